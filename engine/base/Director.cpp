@@ -41,7 +41,15 @@ void Director::switchToNextScene() {
     _running->onEnterTransitionDidFinish();
 }
 
-void Director::setFrameSize(const Size& pixels) { _frameSize = pixels; }
+void Director::setGameView(GameView* view) {
+    _view = RefPtr<GameView>(view);
+    if (view) _frameSize = view->getFrameSize();
+}
+
+void Director::setFrameSize(const Size& pixels) {
+    _frameSize = pixels;
+    if (_view) _view->setFrameSize(pixels);
+}
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) { _designSize = {width, height}; }
 
@@ -100,6 +108,7 @@ void Director::reset() {
     _scheduler.unscheduleAll();
     registerActionUpdates();
     _drawHandler = nullptr;
+    _view.reset();
     _animating = true;
     _lastFrameTime = _clock->now();
 }

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/GameView.h"
 #include "engine/base/Scene.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/TaskQueue.h"
@@ -33,7 +34,9 @@ public:
     // The scene chosen to run next, or null when none is pending.
     Scene* getNextScene() const { return _next.get(); }
 
-    // View
+    // View. Installing a view takes its frame size.
+    GameView* getGameView() const { return _view.get(); }
+    void setGameView(GameView* view);
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return _frameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -85,6 +88,7 @@ private:
     EventDispatcher _eventDispatcher;
     TaskQueue _tasks;
 
+    RefPtr<GameView> _view;
     RefPtr<Scene> _running;
     RefPtr<Scene> _next;
     std::function<void(Scene&)> _drawHandler;
