@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+namespace engine::ui {
+
+// Lookups in a widget tree.
+class Helper {
+public:
+    // The first widget with that name, depth first from `root` itself, children in their
+    // drawing order; nodes that are not widgets are searched through. Null when none matches.
+    static Widget* seekWidgetByName(Node* root, const std::string& name);
+    static Widget* seekWidgetByTag(Node* root, int tag);
+};
+
+} // namespace engine::ui

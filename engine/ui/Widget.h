@@ -1,0 +1,135 @@
+#pragma once
+
+// Widget: the base of every UI element.
+//   touch (claiming, phases, callback, swallowing, handing phases to scroll containers)
+//   hit tests (own box, clipping ancestors)
+//   state (enabled, bright, highlighted) and the hooks subclasses redraw on
+//   renderer children (pictures and labels that draw the widget, kept below user children)
+//   layout animations of a loaded layout's root
+
+#include "engine/base/Node.h"
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Touch;
+} // namespace engine
+
+namespace engine::ui {
+
+class LayoutAnimation;
+
+class Widget : public Node {
+public:
+    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    using TouchCallback = std::function<void(Widget* sender, TouchEventType type)>;
+    // Where a picture comes from: a file, or a frame of an atlas already in the frame cache.
+    enum class TextureResType { LOCAL, PLIST };
+
+    static RefPtr<Widget> create();
+    ~Widget() override;
+
+    // Touch. A touch-enabled widget claims a touch that begins on it while it is enabled and
+    // visible in the tree; it reports ENDED when the touch is released on it, else CANCELED.
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return _touchEnabled; }
+    void setSwallowTouches(bool swallow);
+    bool isSwallowTouches() const { return _swallowTouches; }
+    // Whether touch phases are also handed to the widgets above (scroll containers drag with them).
+    void setPropagateTouchEvents(bool propagate) { _propagateTouchEvents = propagate; }
+    bool isPropagateTouchEvents() const { return _propagateTouchEvents; }
+    void addTouchEventListener(TouchCallback callback) { _touchCallback = std::move(callback); }
+
+    // The world point lies on this widget and no clipping ancestor hides it there.
+    virtual bool hitTest(const Vec2& worldPoint) const;
+    // The world point lies inside this node's own box (rotation and scale included).
+    static bool boxContains(const Node& node, const Vec2& worldPoint);
+
+    const Vec2& getTouchBeganPosition() const { return _touchBeganPosition; }
+    const Vec2& getTouchMovePosition() const { return _touchMovePosition; }
+    const Vec2& getTouchEndPosition() const { return _touchEndPosition; }
+
+    // A descendant's touch phase. The default passes it further up; scroll containers take
+    // over drags from here.
+    virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
+    // The touch under way will end as CANCELED; a container calls it when it takes a drag over.
+    void yieldTouch();
+
+    // State. Disabling also dims (bright off); enabling brightens.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return _enabled; }
+    void setBright(bool bright);
+    bool isBright() const { return _bright; }
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return _highlighted; }
+
+    void setContentSize(const Size& size) override;
+
+    // Leaves the renderer children in place: they are part of the widget, not its content.
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    void removeAllChildrenWithCleanup(bool cleanup);
+
+    // Layout animations, owned by the root widget of a loaded layout.
+    void addLayoutAnimation(RefPtr<LayoutAnimation> animation);
+    LayoutAnimation* getLayoutAnimation(const std::string& name) const;
+    // Starts the named animation from its first frame; null when there is none of that name.
+    LayoutAnimation* playLayoutAnimation(const std::string& name, bool loop);
+    // Stops every animation and forgets them.
+    void releaseLayoutAnimations();
+    const std::vector<RefPtr<LayoutAnimation>>& getLayoutAnimations() const { return _animations; }
+
+protected:
+    // Renderer children sit at these z-orders, below anything a layout or a screen adds.
+    static constexpr int kBackgroundZ = INT_MIN;
+    static constexpr int kBackgroundImageZ = INT_MIN + 1;
+    static constexpr int kRendererZ = INT_MIN + 2;
+    static constexpr int kOverlayZ = INT_MIN + 3;
+
+    Widget();
+    // Adds a node that draws part of this widget.
+    void addRendererChild(Node* renderer, int zOrder);
+    template <class T>
+    void addRendererChild(const RefPtr<T>& renderer, int zOrder) {
+        addRendererChild(static_cast<Node*>(renderer.get()), zOrder);
+    }
+    void removeRendererChild(Node* renderer);
+    bool isRendererChild(const Node* node) const;
+
+    // Enabled, bright or highlighted changed: show the matching look.
+    virtual void onStateChanged() {}
+    virtual void onSizeChanged() {}
+    // This widget's own touch phases, before its callback runs.
+    virtual void onTouchPhase(TouchEventType type, Touch* touch) {}
+
+private:
+    bool claims(const Vec2& worldPoint) const;
+    bool onTouchBegan(Touch* touch);
+    void onTouchMoved(Touch* touch);
+    void onTouchEnded(Touch* touch);
+    void onTouchCancelled(Touch* touch);
+    void finishTouch(TouchEventType type, Touch* touch);
+    void handToAncestors(TouchEventType type, Touch* touch);
+    void report(TouchEventType type);
+    Widget* widgetAncestor() const;
+
+    bool _touchEnabled = false;
+    bool _swallowTouches = true;
+    bool _propagateTouchEvents = true;
+    bool _enabled = true;
+    bool _bright = true;
+    bool _highlighted = false;
+    bool _touchYielded = false;
+    TouchCallback _touchCallback;
+    RefPtr<EventListenerTouchOneByOne> _touchListener;
+    Vec2 _touchBeganPosition;
+    Vec2 _touchMovePosition;
+    Vec2 _touchEndPosition;
+    std::vector<Node*> _rendererChildren;
+    std::vector<RefPtr<LayoutAnimation>> _animations;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,147 @@
+// artgen: writes the placeholder pictures and atlases of the art manifest.
+//   artgen <manifest> <output folder> <font file>
+
+#include "ArtManifest.h"
+#include "AtlasPacker.h"
+#include "Painter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using artgen::ArtEntry;
+
+constexpr int kAtlasMaxWidth = 1024;
+constexpr int kJpegQuality = 90;
+
+bool readFile(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+bool prepareFolder(const fs::path& file) {
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    return !error;
+}
+
+bool save(SDL_Surface* surface, const fs::path& file) {
+    if (!prepareFolder(file))
+        return false;
+    const std::string name = file.string();
+    if (file.extension() == ".jpg")
+        return IMG_SaveJPG(surface, name.c_str(), kJpegQuality) == 0;
+    return IMG_SavePNG(surface, name.c_str()) == 0;
+}
+
+bool writePicture(artgen::Painter& painter, const ArtEntry& entry, const fs::path& out) {
+    SDL_Surface* surface = painter.paint(entry);
+    const bool saved = surface && save(surface, out / entry.path);
+    SDL_FreeSurface(surface);
+    if (!saved)
+        std::fprintf(stderr, "artgen: cannot write %s: %s\n", entry.path.c_str(), SDL_GetError());
+    return saved;
+}
+
+bool blitFrames(artgen::Painter& painter, const std::vector<artgen::PackedFrame>& frames,
+                SDL_Surface* texture) {
+    for (const artgen::PackedFrame& frame : frames) {
+        SDL_Surface* picture = painter.paint(*frame.entry);
+        if (!picture)
+            return false;
+        // Copy the frame's own transparency instead of blending it onto the empty texture.
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_Rect at{frame.x, frame.y, picture->w, picture->h};
+        SDL_BlitSurface(picture, nullptr, texture, &at);
+        SDL_FreeSurface(picture);
+    }
+    return true;
+}
+
+bool writeAtlas(artgen::Painter& painter, const artgen::ArtAtlas& atlas, const fs::path& out) {
+    int width = 0, height = 0;
+    const auto frames = artgen::AtlasPacker::pack(atlas.frames, kAtlasMaxWidth, width, height);
+    SDL_Surface* texture =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool written = texture && blitFrames(painter, frames, texture) &&
+                   save(texture, out / atlas.texture);
+    SDL_FreeSurface(texture);
+    const std::string textureName =
+        fs::path(atlas.texture).lexically_relative(fs::path(atlas.plist).parent_path()).string();
+    const fs::path plist = out / atlas.plist;
+    if (written && prepareFolder(plist)) {
+        std::ofstream file(plist, std::ios::binary | std::ios::trunc);
+        file << artgen::AtlasPacker::plist(frames, textureName, width, height);
+        written = static_cast<bool>(file);
+    }
+    if (!written)
+        std::fprintf(stderr, "artgen: cannot write the atlas %s\n", atlas.plist.c_str());
+    return written;
+}
+
+bool writeAll(const artgen::ArtManifest& manifest, const fs::path& out, const std::string& font) {
+    artgen::Painter painter(font);
+    for (const ArtEntry& entry : manifest.pictures()) {
+        if (!writePicture(painter, entry, out))
+            return false;
+    }
+    for (const artgen::ArtAtlas& atlas : manifest.atlases()) {
+        if (!writeAtlas(painter, atlas, out))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: artgen <manifest> <output folder> <font file>\n");
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    std::string text, error;
+    artgen::ArtManifest manifest;
+    if (!readFile(argv[1], text)) {
+        std::fprintf(stderr, "artgen: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    if (!manifest.parse(text, error)) {
+        std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
+        return 1;
+    }
+    if (TTF_Init() != 0 || (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_JPG) == 0) {
+        std::fprintf(stderr, "artgen: %s\n", SDL_GetError());
+        return 1;
+    }
+    TTF_Font* probe = TTF_OpenFont(argv[3], 12);
+    if (!probe) {
+        std::fprintf(stderr, "artgen: cannot open the font %s\n", argv[3]);
+        return 1;
+    }
+    TTF_CloseFont(probe);
+    const bool done = writeAll(manifest, argv[2], argv[3]);
+    IMG_Quit();
+    TTF_Quit();
+    if (!done)
+        return 1;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    std::printf("artgen: %zu pictures and %zu atlases in %lld ms\n", manifest.pictures().size(),
+                manifest.atlases().size(), static_cast<long long>(elapsed.count()));
+    return 0;
+}
