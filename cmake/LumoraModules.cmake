@@ -9,3 +9,9 @@ function(lumora_collect_sources out)
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# Files that instantiate Beast and Asio templates take minutes and gigabytes to compile with
+# full optimisation and debug information; they are built without optimisation or debug information, which halves the time (the sanitizers still apply).
+function(lumora_heavy_template_sources)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O0;-g0")
+endfunction()

@@ -36,6 +36,8 @@ using tcp = asio::ip::tcp;
 using Bytes = std::vector<std::uint8_t>;
 using ErrorCode = WebSocket::ErrorCode;
 using Settings = BeastWebSocket::Settings;
+// Plain Asio sockets under the WebSocket layer: Beast's timed tcp_stream nearly doubles the
+// compile time, and the connect deadline plus Beast's close limit already do its job.
 using PlainStream = websocket::stream<tcp::socket>;
 using TlsStream = websocket::stream<ssl::stream<tcp::socket>>;
 
@@ -115,7 +117,7 @@ private:
     void onWritten(beast::error_code error);
     void closeHandshake();
 
-    ssl::context _tls{ssl::context::tls_client};
+    std::optional<ssl::context> _tls;  // wss:// only
     bool _trustLoaded = true;
     tcp::resolver _resolver{_io};
     asio::steady_timer _deadline{_io};
@@ -131,8 +133,9 @@ Session<Stream>::Session(WebSocketUrl url, const Settings& settings, std::shared
     : Connection(std::move(url), settings, std::move(channel)) {
     if constexpr (kTls) {
         // The context must be complete before the stream makes its TLS session from it.
+        _tls.emplace(ssl::context::tls_client);
         _trustLoaded = loadTrust();
-        _ws.emplace(_io, _tls);
+        _ws.emplace(_io, *_tls);
     } else {
         _ws.emplace(_io);
     }
@@ -141,11 +144,11 @@ Session<Stream>::Session(WebSocketUrl url, const Settings& settings, std::shared
 template <class Stream>
 bool Session<Stream>::loadTrust() {
     beast::error_code error;
-    _tls.set_verify_mode(ssl::verify_peer, error);
-    _tls.set_default_verify_paths(error);
+    _tls->set_verify_mode(ssl::verify_peer, error);
+    _tls->set_default_verify_paths(error);
     if (error) return false;
     for (const auto& file : _settings.extraCaFiles) {
-        _tls.load_verify_file(file, error);
+        _tls->load_verify_file(file, error);
         if (error) return false;
     }
     return true;

@@ -22,7 +22,12 @@ class WebSocketUrl;
 class WebSocket : public Ref {
 public:
     enum class State { Connecting, Open, Closing, Closed };
-    enum class ErrorCode { ConnectionFailure, TimeOut, MessageTooLarge, Unknown };
+    enum class ErrorCode {
+        ConnectionFailure,  // no server, refused, upgrade refused, or a certificate that does not check out
+        TimeOut,            // connecting and the handshakes took longer than allowed
+        MessageTooLarge,    // the peer sent more than kMaxIncomingMessage in one message
+        Unknown,            // the connection broke after it had opened
+    };
 
     // Incoming messages above this size are refused: a packet header and the largest body.
     static constexpr std::size_t kMaxIncomingMessage = 8 + 65535;

@@ -23,6 +23,7 @@ namespace ssl = asio::ssl;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Mode = TestWebSocketServer::Mode;
+// Plain Asio sockets rather than Beast's timed stream: the same behaviour, compiled much faster.
 using PlainStream = websocket::stream<tcp::socket>;
 using TlsStream = websocket::stream<ssl::stream<tcp::socket>>;
 
