@@ -1,0 +1,228 @@
+#include "engine/platform/SdlWindowView.h"
+
+// SdlWindowView
+//   the SDL side (window handle, event translation)
+//   window
+//   input
+//   output
+//   loop
+
+#include "engine/base/Director.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+namespace engine {
+
+// ---- the SDL side ----
+
+struct SdlWindowView::Window {
+    SDL_Window* handle = nullptr;
+
+    explicit Window(SDL_Window* window) : handle(window) {}
+    ~Window() {
+        SDL_DestroyWindow(handle);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void translate(SdlWindowView& view, const SDL_Event& event) const;
+    void handleWindowEvent(SdlWindowView& view, const SDL_WindowEvent& event) const;
+    static void handleKey(SdlWindowView& view, const SDL_KeyboardEvent& event);
+};
+
+void SdlWindowView::Window::translate(SdlWindowView& view, const SDL_Event& event) const {
+    using Phase = EventDispatcher::Phase;
+    switch (event.type) {
+    case SDL_QUIT: view.requestQuit(); break;
+    case SDL_WINDOWEVENT: handleWindowEvent(view, event.window); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) view.dispatchTouch(Phase::Began, event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEMOTION: view.dispatchTouch(Phase::Moved, event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) view.dispatchTouch(Phase::Ended, event.button.x, event.button.y);
+        break;
+    case SDL_TEXTINPUT:
+        view._textInput.insertText(Director::getInstance().getRunningScene(), event.text.text);
+        break;
+    case SDL_KEYDOWN: handleKey(view, event.key); break;
+    default: break;
+    }
+}
+
+void SdlWindowView::Window::handleWindowEvent(SdlWindowView& view, const SDL_WindowEvent& event) const {
+    if (event.windowID != SDL_GetWindowID(handle)) return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: view.requestQuit(); break;
+    // The window manager may size the window otherwise than asked.
+    case SDL_WINDOWEVENT_SIZE_CHANGED: view.resized(event.data1, event.data2); break;
+    // The button may be released elsewhere, where the window never hears of it.
+    case SDL_WINDOWEVENT_FOCUS_LOST: view.cancelTouch(); break;
+    default: break;
+    }
+}
+
+void SdlWindowView::Window::handleKey(SdlWindowView& view, const SDL_KeyboardEvent& event) {
+    Scene* scene = Director::getInstance().getRunningScene();
+    switch (event.keysym.sym) {
+    case SDLK_BACKSPACE: view._textInput.deleteBackward(scene); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: view._textInput.insertText(scene, "\n"); break;
+    default: break;
+    }
+}
+
+// ---- window ----
+
+RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, const Size& frameSize) {
+    // The picture is made in software already; presenting it through a GL texture would only
+    // load a graphics driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "cannot open a window: " << SDL_GetError() << '\n';
+        return nullptr;
+    }
+    SDL_Window* handle = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(std::lround(frameSize.width)),
+                                          static_cast<int>(std::lround(frameSize.height)), 0);
+    if (!handle) {
+        std::cerr << "cannot open a window: " << SDL_GetError() << '\n';
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return RefPtr<SdlWindowView>(new SdlWindowView(title, frameSize, std::make_unique<Window>(handle)));
+}
+
+SdlWindowView::SdlWindowView(const std::string& title, const Size& frameSize, std::unique_ptr<Window> window)
+    : GameView(title, frameSize), _window(std::move(window)) {}
+
+SdlWindowView::~SdlWindowView() = default;
+
+void SdlWindowView::setTitle(const std::string& title) {
+    GameView::setTitle(title);
+    SDL_SetWindowTitle(_window->handle, title.c_str());
+}
+
+void SdlWindowView::setFrameSize(const Size& size) {
+    GameView::setFrameSize(size);
+    const int width = static_cast<int>(std::lround(size.width));
+    const int height = static_cast<int>(std::lround(size.height));
+    int currentWidth = 0;
+    int currentHeight = 0;
+    SDL_GetWindowSize(_window->handle, &currentWidth, &currentHeight);
+    if (width != currentWidth || height != currentHeight) SDL_SetWindowSize(_window->handle, width, height);
+}
+
+void SdlWindowView::resized(int width, int height) {
+    const Size size{static_cast<float>(width), static_cast<float>(height)};
+    Director& director = Director::getInstance();
+    if (director.getGameView() == this) {
+        director.setFrameSize(size);
+    } else {
+        GameView::setFrameSize(size);
+    }
+}
+
+// ---- input ----
+
+void SdlWindowView::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) _window->translate(*this, event);
+}
+
+void SdlWindowView::dispatchTouch(EventDispatcher::Phase phase, int x, int y) {
+    using Phase = EventDispatcher::Phase;
+    if (phase == Phase::Began && _touching) return;
+    if (phase != Phase::Began && !_touching) return;
+    Director& director = Director::getInstance();
+    const Vec2 location = director.convertFramePointToDesign({static_cast<float>(x), static_cast<float>(y)});
+    _touching = phase == Phase::Began || phase == Phase::Moved;
+    director.getEventDispatcher().dispatchTouch(phase, 0, location);
+    // A released touch may have attached a text field.
+    if (phase == Phase::Ended) _textInput.refresh(director.getRunningScene());
+}
+
+void SdlWindowView::cancelTouch() {
+    if (!_touching) return;
+    _touching = false;
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    Director& director = Director::getInstance();
+    director.getEventDispatcher().dispatchTouch(EventDispatcher::Phase::Cancelled, 0,
+                                                director.convertFramePointToDesign({static_cast<float>(x),
+                                                                                    static_cast<float>(y)}));
+}
+
+// ---- output ----
+
+void SdlWindowView::draw(Scene& scene) {
+    _renderer.fitToDirector();
+    _renderer.renderScene(scene);
+}
+
+void SdlWindowView::present() {
+    SDL_Surface* target = SDL_GetWindowSurface(_window->handle);
+    const PixelView pixels = _renderer.pixels();
+    if (!target || !pixels.data) return;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data), pixels.width,
+                                                              pixels.height, 32, pixels.pitch, SDL_PIXELFORMAT_RGBA32);
+    if (!picture) return;
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(picture, nullptr, target, nullptr);
+    SDL_FreeSurface(picture);
+    SDL_UpdateWindowSurface(_window->handle);
+}
+
+bool SdlWindowView::writeScreenshot(const std::string& path) {
+    _lastError.clear();
+    SDL_Surface* shown = SDL_GetWindowSurface(_window->handle);
+    SDL_Surface* copy = shown ? SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (!copy) {
+        _lastError = SDL_GetError();
+        return false;
+    }
+    const bool saved = IMG_SavePNG(copy, path.c_str()) == 0;
+    if (!saved) _lastError = "cannot write " + path + ": " + IMG_GetError();
+    SDL_FreeSurface(copy);
+    return saved;
+}
+
+// ---- loop ----
+
+void SdlWindowView::install() {
+    Director& director = Director::getInstance();
+    director.setGameView(this);
+    director.setDrawHandler([self = RefPtr<SdlWindowView>(this)](Scene& scene) { self->draw(scene); });
+}
+
+void SdlWindowView::runFrame() {
+    pollEvents();
+    Director::getInstance().mainLoop();
+    present();
+}
+
+void SdlWindowView::runLoop() {
+    using Clock = std::chrono::steady_clock;
+    install();
+    Clock::time_point next = Clock::now();
+    while (!_quitRequested) {
+        runFrame();
+        next += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(Director::getInstance().getAnimationInterval()));
+        // After a slow frame the loop starts afresh rather than rushing to catch up.
+        const Clock::time_point now = Clock::now();
+        if (next < now) next = now;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+// SdlWindowView: the desktop window.
+//   window   opening, title, size
+//   input    window events to touches, text for the focused field, the quit request
+//   output   drawing the scene, presenting, screenshots
+//   loop     the program's frame loop
+
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/GameView.h"
+#include "engine/platform/TextInputFocus.h"
+#include "engine/render/SdlRenderer.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+// A window on the desktop that shows the director's scenes. The left mouse button is the
+// finger (touch 0); typed text and Backspace go to the focused text field, Return ends its
+// input. One window per process: it reads every window event there is.
+class SdlWindowView : public GameView {
+public:
+    // Null, with the reason on stderr, when no window can be opened (no display).
+    static RefPtr<SdlWindowView> create(const std::string& title, const Size& frameSize = {640, 960});
+    ~SdlWindowView() override;
+
+    void setTitle(const std::string& title) override;
+    void setFrameSize(const Size& size) override;
+
+    // Turns the waiting window events into engine input.
+    void pollEvents();
+    bool isQuitRequested() const { return _quitRequested; }
+    void requestQuit() { _quitRequested = true; }
+    TextInputFocus& textInput() { return _textInput; }
+
+    // Draws `scene` at the director's frame size and view scale; present() shows it.
+    void draw(Scene& scene);
+    void present();
+    SdlRenderer& renderer() { return _renderer; }
+    // Writes what the window shows as PNG; false when it cannot, with the reason in lastError().
+    bool writeScreenshot(const std::string& path);
+    const std::string& lastError() const { return _lastError; }
+
+    // Makes this the director's view and has every frame drawn into it.
+    void install();
+    // install(), then a frame per frame interval until quit is requested.
+    void runLoop();
+    // One pass of the loop: events, the director's frame, present.
+    void runFrame();
+
+private:
+    struct Window;
+    SdlWindowView(const std::string& title, const Size& frameSize, std::unique_ptr<Window> window);
+    void dispatchTouch(EventDispatcher::Phase phase, int x, int y);
+    void cancelTouch();
+    void resized(int width, int height);
+
+    std::unique_ptr<Window> _window;
+    SdlRenderer _renderer;
+    TextInputFocus _textInput;
+    bool _touching = false;
+    bool _quitRequested = false;
+    std::string _lastError;
+};
+
+} // namespace engine

@@ -1,0 +1,327 @@
+#include "engine/render/SdlRenderer.h"
+
+// SdlRenderer
+//   geometry     pixel maps, the spans of a transformed rectangle
+//   canvas       size, frames, output
+//   shapes       fillRect, fillPolygon
+//   pictures     drawTexture
+//   clipping
+
+#include "engine/base/Director.h"
+#include "engine/render/RenderVisitor.h"
+#include "engine/render/TextureSampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// ---- geometry ----
+
+// Shapes far outside the picture are cut long before float-to-int conversion could overflow.
+constexpr double kFarAway = 1 << 24;
+
+int clampToInt(double value) { return static_cast<int>(std::clamp(value, -kFarAway, kFarAway)); }
+
+bool isFinite(const AffineTransform& t) {
+    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
+           std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+// A transform that flattens the plane (zero scale, a card seen edge-on) has nothing to show.
+bool isDrawable(const AffineTransform& t) {
+    const double determinant = static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c;
+    return isFinite(t) && std::fabs(determinant) > 1e-12;
+}
+
+bool isDrawable(const Rect& r) {
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height) && r.size.width > 0 && r.size.height > 0;
+}
+
+// The pixels whose centres the rectangle `local` covers once mapped, as whole-pixel bounds.
+PixelBounds pixelBox(const AffineTransform& pixelMap, const Rect& local) {
+    const Rect box = pixelMap.applyToRect(local);
+    return {clampToInt(std::floor(box.getMinX())), clampToInt(std::floor(box.getMinY())),
+            clampToInt(std::ceil(box.getMaxX())), clampToInt(std::ceil(box.getMaxY()))};
+}
+
+// Narrows the integers x in [from, to) to those with low <= start + x * step < high.
+void narrow(double start, double step, double low, double high, double& from, double& to) {
+    if (step == 0) {
+        if (start < low || start >= high) to = from;
+        return;
+    }
+    if (step > 0) {
+        from = std::max(from, std::ceil((low - start) / step));
+        to = std::min(to, std::ceil((high - start) / step));
+        return;
+    }
+    from = std::max(from, std::floor((high - start) / step) + 1);
+    to = std::min(to, std::floor((low - start) / step) + 1);
+}
+
+// A rectangle in some space (a node's, a texture's) and the map from pixel centres into it.
+struct MappedRect {
+    AffineTransform fromPixels;
+    Rect shape;
+    PixelBounds area;  // pixels worth looking at
+};
+
+// Calls onSpan(y, x0, x1) for every row's run of pixels whose centres fall in the shape; the
+// runs are convex, so one per row.
+template <class OnSpan>
+void forEachSpan(const MappedRect& rect, OnSpan&& onSpan) {
+    const AffineTransform& m = rect.fromPixels;
+    for (int y = rect.area.y0; y < rect.area.y1; ++y) {
+        const Vec2 start = m.apply({0.5f, static_cast<float>(y) + 0.5f});
+        double from = rect.area.x0;
+        double to = rect.area.x1;
+        narrow(start.x, m.a, rect.shape.getMinX(), rect.shape.getMaxX(), from, to);
+        narrow(start.y, m.b, rect.shape.getMinY(), rect.shape.getMaxY(), from, to);
+        if (from < to) onSpan(y, static_cast<int>(from), static_cast<int>(to));
+    }
+}
+
+// Maps a destination rectangle (node space, y up) onto the source region of a texture (pixels,
+// y down), mirrored and turned back as the renderer interface describes.
+AffineTransform nodeToTexture(const Rect& destination, const Rect& source, bool rotated, bool flipX, bool flipY) {
+    // To the unit square, v down from the top of the destination.
+    AffineTransform unit{1 / destination.size.width, 0, 0, -1 / destination.size.height,
+                         -destination.origin.x / destination.size.width, destination.getMaxY() / destination.size.height};
+    if (flipX) unit = AffineTransform{-1, 0, 0, 1, 1, 0}.concat(unit);
+    if (flipY) unit = AffineTransform{1, 0, 0, -1, 0, 1}.concat(unit);
+    const float w = source.size.width;
+    const float h = source.size.height;
+    // A rotated region holds the upright picture turned a quarter clockwise: upright (x, y)
+    // lies at texture (h - y, x).
+    const AffineTransform toRegion = rotated ? AffineTransform{0, w, -h, 0, source.origin.x + h, source.origin.y}
+                                             : AffineTransform{w, 0, 0, h, source.origin.x, source.origin.y};
+    return toRegion.concat(unit);
+}
+
+// Where the source lies in the texture, and the texels it may read.
+Rect regionInTexture(const Rect& source, bool rotated) {
+    if (!rotated) return source;
+    return {source.origin, {source.size.height, source.size.width}};
+}
+
+PixelBounds texelsOf(const Rect& region, const PremultipliedCache::Image& pixels) {
+    return PixelBounds{clampToInt(std::floor(region.getMinX())), clampToInt(std::floor(region.getMinY())),
+                       clampToInt(std::ceil(region.getMaxX())), clampToInt(std::ceil(region.getMaxY()))}
+        .intersect({0, 0, pixels.width, pixels.height});
+}
+
+// Texel positions as 16.16 fixed point; anything this far out is clamped to the region anyway.
+int64_t toFixed(double texels) {
+    constexpr double kLimit = 1e12;
+    return static_cast<int64_t>(std::llround(std::clamp(texels, -kLimit, kLimit) * TextureSampler::kOne));
+}
+
+// Where a row of pixels reads the texture: the position under pixel x is start + x * step.
+struct TexelWalk {
+    int64_t u, v, du, dv;
+
+    TexelWalk(const AffineTransform& fromPixels, int y) {
+        const Vec2 start = fromPixels.apply({0.5f, static_cast<float>(y) + 0.5f});
+        u = toFixed(start.x);
+        v = toFixed(start.y);
+        du = toFixed(fromPixels.a);
+        dv = toFixed(fromPixels.b);
+    }
+    int64_t uAt(int x) const { return u + du * x; }
+    int64_t vAt(int x) const { return v + dv * x; }
+};
+
+// Pictures drawn at their own size on whole pixels (most of a screen) read one texel per
+// pixel; blending four would only cost time.
+bool readsWholeTexels(const AffineTransform& fromPixels) {
+    constexpr float kSlack = 1e-5f;
+    constexpr float kShift = 1e-3f;
+    const auto whole = [&](float v) { return std::fabs(v - std::round(v)) < kShift; };
+    return std::fabs(fromPixels.a - 1) < kSlack && std::fabs(fromPixels.d - 1) < kSlack &&
+           std::fabs(fromPixels.b) < kSlack && std::fabs(fromPixels.c) < kSlack && whole(fromPixels.tx) &&
+           whole(fromPixels.ty);
+}
+
+// Calls onSpan(y, x0, x1) for the runs of pixels whose centres lie inside the polygon (pixel
+// space) by the even-odd rule, the same rule hit tests use, so concave outlines work too.
+template <class OnSpan>
+void forEachPolygonSpan(const std::vector<Vec2>& points, const PixelBounds& area, OnSpan&& onSpan) {
+    float top = INFINITY;
+    float bottom = -INFINITY;
+    for (const Vec2& p : points) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const int y0 = std::max(area.y0, clampToInt(std::floor(top)));
+    const int y1 = std::min(area.y1, clampToInt(std::ceil(bottom)));
+    std::vector<float> crossings;
+    for (int y = y0; y < y1; ++y) {
+        const float centre = static_cast<float>(y) + 0.5f;
+        crossings.clear();
+        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const Vec2& a = points[i];
+            const Vec2& b = points[j];
+            if ((a.y > centre) != (b.y > centre)) crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const int x0 = std::max(area.x0, clampToInt(std::ceil(crossings[k] - 0.5)));
+            const int x1 = std::min(area.x1, clampToInt(std::ceil(crossings[k + 1] - 0.5)));
+            if (x0 < x1) onSpan(y, x0, x1);
+        }
+    }
+}
+
+template <class OnTexel>
+void forEachTexel(const MappedRect& rect, const TextureSampler& sampler, OnTexel&& onTexel) {
+    if (readsWholeTexels(rect.fromPixels)) {
+        const int dx = static_cast<int>(std::lround(rect.fromPixels.tx));
+        const int dy = static_cast<int>(std::lround(rect.fromPixels.ty));
+        forEachSpan(rect, [&](int y, int x0, int x1) {
+            for (int x = x0; x < x1; ++x) onTexel(x, y, sampler.texel(x + dx, y + dy));
+        });
+        return;
+    }
+    forEachSpan(rect, [&](int y, int x0, int x1) {
+        const TexelWalk walk(rect.fromPixels, y);
+        for (int x = x0; x < x1; ++x) onTexel(x, y, sampler.bilinear(walk.uAt(x), walk.vAt(x)));
+    });
+}
+
+void paintTexels(PixelCanvas& canvas, ClipMasks& clips, const MappedRect& rect, const TextureSampler& sampler) {
+    if (!clips.isClipping()) {
+        forEachTexel(rect, sampler, [&](int x, int y, uint32_t color) { canvas.blend(x, y, color); });
+        return;
+    }
+    forEachTexel(rect, sampler, [&](int x, int y, uint32_t color) {
+        if (clips.row(y)[x]) canvas.blend(x, y, color);
+    });
+}
+
+void markTexels(ClipMasks& clips, const MappedRect& rect, const TextureSampler& sampler) {
+    const float threshold = clips.alphaThreshold();
+    if (threshold >= 1) {
+        forEachSpan(rect, [&](int y, int x0, int x1) { clips.mark(y, x0, x1); });
+        return;
+    }
+    forEachTexel(rect, sampler, [&](int x, int y, uint32_t color) {
+        if (static_cast<float>(PackedColor::alpha(color)) / 255.0f > threshold) clips.mark(y, x, x + 1);
+    });
+}
+
+} // namespace
+
+// ---- canvas ----
+
+void SdlRenderer::setCanvas(int pixelsWide, int pixelsHigh, float viewScale) {
+    if (pixelsWide != _canvas.width() || pixelsHigh != _canvas.height()) _canvas.resize(pixelsWide, pixelsHigh);
+    _viewScale = viewScale;
+    _clips.reset(_canvas.width(), _canvas.height());
+}
+
+void SdlRenderer::fitToDirector() {
+    const Director& director = Director::getInstance();
+    const Size& frame = director.getFrameSize();
+    setCanvas(clampToInt(std::lround(frame.width)), clampToInt(std::lround(frame.height)), director.getViewScale());
+}
+
+void SdlRenderer::renderScene(Node& root) {
+    _canvas.clear(_clearColor);
+    _clips.reset(_canvas.width(), _canvas.height());
+    _pictures.beginFrame();
+    RenderVisitor(*this).visit(root);
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    _lastError.clear();
+    return _canvas.savePng(path, _lastError);
+}
+
+AffineTransform SdlRenderer::toPixels(const AffineTransform& world) const {
+    const AffineTransform view{_viewScale, 0, 0, -_viewScale, 0, static_cast<float>(_canvas.height())};
+    return view.concat(world);
+}
+
+bool SdlRenderer::showsSolid(uint8_t alpha) const {
+    if (!_clips.isBuildingStencil()) return alpha > 0;
+    const float threshold = _clips.alphaThreshold();
+    return threshold >= 1 || static_cast<float>(alpha) / 255.0f > threshold;
+}
+
+void SdlRenderer::fillSpan(int y, int x0, int x1, uint32_t premultiplied) {
+    if (_clips.isBuildingStencil()) {
+        _clips.mark(y, x0, x1);
+        return;
+    }
+    if (!_clips.isClipping()) {
+        for (int x = x0; x < x1; ++x) _canvas.blend(x, y, premultiplied);
+        return;
+    }
+    const uint8_t* shown = _clips.row(y);
+    for (int x = x0; x < x1; ++x) {
+        if (shown[x]) _canvas.blend(x, y, premultiplied);
+    }
+}
+
+// ---- shapes ----
+
+void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) {
+    const AffineTransform pixelMap = toPixels(world);
+    if (!isDrawable(pixelMap) || !isDrawable(local) || !showsSolid(color.a)) return;
+    const MappedRect rect{pixelMap.inverse(), local, pixelBox(pixelMap, local).intersect(_clips.bounds())};
+    const uint32_t premultiplied = PackedColor::premultiply(color);
+    forEachSpan(rect, [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
+}
+
+void SdlRenderer::fillPolygon(const AffineTransform& world, const std::vector<Vec2>& local, const Color4B& color) {
+    const AffineTransform pixelMap = toPixels(world);
+    if (local.size() < 3 || !isDrawable(pixelMap) || !showsSolid(color.a)) return;
+    std::vector<Vec2> points;
+    points.reserve(local.size());
+    for (const Vec2& p : local) {
+        const Vec2 q = pixelMap.apply(p);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+        points.push_back(q);
+    }
+    const uint32_t premultiplied = PackedColor::premultiply(color);
+    forEachPolygonSpan(points, _clips.bounds(), [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
+}
+
+// ---- pictures ----
+
+void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotated, const AffineTransform& world,
+                              const Rect& destination, const Color4B& tint, bool flipX, bool flipY) {
+    const bool stencil = _clips.isBuildingStencil();
+    if (!stencil && tint.a == 0) return;
+    const AffineTransform pixelMap = toPixels(world);
+    if (!isDrawable(pixelMap) || !isDrawable(source) || !isDrawable(destination)) return;
+    const PremultipliedCache::Image* pixels = _pictures.imageFor(texture);
+    if (!pixels) return;
+    const Rect region = regionInTexture(source, rotated);
+    const PixelBounds texels = texelsOf(region, *pixels);
+    if (texels.empty()) return;
+
+    const AffineTransform toTexture = nodeToTexture(destination, source, rotated, flipX, flipY).concat(pixelMap.inverse());
+    if (!isFinite(toTexture)) return;
+    const MappedRect rect{toTexture, region, pixelBox(pixelMap, destination).intersect(_clips.bounds())};
+    const TextureSampler sampler(*pixels, texels, tint);
+    if (stencil) {
+        markTexels(_clips, rect, sampler);
+    } else {
+        paintTexels(_canvas, _clips, rect, sampler);
+    }
+}
+
+// ---- clipping ----
+
+void SdlRenderer::beginClipStencil(bool inverted, float alphaThreshold) { _clips.beginStencil(inverted, alphaThreshold); }
+
+void SdlRenderer::beginClipContent() { _clips.beginContent(); }
+
+void SdlRenderer::endClip() { _clips.end(); }
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#include "RenderTestSupport.h"
+
+#include "engine/base/LayerColor.h"
+#include "engine/render/OffscreenTarget.h"
+
+#include <filesystem>
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+class OffscreenTargetTest : public RenderTest {
+protected:
+    OffscreenTargetTest() : RenderTest({320, 480}) {}
+    ~OffscreenTargetTest() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("render_tests_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(OffscreenTargetTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {
+    std::filesystem::create_directories(folder);
+    auto layer = LayerColor::create({0, 0, 255, 255}, 100, 960);
+    scene->addChild(layer);
+
+    OffscreenTarget target;
+    const std::string path = (folder / "shot.png").string();
+    ASSERT_TRUE(target.writePng(path)) << target.lastError();
+
+    auto written = Texture2D::createWithFile(path);
+    ASSERT_NE(written, nullptr);
+    const PixelView pixels = written->getPixels();
+    ASSERT_NE(pixels.data, nullptr);
+    EXPECT_EQ(pixels.width, 320);
+    EXPECT_EQ(pixels.height, 480);
+    // At half scale the layer covers the 50 leftmost pixel columns.
+    const auto pixel = [&](int x, int y) {
+        const uint8_t* p = pixels.data + y * pixels.pitch + x * 4;
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(49, 240), kBlue);
+    EXPECT_EQ(pixel(50, 240), kBlack);
+}
+
+TEST_F(OffscreenTargetTest, ReportsWhyNoPictureWasWritten) {
+    OffscreenTarget target;
+    EXPECT_FALSE(target.writePng((folder / "missing_folder" / "shot.png").string()));
+    EXPECT_NE(target.lastError().find("cannot write"), std::string::npos) << target.lastError();
+
+    host.director().reset();
+    EXPECT_FALSE(target.writePng((folder / "shot.png").string()));
+    EXPECT_EQ(target.lastError(), "no scene is running");
+}
+
+} // namespace

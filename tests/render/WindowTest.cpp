@@ -1,0 +1,166 @@
+#include "RenderTestSupport.h"
+#include "XvfbDisplay.h"
+
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/LayerColor.h"
+#include "engine/base/Touch.h"
+#include "engine/platform/SdlWindowView.h"
+#include "engine/ui/TextField.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+// A 320 x 480 window: half a design point per pixel.
+class WindowTest : public RenderTest {
+protected:
+    WindowTest() : RenderTest({320, 480}) {}
+
+    void SetUp() override {
+        if (!display.available()) GTEST_SKIP() << "no display, and no virtual display server to start";
+        ASSERT_EQ(display.error(), "");
+        view = SdlWindowView::create("Lumora", {320, 480});
+        ASSERT_NE(view, nullptr);
+        view->install();
+        // Whatever the window system has to say about the new window comes first.
+        view->pollEvents();
+    }
+
+    // The window closes before the display goes away.
+    void TearDown() override {
+        host.director().reset();
+        view.reset();
+    }
+
+    static void push(SDL_Event event) { SDL_PushEvent(&event); }
+
+    static void pushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = button;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        push(event);
+    }
+
+    static void pushText(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+        push(event);
+    }
+
+    static void pushKey(SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        push(event);
+    }
+
+    XvfbDisplay display;
+    RefPtr<SdlWindowView> view;
+};
+
+TEST_F(WindowTest, ShowsTheRunningSceneAndItsScreenshotHasIt) {
+    scene->addChild(LayerColor::create({255, 0, 0, 255}, 640, 960));
+    scene->addChild(LayerColor::create({0, 0, 255, 255}, 320, 960));
+    view->runFrame();
+
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("render_tests_window_" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(view->writeScreenshot(path.string())) << view->lastError();
+    auto shot = Texture2D::createWithFile(path.string());
+    ASSERT_NE(shot, nullptr);
+    const PixelView pixels = shot->getPixels();
+    std::filesystem::remove(path);
+    ASSERT_NE(pixels.data, nullptr);
+    ASSERT_EQ(pixels.width, 320);
+    ASSERT_EQ(pixels.height, 480);
+    const auto pixel = [&](int x, int y) {
+        const uint8_t* p = pixels.data + y * pixels.pitch + x * 4;
+        return Color4B{p[0], p[1], p[2], 255};
+    };
+    EXPECT_EQ(pixel(80, 240), kBlue);
+    EXPECT_EQ(pixel(240, 240), kRed);
+}
+
+TEST_F(WindowTest, TheLeftButtonIsAFingerInDesignCoordinates) {
+    struct Seen {
+        const char* phase;
+        Vec2 at;
+    };
+    std::vector<Seen> seen;
+    auto listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* t) { seen.push_back({"began", t->getLocation()}); return true; };
+    listener->onTouchMoved = [&](Touch* t) { seen.push_back({"moved", t->getLocation()}); };
+    listener->onTouchEnded = [&](Touch* t) { seen.push_back({"ended", t->getLocation()}); };
+    host.director().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1);
+
+    pushMouse(SDL_MOUSEMOTION, 10, 10);  // no button held: no touch
+    pushMouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_RIGHT);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 400);
+    pushMouse(SDL_MOUSEMOTION, 120, 380);
+    pushMouse(SDL_MOUSEBUTTONUP, 140, 360);
+    view->pollEvents();
+
+    ASSERT_EQ(seen.size(), 3u);
+    const Seen expected[] = {{"began", {200, 160}}, {"moved", {240, 200}}, {"ended", {280, 240}}};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_STREQ(seen[i].phase, expected[i].phase);
+        EXPECT_EQ(seen[i].at, expected[i].at) << seen[i].phase;
+    }
+}
+
+TEST_F(WindowTest, TypingGoesToTheFieldAttachedLast) {
+    auto first = ui::TextField::create("first", "Arial", 20);
+    first->setPosition({100, 300});
+    scene->addChild(first);
+    auto second = ui::TextField::create("second", "Arial", 20);
+    second->setPosition({100, 600});
+    scene->addChild(second);
+
+    pushText("lost");  // nothing attached yet
+    view->pollEvents();
+    first->attachWithIME();
+    pushText("ab");
+    view->pollEvents();
+    EXPECT_EQ(first->getString(), "ab");
+
+    // A tap on the second field takes the keyboard from the first.
+    const Vec2 target = HeadlessHost::centreOf(*second);
+    pushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(target.x / 2), static_cast<int>(480 - target.y / 2));
+    pushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(target.x / 2), static_cast<int>(480 - target.y / 2));
+    pushText("xyz");
+    pushKey(SDLK_BACKSPACE);
+    view->pollEvents();
+    EXPECT_FALSE(first->isAttachedWithIME());
+    EXPECT_EQ(first->getString(), "ab");
+    EXPECT_EQ(second->getString(), "xy");
+
+    pushKey(SDLK_RETURN);
+    view->pollEvents();
+    EXPECT_FALSE(second->isAttachedWithIME());
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheLoop) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    view->runLoop();
+    EXPECT_TRUE(view->isQuitRequested());
+}
+
+} // namespace
