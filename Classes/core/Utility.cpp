@@ -1,6 +1,19 @@
+// Utility: text and numbers, calendar, checksums, faces and buttons, fades, the pop-up frame,
+// the platform bridge (in that order below).
+
 #include "core/Utility.h"
 
 #include "core/PlatformBridge.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Show.h"
+#include "engine/base/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -175,6 +188,81 @@ std::string Utility::facePath(int sex, int face) {
     std::snprintf(path, sizeof path, sex == 1 ? "GUI/Face/male%02d.png" : "GUI/Face/female%02d.png",
                   picture);
     return path;
+}
+
+void Utility::loadFace(int sex, int face, engine::ui::ImageView* image) {
+    if (!image)
+        return;
+    image->loadTexture(facePath(sex, face));
+}
+
+engine::RefPtr<engine::ui::Button> Utility::createButton(const std::string& picture,
+                                                         engine::ui::Widget::TouchCallback touchHandler) {
+    auto button = engine::ui::Button::create(picture);
+    button->setScale9Enabled(true);
+    button->setCapInsets(engine::Rect());
+    button->setContentSize(button->getNormalTextureSize());
+    button->addTouchEventListener(std::move(touchHandler));
+    return button;
+}
+
+void Utility::fadeInNode(engine::Node* node, float seconds) {
+    if (!node)
+        return;
+    node->stopAllActions();
+    node->setOpacity(0);
+    node->runAction(engine::Sequence::create({engine::Show::create(), engine::FadeIn::create(seconds)}));
+}
+
+void Utility::fadeOutNode(engine::Node* node, float seconds) {
+    if (!node)
+        return;
+    node->stopAllActions();
+    node->setOpacity(255);
+    node->runAction(engine::Sequence::create({engine::FadeOut::create(seconds), engine::Hide::create()}));
+}
+
+void Utility::fadeNodeExclusively(engine::Node* node, engine::Node* target, float seconds) {
+    if (!node)
+        return;
+    node->stopAllActions();
+    if (node == target)
+        fadeInNode(node, seconds);
+    else if (node->isVisible())
+        fadeOutNode(node, seconds);
+}
+
+void Utility::popupWindow(engine::Node* parent, engine::Node* content,
+                          engine::ui::Widget::TouchCallback touchHandler) {
+    if (!parent || !content)
+        return;
+    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    auto backdrop = engine::ui::Layout::create();
+    backdrop->setContentSize(visible);
+    backdrop->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+    backdrop->setBackGroundColor(engine::Color3B::black());
+    backdrop->setBackGroundColorOpacity(153);
+    backdrop->setTouchEnabled(true);
+    backdrop->addTouchEventListener(std::move(touchHandler));
+    parent->addChild(backdrop, -2);
+
+    const engine::Size size = content->getContentSize();
+    if (size.width > 0 && size.height > 0)
+        content->setScale(0.9f * std::min(visible.width / size.width, visible.height / size.height));
+    content->setAnchorPoint({0.5f, 0.5f});
+    content->setPosition(visible.width / 2, visible.height / 2);
+    parent->addChild(content, -1);
+}
+
+engine::ui::Widget* Utility::popupWindowFromJsonFile(engine::Node* parent, const std::string& layoutFile,
+                                                     engine::ui::Widget::TouchCallback touchHandler) {
+    if (!parent)
+        return nullptr;
+    auto content = engine::ui::LayoutReader::load(layoutFile);
+    if (!content)
+        return nullptr;
+    popupWindow(parent, content, std::move(touchHandler));
+    return content;
 }
 
 std::string Utility::deviceID() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/Widget.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +9,16 @@
 #include <string>
 #include <vector>
 
-// Text, number, checksum and calendar helpers shared by the whole client, and the native end
-// of the platform bridge.
+namespace engine::ui {
+class Button;
+class ImageView;
+} // namespace engine::ui
+
+// Helpers shared by the whole client:
+//   text and numbers (splitting, chip amounts)
+//   calendar and checksums
+//   faces, buttons, fades and the pop-up frame of every window
+//   the native end of the platform bridge
 class Utility {
 public:
     // In-app billing result: success, purchase data and signature (both null on failure).
@@ -44,6 +54,26 @@ public:
     static const std::array<std::uint32_t, 256> crc_32_tab;
 
     static std::string facePath(int sex, int face);
+    static void loadFace(int sex, int face, engine::ui::ImageView* image);
+
+    // A button of one picture, kept at the picture's own size.
+    static engine::RefPtr<engine::ui::Button> createButton(const std::string& picture,
+                                                           engine::ui::Widget::TouchCallback touchHandler);
+
+    // Each stops the node's actions first, so a fade cuts short the one before it.
+    static void fadeInNode(engine::Node* node, float seconds);
+    static void fadeOutNode(engine::Node* node, float seconds);
+    // Fades `node` in when it is `target`, else out when it is visible.
+    static void fadeNodeExclusively(engine::Node* node, engine::Node* target, float seconds);
+
+    // The frame of every window: a dimmed full-screen backdrop behind `content` that takes
+    // every touch outside it (z-order -2), and the content scaled to 90% of the screen's
+    // limiting side and centred (z-order -1).
+    static void popupWindow(engine::Node* parent, engine::Node* content,
+                            engine::ui::Widget::TouchCallback touchHandler);
+    // The loaded layout, owned by `parent`; null, with nothing added, when it does not load.
+    static engine::ui::Widget* popupWindowFromJsonFile(engine::Node* parent, const std::string& layoutFile,
+                                                       engine::ui::Widget::TouchCallback touchHandler);
 
     static std::string deviceID();
     static void iabPurchase(const std::string& productId, const std::string& payload,

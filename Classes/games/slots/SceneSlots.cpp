@@ -1,0 +1,3 @@
+#include "games/slots/SceneSlots.h"
+
+engine::RefPtr<SceneSlots> SceneSlots::create() { return engine::RefPtr<SceneSlots>(new SceneSlots()); }

@@ -1,0 +1,3 @@
+#include "games/texasholdem/SceneTexasHoldem.h"
+
+engine::RefPtr<SceneTexasHoldem> SceneTexasHoldem::create() { return engine::RefPtr<SceneTexasHoldem>(new SceneTexasHoldem()); }

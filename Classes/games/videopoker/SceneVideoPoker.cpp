@@ -1,0 +1,3 @@
+#include "games/videopoker/SceneVideoPoker.h"
+
+engine::RefPtr<SceneVideoPoker> SceneVideoPoker::create() { return engine::RefPtr<SceneVideoPoker>(new SceneVideoPoker()); }

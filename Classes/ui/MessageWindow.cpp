@@ -1,0 +1,78 @@
+#include "ui/MessageWindow.h"
+
+#include "engine/ui/Helper.h"
+
+using engine::ui::Widget;
+
+namespace {
+
+template <class W>
+W* seek(engine::Node* root, const char* name) {
+    return dynamic_cast<W*>(engine::ui::Helper::seekWidgetByName(root, name));
+}
+
+bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
+
+} // namespace
+
+MessageWindow::MessageWindow() {
+    Widget* root = Utility::popupWindowFromJsonFile(
+        this, kLayout, [this](Widget* sender, Widget::TouchEventType type) { onBtnCancel(sender, type); });
+    _label = seek<engine::ui::Text>(root, "Label");
+    _btnOK = seek<engine::ui::Button>(root, "BtnOK");
+    _btnCancel = seek<engine::ui::Button>(root, "BtnCancel");
+    auto* close = seek<engine::ui::Button>(root, "BtnClose");
+    if (_btnOK)
+        _btnOK->addTouchEventListener([this](Widget* sender, Widget::TouchEventType type) { onBtnOK(sender, type); });
+    if (_btnCancel)
+        _btnCancel->addTouchEventListener(
+            [this](Widget* sender, Widget::TouchEventType type) { onBtnCancel(sender, type); });
+    if (close)
+        close->addTouchEventListener([this](Widget* sender, Widget::TouchEventType type) { onBtnClose(sender, type); });
+}
+
+void MessageWindow::show(const std::string& text, Callback callback) {
+    MessageWindow* window = instance();
+    if (!window)
+        return;
+    if (window->_label)
+        window->_label->setString(text);
+    window->setCallBack(std::move(callback));
+    window->setVisible(true);
+    playPopupSound();
+}
+
+void MessageWindow::setCallBack(Callback callback) {
+    _callback = std::move(callback);
+    const bool confirmation = static_cast<bool>(_callback);
+    if (_btnCancel) {
+        _btnCancel->setVisible(confirmation);
+        _btnCancel->setPositionX(kCancelX);
+    }
+    if (_btnOK)
+        _btnOK->setPositionX(confirmation ? kOkX : kCentredOkX);
+}
+
+void MessageWindow::onBtnOK(Widget*, Widget::TouchEventType type) {
+    if (ended(type))
+        answer(true);
+}
+
+void MessageWindow::onBtnCancel(Widget*, Widget::TouchEventType type) {
+    if (ended(type))
+        answer(false);
+}
+
+void MessageWindow::onBtnClose(Widget*, Widget::TouchEventType type) {
+    if (ended(type))
+        setVisible(false);
+}
+
+void MessageWindow::answer(bool ok) {
+    setVisible(false);
+    if (!_callback)
+        return;
+    // The answer may open the box again with a new callback.
+    const Callback callback = _callback;
+    callback(ok);
+}
