@@ -10,12 +10,6 @@ namespace {
 
 constexpr float kDefaultTitleSize = 20;
 
-RefPtr<Scale9Sprite> makeStateSprite() {
-    RefPtr<Scale9Sprite> sprite = Scale9Sprite::create();
-    sprite->setScale9Enabled(false);
-    return sprite;
-}
-
 } // namespace
 
 RefPtr<Button> Button::create() { return RefPtr<Button>(new Button()); }
@@ -27,7 +21,7 @@ RefPtr<Button> Button::create(const std::string& normal, const std::string& pres
     return button;
 }
 
-Button::Button() : _normal(makeStateSprite()), _pressed(makeStateSprite()), _disabled(makeStateSprite()) {
+Button::Button() : _normal(PictureLoader::createPlainSprite()), _pressed(PictureLoader::createPlainSprite()), _disabled(PictureLoader::createPlainSprite()) {
     addRendererChild(_normal, kRendererZ);
     addRendererChild(_pressed, kRendererZ);
     addRendererChild(_disabled, kRendererZ);

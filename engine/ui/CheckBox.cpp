@@ -5,16 +5,6 @@
 
 namespace engine::ui {
 
-namespace {
-
-RefPtr<Scale9Sprite> makePlainSprite() {
-    RefPtr<Scale9Sprite> sprite = Scale9Sprite::create();
-    sprite->setScale9Enabled(false);
-    return sprite;
-}
-
-} // namespace
-
 RefPtr<CheckBox> CheckBox::create() { return RefPtr<CheckBox>(new CheckBox()); }
 
 RefPtr<CheckBox> CheckBox::create(const std::string& background, const std::string& cross, TextureResType type) {
@@ -24,8 +14,8 @@ RefPtr<CheckBox> CheckBox::create(const std::string& background, const std::stri
 }
 
 CheckBox::CheckBox()
-    : _background(makePlainSprite()), _backgroundSelected(makePlainSprite()), _backgroundDisabled(makePlainSprite()),
-      _cross(makePlainSprite()), _crossDisabled(makePlainSprite()) {
+    : _background(PictureLoader::createPlainSprite()), _backgroundSelected(PictureLoader::createPlainSprite()), _backgroundDisabled(PictureLoader::createPlainSprite()),
+      _cross(PictureLoader::createPlainSprite()), _crossDisabled(PictureLoader::createPlainSprite()) {
     addRendererChild(_background, kRendererZ);
     addRendererChild(_backgroundSelected, kRendererZ);
     addRendererChild(_backgroundDisabled, kRendererZ);

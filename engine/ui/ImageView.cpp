@@ -13,8 +13,7 @@ RefPtr<ImageView> ImageView::create(const std::string& picture, TextureResType t
     return view;
 }
 
-ImageView::ImageView() : _renderer(Scale9Sprite::create()) {
-    _renderer->setScale9Enabled(false);
+ImageView::ImageView() : _renderer(PictureLoader::createPlainSprite()) {
     addRendererChild(_renderer, kRendererZ);
 }
 

@@ -18,12 +18,11 @@ RefPtr<LoadingBar> LoadingBar::create(const std::string& picture, float percent,
     return bar;
 }
 
-LoadingBar::LoadingBar() : _stencil(DrawNode::create()), _bar(Scale9Sprite::create()) {
+LoadingBar::LoadingBar() : _stencil(DrawNode::create()), _bar(PictureLoader::createPlainSprite()) {
     _clipper = ClippingNode::create(_stencil);
     _clipper->setAnchorPoint({0, 0});
     _clipper->setCascadeOpacityEnabled(true);
     _clipper->setCascadeColorEnabled(true);
-    _bar->setScale9Enabled(false);
     _clipper->addChild(_bar);
     addRendererChild(_clipper, kRendererZ);
 }

@@ -17,4 +17,10 @@ void PictureLoader::show(Scale9Sprite& sprite, const std::string& picture, Widge
     }
 }
 
+RefPtr<Scale9Sprite> PictureLoader::createPlainSprite() {
+    RefPtr<Scale9Sprite> sprite = Scale9Sprite::create();
+    sprite->setScale9Enabled(false);
+    return sprite;
+}
+
 } // namespace engine::ui

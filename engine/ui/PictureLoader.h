@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -15,6 +16,8 @@ namespace engine::ui {
 class PictureLoader {
 public:
     static void show(Scale9Sprite& sprite, const std::string& picture, Widget::TextureResType type);
+    // The sprite a picture widget draws with: nine-slice off until the widget turns it on.
+    static RefPtr<Scale9Sprite> createPlainSprite();
 };
 
 } // namespace engine::ui

@@ -11,21 +11,11 @@
 
 namespace engine::ui {
 
-namespace {
-
-RefPtr<Scale9Sprite> makePlainSprite() {
-    RefPtr<Scale9Sprite> sprite = Scale9Sprite::create();
-    sprite->setScale9Enabled(false);
-    return sprite;
-}
-
-} // namespace
-
 RefPtr<Slider> Slider::create() { return RefPtr<Slider>(new Slider()); }
 
 Slider::Slider()
-    : _bar(makePlainSprite()), _progress(LoadingBar::create()), _ballNormal(makePlainSprite()),
-      _ballPressed(makePlainSprite()), _ballDisabled(makePlainSprite()) {
+    : _bar(PictureLoader::createPlainSprite()), _progress(LoadingBar::create()), _ballNormal(PictureLoader::createPlainSprite()),
+      _ballPressed(PictureLoader::createPlainSprite()), _ballDisabled(PictureLoader::createPlainSprite()) {
     _progress->setAnchorPoint({0, 0});
     addRendererChild(_bar, kRendererZ);
     addRendererChild(_progress, kRendererZ);
