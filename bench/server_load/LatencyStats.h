@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// The latencies of one kind of request, and their percentiles.
+class LatencyStats {
+public:
+    void add(std::chrono::steady_clock::duration latency);
+    std::size_t count() const { return _millis.size(); }
+    // "n=..., p50=... ms, p99=... ms, max=... ms"
+    std::string summary();
+
+private:
+    double percentile(double fraction);
+
+    std::vector<double> _millis;
+    bool _sorted = false;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "LoadReport.h"
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+// One simulated player: device login, gate login, its profile, a room, then heartbeats every
+// 10 s, a chat line every few seconds and a profile request now and then until the run ends;
+// then it leaves the room. Every reply is timed; anything unexpected is an error.
+class LoadClient : public std::enable_shared_from_this<LoadClient> {
+public:
+    struct Settings {
+        std::uint16_t loginPort = 0;
+        std::chrono::steady_clock::time_point end;
+        std::string deviceId;
+        int game = 1;
+        unsigned seed = 0;
+    };
+
+    LoadClient(boost::asio::io_context& io, Settings settings, LoadReport& report);
+    void start();
+    bool done() const { return _stage == Stage::Done; }
+
+private:
+    using Stream = boost::beast::websocket::stream<boost::beast::tcp_stream>;
+    enum class Stage { LoggingIn, EnteringGate, Playing, Leaving, Done };
+    enum class Request { Login, GateLogin, UserInfo, EnterRoom, Heartbeat, Chat, Leave };
+
+    struct Connection {
+        explicit Connection(boost::asio::io_context& io) : stream(io) {}
+        Stream stream;
+        boost::beast::flat_buffer buffer;
+        std::deque<std::string> outbox;
+        bool writing = false;
+    };
+
+    void open(std::unique_ptr<Connection>& connection, std::uint16_t port, Request first);
+    // A request whose reply is timed; write() sends a packet that has none.
+    void send(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
+              const std::string& body, Request request);
+    void write(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
+               const std::string& body);
+    void writeNext(Connection& connection);
+    void readNext(Connection& connection);
+    void onPacket(Connection& connection, const std::string& bytes);
+    void onLoginReply(std::uint16_t code, const std::string& body);
+    void onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t code, const std::string& body);
+    void sendFirstRequest(Request request);
+    void tick();
+    void answered(Request request, LatencyStats* stats);
+    void fail(const std::string& what);
+    void finish();
+
+    boost::asio::io_context& _io;
+    Settings _settings;
+    LoadReport& _report;
+    std::mt19937 _random;
+    Stage _stage = Stage::LoggingIn;
+    std::unique_ptr<Connection> _login;
+    std::unique_ptr<Connection> _gate;
+    boost::asio::steady_timer _ticker;
+    std::chrono::steady_clock::time_point _started;
+    std::map<Request, std::chrono::steady_clock::time_point> _pending;
+    std::chrono::steady_clock::time_point _nextHeartbeat;
+    std::chrono::steady_clock::time_point _nextChat;
+    std::chrono::steady_clock::time_point _nextUserInfo;
+    std::int32_t _uid = 0;
+    std::string _sessionKey;
+    std::uint16_t _gatePort = 0;
+    std::string _lastChat;
+    int _chats = 0;
+};

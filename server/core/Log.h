@@ -1,0 +1,12 @@
+#pragma once
+
+namespace server {
+
+// One line per event on standard error; standard output carries only the "listening" line.
+// Callers never pass a password, a session key or a receipt.
+class Log {
+public:
+    static void line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+};
+
+} // namespace server

@@ -1,0 +1,232 @@
+// Sections: the parts and their order, starting, running and shutting down.
+#include "core/Server.h"
+
+#include "core/Achievements.h"
+#include "core/Clock.h"
+#include "core/Items.h"
+#include "core/Log.h"
+#include "core/PasswordHasher.h"
+#include "core/PurchaseVerifier.h"
+#include "core/StoreKeys.h"
+#include "data/Accounts.h"
+#include "data/Database.h"
+#include "data/Friends.h"
+#include "data/Gifts.h"
+#include "data/Ledger.h"
+#include "data/Likes.h"
+#include "data/MonthCards.h"
+#include "data/Schema.h"
+#include "net/Listener.h"
+#include "rooms/RoomService.h"
+#include "rooms/TableFactory.h"
+#include "rooms/TableServices.h"
+#include "services/AccountService.h"
+#include "services/AchievementService.h"
+#include "services/EconomyService.h"
+#include "services/FriendService.h"
+#include "services/GateService.h"
+#include "services/GiftService.h"
+#include "services/LeaderboardService.h"
+#include "services/LoginService.h"
+#include "services/PurchaseService.h"
+#include "services/Router.h"
+#include "services/SocialService.h"
+#include "services/WelfareService.h"
+#include "sessions/Sessions.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace server {
+
+namespace {
+
+// A session key is for the gate login that follows the login at once.
+constexpr auto kSessionKeyLifetime = std::chrono::seconds(30);
+constexpr std::size_t kHashingThreads = 2;
+constexpr auto kCloseCheckInterval = std::chrono::milliseconds(20);
+// Peers that never answer our close frame are not waited for beyond this many checks.
+constexpr int kCloseChecks = 100;
+// The capacity of the first step of the free-chips capacity table.
+constexpr std::int64_t kFirstCapacity = 888;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool loadCatalogues(const ServerOptions& options, std::string& error) {
+    Items::instance().loadFromText(readFile(options.itemsPath));
+    if (Items::instance().items().empty()) {
+        error = "no gifts in " + options.itemsPath;
+        return false;
+    }
+    Achievements::instance().loadFromText(readFile(options.achievementsPath));
+    std::map<std::int32_t, Achievement> firstLevels;
+    Achievements::instance().getAll(firstLevels);
+    if (firstLevels.empty()) {
+        error = "no achievements in " + options.achievementsPath;
+        return false;
+    }
+    return true;
+}
+
+std::optional<StoreKeys::PublicKey> storeKey(const ServerOptions& options, std::string& error) {
+    if (options.storePublicKeyPath.empty())
+        return std::nullopt;
+    std::optional<StoreKeys::PublicKey> key = StoreKeys::loadPublicKey(options.storePublicKeyPath);
+    if (!key)
+        error = "no public key in " + options.storePublicKeyPath;
+    return key;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The parts, in the order they are made (and the reverse order they go)
+// ---------------------------------------------------------------------------------------------
+
+struct Server::Parts {
+    Parts(const ServerOptions& options, std::optional<StoreKeys::PublicKey> key)
+        : clock(options.timeScale, options.startTime),
+          sessions(kSessionKeyLifetime),
+          hasher(io, kHashingThreads),
+          accounts(database, clock, {options.startingChips, options.startingGold, kFirstCapacity}),
+          ledger(database, sessions),
+          gifts(database, clock),
+          friends(database, clock),
+          likes(database, clock),
+          monthCards(database, clock),
+          verifier(key),
+          achievements(router, database, ledger, sessions),
+          leaderboard(router, database, clock),
+          tableServices{database, ledger, achievements, leaderboard, clock},
+          rooms(router, sessions, accounts, gifts, tables, tableServices, io),
+          accountService(router, accounts, gifts, likes, rooms, sessions, hasher),
+          social(router, database, accounts, likes, friends, ledger, rooms, sessions),
+          friendService(router, database, accounts, friends, achievements, sessions, options.friendLimit),
+          economy(router, database, accounts, ledger, clock),
+          purchases(router, database, ledger, monthCards, verifier, clock),
+          giftService(router, database, accounts, ledger, gifts, achievements, rooms, sessions),
+          welfare(router, database, ledger, monthCards, clock),
+          gate(sessions, router),
+          login({options.minVersion, options.advertisedGateHost(), 0}, accounts, sessions, hasher),
+          gateListener(io, {"gate", options.bindAddress, options.gatePort, seconds(options.idleTimeoutSeconds)}, gate),
+          loginListener(io, {"login", options.bindAddress, options.loginPort, seconds(options.idleTimeoutSeconds)},
+                        login),
+          signals(io, SIGINT, SIGTERM) {
+        gate.addPresenceListener(rooms);
+    }
+
+    static std::chrono::steady_clock::duration seconds(double value) {
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(value));
+    }
+
+    boost::asio::io_context io;
+    Database database;
+    Clock clock;
+    Sessions sessions;
+    PasswordHasher hasher;
+    Accounts accounts;
+    Ledger ledger;
+    Gifts gifts;
+    Friends friends;
+    Likes likes;
+    MonthCards monthCards;
+    PurchaseVerifier verifier;
+    Router router;
+    TableFactory tables;
+    AchievementService achievements;
+    LeaderboardService leaderboard;
+    TableServices tableServices;
+    RoomService rooms;
+    AccountService accountService;
+    SocialService social;
+    FriendService friendService;
+    EconomyService economy;
+    PurchaseService purchases;
+    GiftService giftService;
+    WelfareService welfare;
+    GateService gate;
+    LoginService login;
+    Listener gateListener;
+    Listener loginListener;
+    boost::asio::signal_set signals;
+    boost::asio::steady_timer closeCheck{io};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Starting, running, shutting down
+// ---------------------------------------------------------------------------------------------
+
+Server::Server(ServerOptions options) : _options(std::move(options)) {}
+
+Server::~Server() = default;
+
+bool Server::start(std::string& error) {
+    if (!loadCatalogues(_options, error))
+        return false;
+    const std::optional<StoreKeys::PublicKey> key = storeKey(_options, error);
+    if (!error.empty())
+        return false;
+    _parts = std::make_unique<Parts>(_options, key);
+    if (!_parts->database.open(_options.databasePath, error))
+        return false;
+    if (!Schema::apply(_parts->database)) {
+        error = "cannot set up the tables of " + _options.databasePath;
+        return false;
+    }
+    if (!_parts->gateListener.start(error) || !_parts->loginListener.start(error))
+        return false;
+    _parts->login.setGatePort(_parts->gateListener.port());
+    if (!_parts->verifier.configured())
+        Log::line("no store public key: in-app purchases will be refused");
+    return true;
+}
+
+std::uint16_t Server::loginPort() const {
+    return _parts->loginListener.port();
+}
+
+std::uint16_t Server::gatePort() const {
+    return _parts->gateListener.port();
+}
+
+void Server::run() {
+    _parts->signals.async_wait([this](const boost::system::error_code& error, int) {
+        if (!error)
+            shutDown();
+    });
+    _parts->io.run();
+    _parts->hasher.stop();
+    Log::line("stopped");
+}
+
+void Server::shutDown() {
+    Log::line("stopping: %zu player(s) online", _parts->sessions.onlineCount());
+    _parts->loginListener.stop();
+    _parts->gateListener.stop();
+    waitForConnectionsToClose(kCloseChecks);
+}
+
+void Server::waitForConnectionsToClose(int checksLeft) {
+    const bool allClosed = _parts->loginListener.connectionCount() == 0 && _parts->gateListener.connectionCount() == 0;
+    if (allClosed || checksLeft == 0) {
+        _parts->io.stop();
+        return;
+    }
+    _parts->closeCheck.expires_after(kCloseCheckInterval);
+    _parts->closeCheck.async_wait([this, checksLeft](const boost::system::error_code& error) {
+        if (!error)
+            waitForConnectionsToClose(checksLeft - 1);
+    });
+}
+
+} // namespace server

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/ServerOptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace server {
+
+// The whole server: database, catalogues, services, rooms and the two listeners, on one
+// io_context run by one thread.
+class Server {
+public:
+    explicit Server(ServerOptions options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Opens the database, loads the catalogues and binds both ports; false, with the reason in
+    // `error`, when any of it fails.
+    bool start(std::string& error);
+    std::uint16_t loginPort() const;
+    std::uint16_t gatePort() const;
+    // Serves until SIGINT or SIGTERM, then closes every connection and returns.
+    void run();
+
+private:
+    struct Parts;
+
+    void shutDown();
+    void waitForConnectionsToClose(int checksLeft);
+
+    ServerOptions _options;
+    std::unique_ptr<Parts> _parts;
+};
+
+} // namespace server

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace server {
+
+// The command line of lumora-server.
+struct ServerOptions {
+    enum class Command { Serve, MakeStoreKeys, DisableAccount, Help };
+
+    Command command = Command::Serve;
+    std::string bindAddress = "127.0.0.1";
+    std::uint16_t loginPort = 7001;
+    std::uint16_t gatePort = 7002;
+    // Scheme and host that the login reply names for the gate; empty means "ws://" + bindAddress.
+    std::string gateHost;
+    std::string databasePath = "lumora-server.db";
+    std::string itemsPath = "res/Items.txt";
+    std::string achievementsPath = "res/Achievements.txt";
+    std::string storePublicKeyPath;
+    std::string storeKeyDirectory;
+    double timeScale = 1.0;
+    std::int64_t startTime = 0;
+    double idleTimeoutSeconds = 60.0;
+    std::int32_t minVersion = 1;
+    std::int32_t friendLimit = 100;
+    std::int64_t startingChips = 20000;
+    std::int32_t startingGold = 50;
+    std::int32_t accountToDisable = 0;
+
+    // Empty text when the arguments are fine, else what is wrong with them.
+    static std::string parse(int argc, char** argv, ServerOptions& out);
+    static const char* usage();
+
+    std::string advertisedGateHost() const;
+};
+
+} // namespace server

@@ -1,0 +1,5 @@
+#include "core/ServerMain.h"
+
+int main(int argc, char** argv) {
+    return server::ServerMain::run(argc, argv);
+}

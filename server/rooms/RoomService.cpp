@@ -1,0 +1,277 @@
+// Sections: set-up and lookups, entering a room, the room scene's requests (entered, chat,
+// leave, game requests), and leaving.
+#include "rooms/RoomService.h"
+
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/Items.h"
+#include "core/Log.h"
+#include "core/TextRules.h"
+#include "data/Accounts.h"
+#include "data/Gifts.h"
+#include "rooms/TableFactory.h"
+#include "rooms/TableServices.h"
+#include "services/Request.h"
+#include "services/Router.h"
+#include "sessions/Client.h"
+#include "sessions/Sessions.h"
+
+#include "PB/message.pb.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kMaxChatBytes = 50;
+
+std::optional<RoomKind> roomKind(std::int32_t game, std::int32_t subType, std::int32_t level) {
+    const Config& config = Config::instance();
+    const std::int64_t minBet = config.roomMinBet(game, subType, level);
+    if (minBet <= 0)
+        return std::nullopt;
+    return RoomKind{game,   subType, level, minBet, config.roomMaxBet(game, subType, level),
+                    static_cast<std::int32_t>(config.roomMaxPlayer(game))};
+}
+
+// The game whose own message group `id1` is.
+std::int32_t gameOfGroup(std::uint16_t id1) {
+    switch (id1) {
+    case 8:
+        return 2;  // video poker
+    case 9:
+        return 1;  // roulette
+    case 10:
+        return 3;  // baccarat
+    case 11:
+        return 4;  // slots
+    default:
+        return 5;  // Texas Hold'em
+    }
+}
+
+void refuseEntry(Client& client, const Packet& packet, std::uint16_t code, const char* reason) {
+    Request::refuse(client, packet, reason);
+    client.send(protocol::kEnterRoomReply, code);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up and lookups
+// ---------------------------------------------------------------------------------------------
+
+RoomService::RoomService(Router& router, Sessions& sessions, Accounts& accounts, Gifts& gifts,
+                         const TableFactory& tables, TableServices& services, boost::asio::io_context& io)
+    : _sessions(sessions), _accounts(accounts), _gifts(gifts), _tables(tables), _services(services), _io(io) {
+    router.on(protocol::kEnterRoom, [this](Client& c, const Packet& p) { enter(c, p); });
+    router.on(protocol::kRoomEntered, [this](Client& c, const Packet& p) { roomEntered(c, p); });
+    router.on(protocol::kRoomChat, [this](Client& c, const Packet& p) { chat(c, p); });
+    router.on(protocol::kLeaveRoom, [this](Client& c, const Packet& p) { leave(c, p); });
+    for (std::uint16_t group = protocol::group::kFirstGame; group <= protocol::group::kLastGame; ++group)
+        router.onGroup(group, [this](Client& c, const Packet& p) { gameRequest(c, p); });
+}
+
+const Room* RoomService::roomOf(std::int32_t uid) const {
+    const auto found = _roomOfPlayer.find(uid);
+    return found == _roomOfPlayer.end() ? nullptr : _rooms.at(found->second).get();
+}
+
+Room* RoomService::roomOf(std::int32_t uid) {
+    return const_cast<Room*>(std::as_const(*this).roomOf(uid));
+}
+
+Room* RoomService::findRoomWithSeat(const RoomKind& kind) {
+    for (auto& [id, room] : _rooms) {
+        const RoomKind& other = room->kind();
+        const bool sameKind = other.game == kind.game && other.subType == kind.subType && other.level == kind.level;
+        if (sameKind && room->freeSeat())
+            return room.get();
+    }
+    return nullptr;
+}
+
+Room& RoomService::openRoom(const RoomKind& kind) {
+    const std::int32_t id = _nextRoomId++;
+    auto room = std::make_unique<Room>(id, kind, _sessions, _io, _services);
+    room->setTable(_tables.make(kind.game, *room));
+    Room& opened = *room;
+    _rooms.emplace(id, std::move(room));
+    return opened;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entering a room
+// ---------------------------------------------------------------------------------------------
+
+void RoomService::enter(Client& client, const Packet& packet) {
+    msg_c2g_enter_room_req request;
+    if (!Request::parse(client, packet, request))
+        return;
+    if (roomOf(client.uid())) {
+        refuseEntry(client, packet, protocol::code::kRoomEntryFailed, "already in a room");
+        return;
+    }
+    const std::optional<RoomKind> kind = roomKind(request.game(), request.roomsubtype(), request.roomlv());
+    const std::optional<PlayerRecord> player = _accounts.find(client.uid());
+    if (!kind || !player) {
+        refuseEntry(client, packet, protocol::code::kRoomEntryFailed, "no such game or level");
+        return;
+    }
+    if (player->chips < kind->entryMinimum()) {
+        refuseEntry(client, packet, protocol::code::kRoomEntryFailed, "chips below the room's minimum");
+        return;
+    }
+    Room* room = nullptr;
+    if (request.has_roomid()) {
+        const auto found = _rooms.find(request.roomid());
+        room = found == _rooms.end() ? nullptr : found->second.get();
+        const bool matches = room && room->kind().game == kind->game && room->kind().subType == kind->subType &&
+                             room->kind().level == kind->level;
+        if (!matches) {
+            refuseEntry(client, packet, protocol::code::kRoomUnknown, "no such room");
+            return;
+        }
+        if (!room->freeSeat()) {
+            refuseEntry(client, packet, protocol::code::kRoomFull, "room full");
+            return;
+        }
+    } else {
+        room = findRoomWithSeat(*kind);
+        if (!room)
+            room = &openRoom(*kind);
+    }
+    seatPlayer(client, *room, *player);
+}
+
+void RoomService::seatPlayer(Client& client, Room& room, const PlayerRecord& player) {
+    const std::int32_t seat = *room.freeSeat();
+    room.seat(player.uid, seat);
+    _roomOfPlayer[player.uid] = room.roomId();
+
+    msg_c2g_enter_room_rsp reply;
+    reply.set_roomid(room.roomId());
+    reply.set_game(room.kind().game);
+    reply.set_roomsubtype(room.kind().subType);
+    reply.set_roomlv(room.kind().level);
+    reply.set_seatid(seat);
+    client.send(protocol::kEnterRoomReply, protocol::code::kRoomEntered, &reply);
+
+    const msg_g2c_room_player_join notice = joinNotice(player, seat);
+    room.broadcast(protocol::kPlayerJoin, protocol::code::kNone, &notice, player.uid);
+    room.table().onSeated(player.uid, seat);
+    Log::line("%s: seated in room %d (game %d level %d) at seat %d", client.describe().c_str(), room.roomId(),
+              room.kind().game, room.kind().level, seat);
+}
+
+msg_g2c_room_player_join RoomService::joinNotice(const PlayerRecord& player, std::int32_t seat) {
+    msg_g2c_room_player_join notice;
+    notice.set_uid(player.uid);
+    notice.set_sex(player.sex);
+    notice.set_face(player.face);
+    notice.set_nickname(player.nickname);
+    notice.set_chips(player.chips);
+    notice.set_seat(seat);
+    notice.set_lv(player.level);
+    notice.set_exp(static_cast<std::int32_t>(player.exp));
+    const std::vector<Gifts::Received> newest = _gifts.received(player.uid, 1);
+    Item item;
+    if (newest.empty() || !Items::instance().getItem(newest.front().itemId, item))
+        return notice;
+    const Gifts::Received& gift = newest.front();
+    const std::int64_t secondsLeft = gift.at + item.duration - _services.clock.now();
+    if (secondsLeft <= 0)
+        return notice;
+    notice.set_giftlefttime(static_cast<std::uint32_t>(secondsLeft));
+    msg_GiftInfo* shown = notice.mutable_giftinfo();
+    shown->set_itemid(static_cast<std::uint32_t>(gift.itemId));
+    shown->set_gifttime(static_cast<std::uint32_t>(gift.at));
+    shown->set_playerid(static_cast<std::uint32_t>(gift.fromUid));
+    shown->set_playername(gift.fromNickname);
+    shown->set_playericonid(static_cast<std::uint32_t>(gift.fromFace));
+    shown->set_playersex(static_cast<std::uint32_t>(gift.fromSex));
+    return notice;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The room scene's requests
+// ---------------------------------------------------------------------------------------------
+
+void RoomService::roomEntered(Client& client, const Packet& packet) {
+    Room* room = roomOf(client.uid());
+    if (!room) {
+        Request::refuse(client, packet, "not in a room");
+        return;
+    }
+    for (const auto& [seat, uid] : room->seats()) {
+        const std::optional<PlayerRecord> other = uid == client.uid() ? std::nullopt : _accounts.find(uid);
+        if (!other)
+            continue;
+        const msg_g2c_room_player_join notice = joinNotice(*other, seat);
+        client.send(protocol::kPlayerJoin, protocol::code::kNone, &notice);
+    }
+    room->table().onRoomEntered(client.uid());
+}
+
+void RoomService::chat(Client& client, const Packet& packet) {
+    msg_c2g_room_chat request;
+    if (!Request::parse(client, packet, request))
+        return;
+    Room* room = roomOf(client.uid());
+    if (!room) {
+        Request::refuse(client, packet, "not in a room");
+        return;
+    }
+    if (request.msg().empty() || !TextRules::isPlainText(request.msg(), kMaxChatBytes)) {
+        Request::refuse(client, packet, "chat line empty, too long or not plain text");
+        return;
+    }
+    const std::optional<PlayerRecord> player = _accounts.find(client.uid());
+    if (!player)
+        return;
+    msg_g2c_room_chat line;
+    line.set_uid(client.uid());
+    line.set_nickname(player->nickname);
+    line.set_msg(request.msg());
+    room->broadcast(protocol::kRoomChatRelay, protocol::code::kNone, &line);
+}
+
+void RoomService::leave(Client& client, const Packet&) {
+    removePlayer(client.uid());
+    client.send(protocol::kLeaveRoomReply, protocol::code::kNone);
+}
+
+void RoomService::gameRequest(Client& client, const Packet& packet) {
+    Room* room = roomOf(client.uid());
+    if (!room || room->kind().game != gameOfGroup(packet.id1)) {
+        Request::refuse(client, packet, "not at a table of this game");
+        return;
+    }
+    if (!room->table().handle(client.uid(), packet))
+        Request::refuse(client, packet, "refused by the table");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving
+// ---------------------------------------------------------------------------------------------
+
+void RoomService::onOffline(Client& client) {
+    removePlayer(client.uid());
+}
+
+void RoomService::removePlayer(std::int32_t uid) {
+    Room* room = roomOf(uid);
+    if (!room)
+        return;
+    const std::optional<std::int32_t> seat = room->unseat(uid);
+    _roomOfPlayer.erase(uid);
+    msg_g2c_player_leave_room notice;
+    notice.set_uid(uid);
+    if (seat)
+        notice.set_seat(*seat);
+    room->broadcast(protocol::kPlayerLeave, protocol::code::kNone, &notice);
+    room->table().onLeft(uid, seat.value_or(-1));
+    if (room->isEmpty())
+        _rooms.erase(room->roomId());
+}
+
+} // namespace server

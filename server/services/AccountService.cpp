@@ -1,0 +1,217 @@
+// Sections: binding, user info, profile edits.
+#include "services/AccountService.h"
+
+#include "core/PasswordHasher.h"
+#include "core/TextRules.h"
+#include "data/Accounts.h"
+#include "data/Gifts.h"
+#include "data/Likes.h"
+#include "rooms/RoomService.h"
+#include "services/Request.h"
+#include "services/Router.h"
+#include "sessions/Client.h"
+#include "sessions/Sessions.h"
+
+#include "PB/message.pb.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kMinPassword = 6;
+constexpr std::size_t kMaxPassword = 128;
+constexpr int kShownGifts = 20;
+constexpr std::size_t kMaxNickname = 32;
+constexpr std::size_t kMaxBirthday = 16;
+constexpr std::size_t kMaxCity = 32;
+constexpr std::size_t kMaxSignature = 120;
+constexpr std::int32_t kFaces = 10;
+
+bool isNickname(const std::string& text) {
+    return TextRules::isPlainText(text, kMaxNickname) && text.find_first_not_of(' ') != std::string::npos;
+}
+
+void fillRoom(msg_user_info& info, const Room& room) {
+    msg_player_roominfo* shown = info.mutable_roominfo();
+    shown->set_game(room.kind().game);
+    shown->set_roomsubtype(room.kind().subType);
+    shown->set_roomlv(room.kind().level);
+    shown->set_roomid(room.roomId());
+}
+
+} // namespace
+
+AccountService::AccountService(Router& router, Accounts& accounts, Gifts& gifts, Likes& likes,
+                               const RoomService& rooms, Sessions& sessions, PasswordHasher& hasher)
+    : _accounts(accounts), _gifts(gifts), _likes(likes), _rooms(rooms), _sessions(sessions), _hasher(hasher) {
+    router.on(protocol::kBindAccount, [this](Client& c, const Packet& p) { bind(c, p); });
+    router.on(protocol::kUserInfo, [this](Client& c, const Packet& p) { userInfo(c, p); });
+    router.on(protocol::kSetUserInfo, [this](Client& c, const Packet& p) { setUserInfo(c, p); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Binding
+// ---------------------------------------------------------------------------------------------
+
+void AccountService::bind(Client& client, const Packet& packet) {
+    msg_c2g_bind_account request;
+    if (!Request::parse(client, packet, request))
+        return;
+    const std::string email = TextRules::lowercaseAscii(request.account());
+    const std::size_t passwordSize = request.password().size();
+    if (!TextRules::looksLikeEmail(email) || passwordSize < kMinPassword || passwordSize > kMaxPassword ||
+        _binding.count(client.uid())) {
+        Request::refuse(client, packet, "bad account, bad password or a binding under way");
+        client.send(protocol::kBindAccountReply, protocol::code::kBindFailed);
+        return;
+    }
+    const std::optional<PlayerRecord> player = _accounts.find(client.uid());
+    if (!player || !player->email.empty()) {
+        Request::refuse(client, packet, "already bound");
+        client.send(protocol::kBindAccountReply, protocol::code::kDeviceAlreadyBound);
+        return;
+    }
+    if (_accounts.credentials(email)) {
+        Request::refuse(client, packet, "account taken");
+        client.send(protocol::kBindAccountReply, protocol::code::kAccountTaken);
+        return;
+    }
+    const std::int32_t uid = client.uid();
+    _binding.insert(uid);
+    _hasher.hash(request.password(), [this, uid, email](const std::optional<std::string>& hash) {
+        finishBinding(uid, email, hash);
+    });
+}
+
+// The player may have gone in the meantime; the binding is still made, only the reply is lost.
+void AccountService::finishBinding(std::int32_t uid, const std::string& email,
+                                   const std::optional<std::string>& hash) {
+    _binding.erase(uid);
+    const Accounts::BindResult result = hash ? _accounts.bind(uid, email, *hash) : Accounts::BindResult::Failed;
+    switch (result) {
+    case Accounts::BindResult::Bound: {
+        msg_g2c_bind_account reply;
+        reply.set_account(email);
+        _sessions.send(uid, protocol::kBindAccountReply, protocol::code::kAccountBound, &reply);
+        return;
+    }
+    case Accounts::BindResult::AlreadyBound:
+        _sessions.send(uid, protocol::kBindAccountReply, protocol::code::kDeviceAlreadyBound);
+        return;
+    case Accounts::BindResult::EmailTaken:
+        _sessions.send(uid, protocol::kBindAccountReply, protocol::code::kAccountTaken);
+        return;
+    case Accounts::BindResult::Failed:
+        _sessions.send(uid, protocol::kBindAccountReply, protocol::code::kBindFailed);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// User info
+// ---------------------------------------------------------------------------------------------
+
+void AccountService::userInfo(Client& client, const Packet& packet) {
+    msg_c2g_get_user_info request;
+    if (!Request::parse(client, packet, request))
+        return;
+    const std::optional<PlayerRecord> player = _accounts.find(request.uid());
+    if (!player) {
+        Request::refuse(client, packet, "unknown player");
+        client.send(protocol::kUserInfoReply, protocol::code::kAccountUnknown);
+        return;
+    }
+    msg_user_info info;
+    info.set_uid(player->uid);
+    info.set_face(player->face);
+    info.set_nickname(player->nickname);
+    info.set_sex(player->sex);
+    info.set_address(player->city);
+    info.set_birthday(player->birthday);
+    info.set_level(player->level);
+    info.set_exp(player->exp);
+    info.set_gold(player->gold);
+    info.set_chips(player->chips);
+    info.set_like(player->likes);
+    info.set_vip_exp(player->vipExp);
+    info.set_vip_level(player->vipLevel);
+    info.set_like_time(static_cast<std::int32_t>(_likes.coolDownLeft(client.uid(), player->uid)));
+    info.set_title(player->title);
+    info.set_signature(player->signature);
+    if (const Room* room = _rooms.roomOf(player->uid))
+        fillRoom(info, *room);
+    for (const Gifts::Received& gift : _gifts.received(player->uid, kShownGifts)) {
+        msg_GiftInfo* shown = info.add_giftinfos();
+        shown->set_itemid(static_cast<std::uint32_t>(gift.itemId));
+        shown->set_gifttime(static_cast<std::uint32_t>(gift.at));
+        shown->set_playerid(static_cast<std::uint32_t>(gift.fromUid));
+        shown->set_playername(gift.fromNickname);
+        shown->set_playericonid(static_cast<std::uint32_t>(gift.fromFace));
+        shown->set_playersex(static_cast<std::uint32_t>(gift.fromSex));
+    }
+    client.send(protocol::kUserInfoReply, protocol::code::kNone, &info);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Profile edits
+// ---------------------------------------------------------------------------------------------
+
+std::optional<ProfileChange> AccountService::validProfileChange(const msg_c2g_set_user_info& request) {
+    // Titles are given by the game, not chosen by the player.
+    if (request.has_title())
+        return std::nullopt;
+    if (request.has_face() && (request.face() < 1 || request.face() > kFaces))
+        return std::nullopt;
+    if (request.has_sex() && request.sex() != 1 && request.sex() != 2)
+        return std::nullopt;
+    if (request.has_nickname() && !isNickname(request.nickname()))
+        return std::nullopt;
+    if (request.has_birthday() && !TextRules::isPlainText(request.birthday(), kMaxBirthday))
+        return std::nullopt;
+    if (request.has_city() && !TextRules::isPlainText(request.city(), kMaxCity))
+        return std::nullopt;
+    if (request.has_signature() && !TextRules::isPlainText(request.signature(), kMaxSignature))
+        return std::nullopt;
+    ProfileChange change;
+    if (request.has_face())
+        change.face = request.face();
+    if (request.has_nickname())
+        change.nickname = request.nickname();
+    if (request.has_birthday())
+        change.birthday = request.birthday();
+    if (request.has_sex())
+        change.sex = request.sex();
+    if (request.has_city())
+        change.city = request.city();
+    if (request.has_signature())
+        change.signature = request.signature();
+    return change;
+}
+
+void AccountService::setUserInfo(Client& client, const Packet& packet) {
+    msg_c2g_set_user_info request;
+    if (!Request::parse(client, packet, request))
+        return;
+    const std::optional<ProfileChange> change = validProfileChange(request);
+    if (!change || !_accounts.updateProfile(client.uid(), *change)) {
+        Request::refuse(client, packet, "profile field out of range");
+        client.send(protocol::kSetUserInfoReply, protocol::code::kProfileRefused);
+        return;
+    }
+    msg_g2c_set_user_info reply;
+    if (change->face)
+        reply.set_face(*change->face);
+    if (change->nickname)
+        reply.set_nickname(*change->nickname);
+    if (change->birthday)
+        reply.set_birthday(*change->birthday);
+    if (change->sex)
+        reply.set_sex(*change->sex);
+    if (change->city)
+        reply.set_city(*change->city);
+    if (change->signature)
+        reply.set_signature(*change->signature);
+    client.send(protocol::kSetUserInfoReply, protocol::code::kProfileSaved, &reply);
+}
+
+} // namespace server

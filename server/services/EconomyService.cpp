@@ -1,0 +1,191 @@
+// Sections: the free-chips store, capacity upgrades, chip packages.
+#include "services/EconomyService.h"
+
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "data/Accounts.h"
+#include "data/Database.h"
+#include "data/Ledger.h"
+#include "services/Request.h"
+#include "services/Router.h"
+#include "sessions/Client.h"
+
+#include "PB/message.pb.h"
+
+#include <algorithm>
+
+namespace server {
+
+namespace {
+
+constexpr std::int64_t kSecondsPerHour = 3600;
+// Longer than any store takes to fill; keeps the products below far from overflowing.
+constexpr std::int64_t kMaxFillSeconds = std::int64_t{10} * 365 * 24 * kSecondsPerHour;
+constexpr std::int32_t kMaxPackages = 100;
+
+// The rate the lobby shows: the VIP level's hourly chips, plus the level, plus 99.
+std::int64_t chipsPerHour(const PlayerRecord& player) {
+    return Config::instance().vipFreeChipsPerHour(player.vipLevel) + std::max(player.level, 0) + 99;
+}
+
+// The fill start at which the store holds `chips` now.
+std::int64_t fillStartFor(std::int64_t chips, std::int64_t perHour, std::int64_t now) {
+    return now - (chips * kSecondsPerHour + perHour - 1) / perHour;
+}
+
+} // namespace
+
+EconomyService::EconomyService(Router& router, Database& database, Accounts& accounts, Ledger& ledger,
+                               const Clock& clock)
+    : _database(database), _accounts(accounts), _ledger(ledger), _clock(clock) {
+    router.on(protocol::kFreeChips, [this](Client& c, const Packet& p) { freeChips(c, p); });
+    router.on(protocol::kUpgradeCapacity, [this](Client& c, const Packet& p) { upgradeCapacity(c, p); });
+    router.on(protocol::kBuy, [this](Client& c, const Packet& p) { buy(c, p); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The free-chips store
+// ---------------------------------------------------------------------------------------------
+
+std::int64_t EconomyService::storedChips(const PlayerRecord& player) const {
+    const std::int64_t elapsed = std::clamp<std::int64_t>(_clock.now() - player.freeSince, 0, kMaxFillSeconds);
+    return std::min(player.capacity, elapsed * chipsPerHour(player) / kSecondsPerHour);
+}
+
+void EconomyService::sendStoreState(Client& client, const PlayerRecord& player) {
+    msg_g2c_get_free_chips state;
+    state.set_capacity(player.capacity);
+    state.set_chips(storedChips(player));
+    client.send(protocol::kFreeChipsReply, protocol::code::kFreeChipsState, &state);
+}
+
+// Code 11 asks for the store's state, 12 collects it.
+void EconomyService::freeChips(Client& client, const Packet& packet) {
+    const std::optional<PlayerRecord> player = _accounts.find(client.uid());
+    if (!player)
+        return;
+    if (packet.code == protocol::code::kFreeChipsState) {
+        sendStoreState(client, *player);
+        return;
+    }
+    if (packet.code == protocol::code::kFreeChipsCollected) {
+        collect(client, packet, *player);
+        return;
+    }
+    Request::refuse(client, packet, "unknown free-chips request");
+}
+
+void EconomyService::collect(Client& client, const Packet& packet, const PlayerRecord& player) {
+    const std::int64_t chips = storedChips(player);
+    if (chips <= 0) {
+        Request::refuse(client, packet, "nothing to collect");
+        sendStoreState(client, player);
+        return;
+    }
+    const std::int64_t now = _clock.now();
+    const bool collected = _database.transaction([&] {
+        auto restart = _database.prepare("UPDATE players SET free_since = ?1 WHERE uid = ?2");
+        return _ledger.addChips(player.uid, chips) && restart.bind(1, now).bind(2, player.uid).run();
+    });
+    if (!collected) {
+        Request::refuse(client, packet, "database failure");
+        sendStoreState(client, player);
+        return;
+    }
+    msg_g2c_get_free_chips result;
+    result.set_capacity(player.capacity);
+    result.set_chips(chips);
+    client.send(protocol::kFreeChipsReply, protocol::code::kFreeChipsCollected, &result);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capacity upgrades
+// ---------------------------------------------------------------------------------------------
+
+// What the store holds stays in it: the fill start moves so that the larger capacity does not
+// pour in the chips that the smaller one had turned away.
+void EconomyService::upgradeCapacity(Client& client, const Packet& packet) {
+    std::optional<PlayerRecord> player = _accounts.find(client.uid());
+    if (!player)
+        return;
+    std::int32_t step = 0;
+    std::int32_t nextCapacity = 0;
+    std::int32_t needGold = 0;
+    const bool known = player->capacity <= INT32_MAX &&
+                       Config::instance().getUpgradeCapacityInfo(static_cast<std::int32_t>(player->capacity), step,
+                                                                 nextCapacity, needGold);
+    const char* refusal = nullptr;
+    std::uint16_t code = protocol::code::kNone;
+    if (!known) {
+        refusal = "capacity off the table";
+        code = protocol::code::kUpgradeFailed;
+    } else if (needGold == 0) {
+        refusal = "capacity at its maximum";
+        code = protocol::code::kCapacityAtMaximum;
+    } else if (player->gold < needGold) {
+        refusal = "gold insufficient";
+        code = protocol::code::kUpgradeGoldShort;
+    }
+    if (refusal) {
+        Request::refuse(client, packet, refusal);
+        client.send(protocol::kUpgradeCapacityReply, code);
+        return;
+    }
+    const std::int64_t fillStart = fillStartFor(storedChips(*player), chipsPerHour(*player), _clock.now());
+    const bool upgraded = _database.transaction([&] {
+        auto update = _database.prepare("UPDATE players SET capacity = ?1, free_since = ?2 WHERE uid = ?3");
+        return _ledger.addGold(player->uid, -needGold) &&
+               update.bind(1, nextCapacity).bind(2, fillStart).bind(3, player->uid).run();
+    });
+    if (!upgraded) {
+        Request::refuse(client, packet, "database failure");
+        client.send(protocol::kUpgradeCapacityReply, protocol::code::kUpgradeFailed);
+        return;
+    }
+    client.send(protocol::kUpgradeCapacityReply, protocol::code::kCapacityUpgraded);
+    player = _accounts.find(client.uid());
+    if (player)
+        sendStoreState(client, *player);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chip packages
+// ---------------------------------------------------------------------------------------------
+
+// A package of chips costs its gold price and gives what that gold is worth in chips.
+void EconomyService::buy(Client& client, const Packet& packet) {
+    msg_c2g_buy request;
+    if (!Request::parse(client, packet, request))
+        return;
+    const Config& config = Config::instance();
+    const std::int32_t price = config.itemPrice(request.item_id());
+    if (price <= 0) {
+        Request::refuse(client, packet, "no such item");
+        client.send(protocol::kBuyReply, protocol::code::kItemUnknown);
+        return;
+    }
+    if (request.count() < 1 || request.count() > kMaxPackages) {
+        Request::refuse(client, packet, "bad count");
+        client.send(protocol::kBuyReply, protocol::code::kBuyFailed);
+        return;
+    }
+    const std::int64_t gold = std::int64_t{price} * request.count();
+    const std::int64_t chips = config.fortune(0, price) * request.count();
+    const std::optional<std::int64_t> held = _ledger.gold(client.uid());
+    if (!held || *held < gold) {
+        Request::refuse(client, packet, "gold insufficient");
+        client.send(protocol::kBuyReply, protocol::code::kBuyGoldShort);
+        return;
+    }
+    const bool bought = _database.transaction([&] {
+        return _ledger.addGold(client.uid(), -gold) && _ledger.addChips(client.uid(), chips);
+    });
+    if (!bought) {
+        Request::refuse(client, packet, "database failure");
+        client.send(protocol::kBuyReply, protocol::code::kBuyFailed);
+        return;
+    }
+    client.send(protocol::kBuyReply, protocol::code::kItemBought);
+}
+
+} // namespace server

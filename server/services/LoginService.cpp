@@ -1,0 +1,144 @@
+#include "services/LoginService.h"
+
+#include "core/Log.h"
+#include "core/PasswordHasher.h"
+#include "core/TextRules.h"
+#include "data/Accounts.h"
+#include "net/Connection.h"
+#include "net/PacketCodec.h"
+#include "net/Protocol.h"
+#include "sessions/Sessions.h"
+
+#include "PB/message.pb.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::uint16_t kDeviceLogin = 0;
+constexpr std::uint16_t kAccountLogin = 1;
+constexpr std::size_t kMaxPassword = 128;
+
+std::string describe(const Connection& connection) {
+    return "login#" + std::to_string(connection.id());
+}
+
+} // namespace
+
+LoginService::LoginService(Settings settings, Accounts& accounts, Sessions& sessions, PasswordHasher& hasher)
+    : _settings(std::move(settings)), _accounts(accounts), _sessions(sessions), _hasher(hasher) {}
+
+void LoginService::onOpen(const std::shared_ptr<Connection>&) {}
+
+void LoginService::onClose(const std::shared_ptr<Connection>& connection) {
+    _checking.erase(connection->id());
+}
+
+void LoginService::onMessage(const std::shared_ptr<Connection>& connection, std::string_view message) {
+    const std::optional<Packet> packet = PacketCodec::decode(message);
+    if (!packet) {
+        Log::line("%s: dropped a malformed packet", describe(*connection).c_str());
+        return;
+    }
+    const bool isLogin = packet->id1 == protocol::kLoginRequest.id1 && packet->id2 == protocol::kLoginRequest.id2;
+    if (!isLogin) {
+        Log::line("%s: refused %u/%u (not a login request)", describe(*connection).c_str(), packet->id1, packet->id2);
+        return;
+    }
+    if (_checking.count(connection->id())) {
+        Log::line("%s: refused a login while one is being checked", describe(*connection).c_str());
+        return;
+    }
+    login(connection, *packet);
+}
+
+void LoginService::login(const std::shared_ptr<Connection>& connection, const Packet& packet) {
+    msg_c2l_login request;
+    if (!PacketCodec::parse(packet, request)) {
+        refuse(connection, protocol::code::kLoginFailed, "malformed body");
+        return;
+    }
+    if (request.version() < _settings.minVersion) {
+        refuse(connection, protocol::code::kVersionRefused, "client version too old");
+        return;
+    }
+    if (packet.code == kDeviceLogin) {
+        deviceLogin(connection, request);
+        return;
+    }
+    if (packet.code == kAccountLogin) {
+        accountLogin(connection, request);
+        return;
+    }
+    refuse(connection, protocol::code::kLoginFailed, "unknown kind of login");
+}
+
+void LoginService::deviceLogin(const std::shared_ptr<Connection>& connection, const msg_c2l_login& request) {
+    if (!TextRules::isDeviceId(request.device_id())) {
+        refuse(connection, protocol::code::kLoginFailed, "bad device identity");
+        return;
+    }
+    const std::optional<PlayerRecord> player = _accounts.findOrCreateForDevice(request.device_id());
+    if (!player) {
+        refuse(connection, protocol::code::kLoginFailed, "database failure");
+        return;
+    }
+    if (player->disabled) {
+        refuse(connection, protocol::code::kAccountDisabled, "account disabled");
+        return;
+    }
+    admit(connection, *player);
+}
+
+void LoginService::accountLogin(const std::shared_ptr<Connection>& connection, const msg_c2l_login& request) {
+    const std::string email = TextRules::lowercaseAscii(request.account());
+    const std::optional<Accounts::Credentials> credentials =
+        TextRules::looksLikeEmail(email) ? _accounts.credentials(email) : std::nullopt;
+    if (!credentials) {
+        refuse(connection, protocol::code::kAccountUnknown, "unknown account");
+        return;
+    }
+    if (request.password().empty() || request.password().size() > kMaxPassword) {
+        refuse(connection, protocol::code::kWrongPassword, "wrong password");
+        return;
+    }
+    _checking.insert(connection->id());
+    std::weak_ptr<Connection> weak = connection;
+    const std::int32_t uid = credentials->uid;
+    _hasher.verify(credentials->passwordHash, request.password(), [this, weak, uid](bool matches) {
+        const std::shared_ptr<Connection> connection = weak.lock();
+        if (!connection || !connection->isOpen())
+            return;
+        _checking.erase(connection->id());
+        const std::optional<PlayerRecord> player = _accounts.find(uid);
+        if (!matches || !player) {
+            refuse(connection, protocol::code::kWrongPassword, "wrong password");
+            return;
+        }
+        if (player->disabled) {
+            refuse(connection, protocol::code::kAccountDisabled, "account disabled");
+            return;
+        }
+        admit(connection, *player);
+    });
+}
+
+void LoginService::admit(const std::shared_ptr<Connection>& connection, const PlayerRecord& player) {
+    msg_l2c_login reply;
+    reply.set_uid(player.uid);
+    reply.set_sessionkey(_sessions.issueKey(player.uid));
+    reply.set_serverip(_settings.gateHost);
+    reply.set_serverport(_settings.gatePort);
+    if (!player.email.empty())
+        reply.set_account(player.email);
+    connection->send(PacketCodec::encode(protocol::kLoginReply.id1, protocol::kLoginReply.id2,
+                                         protocol::code::kLoginAccepted, &reply));
+    Log::line("%s: uid %d logged in", describe(*connection).c_str(), player.uid);
+}
+
+void LoginService::refuse(const std::shared_ptr<Connection>& connection, std::uint16_t code, const char* reason) {
+    connection->send(PacketCodec::encode(protocol::kLoginReply.id1, protocol::kLoginReply.id2, code, nullptr));
+    Log::line("%s: refused a login (%s)", describe(*connection).c_str(), reason);
+}
+
+} // namespace server

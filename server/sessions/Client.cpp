@@ -1,0 +1,31 @@
+#include "sessions/Client.h"
+
+#include "core/Log.h"
+#include "net/Connection.h"
+#include "net/PacketCodec.h"
+
+namespace server {
+
+Client::Client(std::shared_ptr<Connection> connection) : _connection(std::move(connection)) {}
+
+void Client::send(protocol::MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body) const {
+    std::string packet = PacketCodec::encode(id.id1, id.id2, code, body);
+    if (packet.empty()) {
+        Log::line("%s: reply %u/%u does not fit in a packet", describe().c_str(), id.id1, id.id2);
+        return;
+    }
+    _connection->send(std::move(packet));
+}
+
+void Client::close() const {
+    _connection->close();
+}
+
+std::string Client::describe() const {
+    std::string text = "gate#" + std::to_string(_connection->id());
+    if (_uid != 0)
+        text += " uid " + std::to_string(_uid);
+    return text;
+}
+
+} // namespace server

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "net/Protocol.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+namespace server {
+
+class Connection;
+
+// One gate connection and the player it has logged in as (uid 0 until the gate login). A
+// request always acts for this uid, never for one named in its body.
+class Client {
+public:
+    explicit Client(std::shared_ptr<Connection> connection);
+
+    void send(protocol::MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body = nullptr) const;
+    void close() const;
+
+    std::int32_t uid() const { return _uid; }
+    void setUid(std::int32_t uid) { _uid = uid; }
+    // "gate#12 uid 100001", for the log.
+    std::string describe() const;
+
+private:
+    std::shared_ptr<Connection> _connection;
+    std::int32_t _uid = 0;
+};
+
+} // namespace server
