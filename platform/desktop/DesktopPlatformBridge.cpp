@@ -42,7 +42,7 @@ std::string DesktopPlatformBridge::storeKeyFile() const {
     return named.empty() ? engine::FileUtils::getInstance().getWritablePath() + "sandbox-store.key" : named;
 }
 
-void DesktopPlatformBridge::iabPurchase(const std::string& productId, const std::string&) {
+void DesktopPlatformBridge::iabPurchase(const std::string& productId, const std::string& payload) {
     const std::string keyFile = storeKeyFile();
     const auto store = SandboxStore::fromKeyFile(keyFile);
     if (!store) {
@@ -50,6 +50,7 @@ void DesktopPlatformBridge::iabPurchase(const std::string& productId, const std:
         answer("iabResult:false");
         return;
     }
-    const auto purchase = store->purchase(productId, newOrderId(), static_cast<long long>(std::time(nullptr)));
+    const auto purchase =
+        store->purchase(productId, newOrderId(), static_cast<long long>(std::time(nullptr)), payload);
     answer("iabResult:" + purchase.token + "," + purchase.signature);
 }

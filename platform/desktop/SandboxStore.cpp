@@ -34,9 +34,9 @@ std::string SandboxStore::base64Url(const unsigned char* data, size_t length) {
 }
 
 SandboxStore::Purchase SandboxStore::purchase(const std::string& productId, const std::string& orderId,
-                                              long long unixTime) const {
-    const std::string data =
-        "product=" + productId + ";order=" + orderId + ";time=" + std::to_string(unixTime);
+                                              long long unixTime, const std::string& payload) const {
+    const std::string data = "product=" + productId + ";order=" + orderId + ";time=" + std::to_string(unixTime) +
+                             ";payload=" + payload;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     unsigned char signature[crypto_sign_BYTES];
     crypto_sign_detached(signature, nullptr, bytes, data.size(), _secretKey);

@@ -7,7 +7,8 @@
 // signs the purchase with the sandbox store key (Ed25519), as a real store signs its receipts,
 // so the game server can tell a real sandbox purchase from a forged one.
 //
-// Purchase data is the text "product=<id>;order=<order id>;time=<unix seconds>". The purchase
+// Purchase data is the text "product=<id>;order=<order id>;time=<unix seconds>;payload=<payload>",
+// the payload being what the game asked to be bound to the purchase (the buyer's id). The purchase
 // token is base64url(data) + "." + base64url(signature), and the signature alone is also given
 // as base64url: neither contains "," or ":", which separate the fields of the billing answer.
 class SandboxStore {
@@ -20,7 +21,8 @@ public:
         std::string token;      // what the client forwards to the game server
         std::string signature;  // base64url
     };
-    Purchase purchase(const std::string& productId, const std::string& orderId, long long unixTime) const;
+    Purchase purchase(const std::string& productId, const std::string& orderId, long long unixTime,
+                      const std::string& payload) const;
 
     static std::string base64Url(const unsigned char* data, size_t length);
 

@@ -64,10 +64,11 @@ std::optional<PurchaseVerifier::Purchase> PurchaseVerifier::parseData(std::strin
     std::string_view rest = data;
     const auto product = takeField(rest, "product=", false);
     const auto order = product ? takeField(rest, "order=", false) : std::nullopt;
-    const auto time = order ? takeField(rest, "time=", true) : std::nullopt;
-    if (!time)
+    const auto time = order ? takeField(rest, "time=", false) : std::nullopt;
+    const auto payload = time ? takeField(rest, "payload=", true) : std::nullopt;
+    if (!payload)
         return std::nullopt;
-    Purchase purchase{std::string(*product), std::string(*order), 0};
+    Purchase purchase{std::string(*product), std::string(*order), 0, std::string(*payload)};
     const auto [end, error] = std::from_chars(time->data(), time->data() + time->size(), purchase.time);
     if (error != std::errc() || end != time->data() + time->size())
         return std::nullopt;

@@ -10,7 +10,7 @@
 namespace server {
 
 // Checks the signed purchase tokens of the sandbox store: base64url(data) "." base64url(sig),
-// where data is "product=<id>;order=<order id>;time=<unix seconds>" and sig its detached Ed25519
+// where data is "product=<id>;order=<order id>;time=<unix seconds>;payload=<buyer uid>" and sig its detached Ed25519
 // signature. Without a public key every purchase is refused.
 class PurchaseVerifier {
 public:
@@ -18,6 +18,8 @@ public:
         std::string product;
         std::string order;
         std::int64_t time = 0;
+        // The buyer the store bound the purchase to.
+        std::string payload;
     };
 
     explicit PurchaseVerifier(std::optional<StoreKeys::PublicKey> publicKey);

@@ -78,6 +78,10 @@ PurchaseService::Outcome PurchaseService::credit(Client& client, const Packet& p
         return Outcome::Refused;
     }
     const std::int32_t uid = client.uid();
+    if (purchase->payload != std::to_string(uid)) {
+        Request::refuse(client, packet, "purchase bound to another player");
+        return Outcome::Refused;
+    }
     bool replayed = false;
     const bool credited = _database.transaction([&] {
         auto record = _database.prepare("INSERT INTO purchases (order_id, uid, product, at) VALUES (?1, ?2, ?3, ?4)");

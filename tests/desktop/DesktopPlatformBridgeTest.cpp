@@ -112,6 +112,7 @@ TEST_F(DesktopPlatformBridgeTest, PurchaseIsSignedByTheStoreKeyAndSurvivesTheCal
     const std::string signature = decodeBase64Url(lastAnswer.data.substr(dot + 1));
     EXPECT_EQ(lastAnswer.data.substr(dot + 1), lastAnswer.signature);
     EXPECT_EQ(data.rfind("product=com.tarvolinqueste.lumora.monthcard25;order=SANDBOX-", 0), 0u) << data;
+    EXPECT_NE(data.find(";payload=42"), std::string::npos) << "the buyer is signed into the purchase";
     ASSERT_EQ(signature.size(), crypto_sign_BYTES);
     EXPECT_EQ(crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
                                           reinterpret_cast<const unsigned char*>(data.data()), data.size(), publicKey),
@@ -135,7 +136,7 @@ TEST(SandboxStore, TokensNeverHoldTheFieldSeparators) {
     const auto store = SandboxStore::fromSeedHex(std::string(64, 'a'));
     ASSERT_TRUE(store);
     for (const char* product : {"a", "com.x:y,z", "\xE4\xB8\xAD"}) {
-        const auto purchase = store->purchase(product, "o,r:d", 1700000000);
+        const auto purchase = store->purchase(product, "o,r:d", 1700000000, "4,2:");
         EXPECT_EQ(purchase.token.find_first_of(",:"), std::string::npos) << product;
         EXPECT_EQ(purchase.signature.find_first_of(",:"), std::string::npos) << product;
     }

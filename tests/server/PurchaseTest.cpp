@@ -25,8 +25,8 @@ protected:
     std::filesystem::path keyFolder() const { return folder / "keys"; }
     void startWithKey() { startServer({"--store-public-key", (keyFolder() / "sandbox-store.pub").string()}); }
 
-    std::string token(const std::string& product, const std::string& order) const {
-        return store->purchase(product, order, 1700000000).token;
+    std::string token(const std::string& product, const std::string& order, const Player& buyer) const {
+        return store->purchase(product, order, 1700000000, std::to_string(buyer.uid)).token;
     }
 
     std::uint16_t purchase(Player& player, const std::string& productField) {
@@ -63,21 +63,22 @@ TEST_F(PurchaseTest, SignedPurchasesAreCreditedOncePerOrder) {
     startWithKey();
     Player ann = join("device-ann");
 
-    ASSERT_EQ(purchase(ann, token(kGold60, "order-1")), 44);
+    ASSERT_EQ(purchase(ann, token(kGold60, "order-1", ann)), 44);
     EXPECT_EQ(userInfo(ann, ann.uid).gold(), 50 + 60);
-    EXPECT_EQ(purchase(ann, token(kGold60, "order-1")), 45) << "an order is credited once";
+    EXPECT_EQ(purchase(ann, token(kGold60, "order-1", ann)), 45) << "an order is credited once";
     Player bob = join("device-bob");
-    EXPECT_EQ(purchase(bob, token(kGold60, "order-1")), 45) << "also for another player";
-    ASSERT_EQ(purchase(ann, token(kGold60, "order-2")), 44);
+    EXPECT_EQ(purchase(bob, token(kGold60, "order-1", bob)), 45) << "also for another player";
+    EXPECT_EQ(purchase(bob, token(kGold60, "order-9", ann)), 45) << "a purchase bound to Ann is not Bob's";
+    ASSERT_EQ(purchase(ann, token(kGold60, "order-2", ann)), 44);
 
-    const std::string good = token(kGold60, "order-3");
+    const std::string good = token(kGold60, "order-3", ann);
     std::string tampered = good;
     tampered[3] = tampered[3] == 'A' ? 'B' : 'A';
     const auto otherStore = SandboxStore::fromSeedHex(std::string(64, '7'));
     const std::string cases[] = {
         tampered,
-        otherStore->purchase(kGold60, "order-4", 1700000000).token,
-        token("com.tarvolinqueste.lumora.gold999999", "order-5"),
+        otherStore->purchase(kGold60, "order-4", 1700000000, std::to_string(ann.uid)).token,
+        token("com.tarvolinqueste.lumora.gold999999", "order-5", ann),
         good.substr(0, good.find('.')),
         kGold60,
         "",
@@ -94,7 +95,7 @@ TEST_F(PurchaseTest, SignedPurchasesAreCreditedOncePerOrder) {
 TEST_F(PurchaseTest, PurchasesAreRefusedWhenNoStoreKeyIsConfigured) {
     startServer();
     Player ann = join("device-ann");
-    EXPECT_EQ(purchase(ann, token(kGold60, "order-1")), 45);
+    EXPECT_EQ(purchase(ann, token(kGold60, "order-1", ann)), 45);
     EXPECT_EQ(userInfo(ann, ann.uid).gold(), 50);
 }
 
@@ -104,7 +105,7 @@ TEST_F(PurchaseTest, AMonthCardPurchaseOpensTheMonthCard) {
     const ServerPacket none = ask(ann, 14, 1, 0, nullptr, 2);
     EXPECT_EQ(none.code, 71);
 
-    ASSERT_EQ(purchase(ann, token(kMonthCard, "card-1")), 44);
+    ASSERT_EQ(purchase(ann, token(kMonthCard, "card-1", ann)), 44);
     const ServerPacket card = ask(ann, 14, 1, 0, nullptr, 2);
     EXPECT_EQ(card.code, 70);
     const auto info = card.as<msg_g2c_monthcard_info>();
@@ -123,12 +124,12 @@ TEST_F(PurchaseTest, ReceiptsAreCheckedByChecksumAndSignature) {
         request.set_receipt("{\"receipt-data\":\"" + receipt + "\"}");
         return ask(ann, 5, 1, 0, &request, 2);
     };
-    const std::string receipt = token(kGold60, "receipt-1");
+    const std::string receipt = token(kGold60, "receipt-1", ann);
     const ServerPacket accepted = verify(receipt, Utility::checkSum(receipt));
     ASSERT_EQ(accepted.code, 36);
     EXPECT_EQ(accepted.as<msg_g2c_recharge_verify>().crc(), Utility::checkSum(receipt));
     EXPECT_EQ(verify(receipt, Utility::checkSum(receipt)).code, 37) << "replayed";
-    const std::string other = token(kGold60, "receipt-2");
+    const std::string other = token(kGold60, "receipt-2", ann);
     EXPECT_EQ(verify(other, Utility::checkSum(other) ^ 1).code, 37) << "checksum of something else";
     EXPECT_EQ(userInfo(ann, ann.uid).gold(), 50 + 60);
 }

@@ -117,7 +117,7 @@ TEST_F(WelfareTest, TheMonthCardPaysDailyAndYesterdayForTenGold) {
 
     const auto store = SandboxStore::fromKeyFile((folder / "sandbox-store.key").string());
     msg_c2g_google_iab purchase;
-    purchase.set_productid(store->purchase("com.tarvolinqueste.lumora.monthcard25", "card", 1).token);
+    purchase.set_productid(store->purchase("com.tarvolinqueste.lumora.monthcard25", "card", 1, std::to_string(ann.uid)).token);
     ASSERT_EQ(ask(ann, 5, 5, 0, &purchase, 6).code, 44);
 
     msg_g2c_monthcard_info info = monthCardInfo(ann, 70);
