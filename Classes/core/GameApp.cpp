@@ -6,6 +6,8 @@
 #include "core/LocalLabelReader.h"
 #include "core/SceneSplash.h"
 #include "core/Strings.h"
+#include "lobby/SceneLogin.h"
+#include "net/PreHandlers.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/GameView.h"
@@ -37,6 +39,8 @@ void GameApp::initGLContextAttrs() {
 bool GameApp::applicationDidFinishLaunching() {
     init();
     setUpView();
+    SceneLogin::installConnectionEvents();
+    PreHandlers::install();
     engine::Director::getInstance().runWithScene(SceneSplash::create());
     return true;
 }

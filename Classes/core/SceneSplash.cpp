@@ -1,5 +1,7 @@
 #include "core/SceneSplash.h"
 
+#include "lobby/SceneLogin.h"
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeIn.h"
@@ -43,7 +45,4 @@ void SceneSplash::showCompanyLogo() {
     }));
 }
 
-void SceneSplash::enterLoginScene() {
-    if (onFinished)
-        onFinished();
-}
+void SceneSplash::enterLoginScene() { SceneLogin::show(e_login_reason_start); }

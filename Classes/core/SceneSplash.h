@@ -3,7 +3,6 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Scene.h"
 
-#include <functional>
 #include <string>
 
 // The first scene: the company picture fades in, stays and fades out, three seconds that
@@ -12,9 +11,6 @@ class SceneSplash : public engine::Scene {
 public:
     static constexpr float kFadeSeconds = 1;
     static constexpr float kHoldSeconds = 1;
-
-    // Runs where the login scene is to be shown once the splash has ended.
-    static inline std::function<void()> onFinished;
 
     static engine::RefPtr<SceneSplash> create();
 

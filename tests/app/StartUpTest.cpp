@@ -54,12 +54,10 @@ protected:
     void launch() {
         app.applicationDidFinishLaunching();
         host.frame();
-        launchedAt = now();
     }
     engine::Node* splashPicture() { return host.scene()->getChildren().front().get(); }
 
     GameApp app;
-    double launchedAt = 0;
 };
 
 TEST_F(StartUp, LoadsTheTablesTheStringsOfTheDeviceLanguageAndTheTranslatedLabel) {
@@ -115,30 +113,25 @@ TEST_F(StartUp, AsksForAFullColourContextWithDepthAndStencil) {
               std::vector<int>({8, 8, 8, 8, 24, 8}));
 }
 
-TEST_F(StartUp, SplashFadesInHoldsFadesOutAndHandsOverOnceAtThreeSeconds) {
-    std::vector<double> finishedAt;
-    SceneSplash::onFinished = [&] { finishedAt.push_back(now()); };
+TEST_F(StartUp, SplashFadesInHoldsFadesOutAndHandsOverToTheLoginAtThreeSeconds) {
     launch();
-    const auto picture = splashPicture();
+    // Held here: the splash scene and its picture go when the login scene takes over.
+    const engine::RefPtr<engine::Node> picture(splashPicture());
     EXPECT_EQ(picture->getOpacity(), 0);
 
     host.advance(1.5);
     EXPECT_EQ(picture->getOpacity(), 255) << "held between the fades";
     host.advance(1.5 - engine::HeadlessHost::kFrame);
-    EXPECT_TRUE(finishedAt.empty()) << "the splash cannot end early";
+    EXPECT_FALSE(onLoginScene()) << "the splash cannot end early";
     EXPECT_LT(picture->getOpacity(), 255);
 
     host.advance(2 * engine::HeadlessHost::kFrame);
-    ASSERT_EQ(finishedAt.size(), 1u);
-    EXPECT_NEAR(finishedAt[0] - launchedAt, 3.0, engine::HeadlessHost::kFrame);
+    ASSERT_TRUE(onLoginScene());
     EXPECT_EQ(picture->getOpacity(), 0);
-    host.advance(5);
-    EXPECT_EQ(finishedAt.size(), 1u);
+    EXPECT_EQ(SceneLogin::reason, e_login_reason_start);
 }
 
 TEST_F(StartUp, BackgroundHaltsTheFrameLoopAndForegroundResumesItsTimers) {
-    int finished = 0;
-    SceneSplash::onFinished = [&] { ++finished; };
     launch();
     int timerFires = 0;
     host.scene()->scheduleOnce([&](float) { ++timerFires; }, 2, "pending");
@@ -149,16 +142,16 @@ TEST_F(StartUp, BackgroundHaltsTheFrameLoopAndForegroundResumesItsTimers) {
     host.advance(30);
     EXPECT_EQ(splashPicture()->getOpacity(), opacity);
     EXPECT_EQ(timerFires, 0);
-    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(onLoginScene());
 
     app.applicationWillEnterForeground();
     host.advance(1 - engine::HeadlessHost::kFrame);
     EXPECT_EQ(timerFires, 0) << "the time in the background does not count";
     host.advance(2 * engine::HeadlessHost::kFrame);
     EXPECT_EQ(timerFires, 1);
-    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(onLoginScene());
     host.advance(1);
-    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(onLoginScene());
 }
 
 class NarrowScreen : public StartUp {

@@ -1,0 +1,321 @@
+// Sections: helpers · the table · session and player · shop and achievements · welfare ·
+// friends and invitations.
+
+#include "net/PreHandlers.h"
+
+#include "PB/message.pb.h"
+#include "core/Config.h"
+#include "core/Friend.h"
+#include "core/Loading.h"
+#include "core/Strings.h"
+#include "core/UserInfo.h"
+#include "core/Welfare.h"
+#include "lobby/SceneLogin.h"
+#include "net/MessageIds.h"
+#include "net/Net.h"
+#include "ui/MessageWindow.h"
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// ---- helpers ----
+
+// A body without its required fields does not parse; checked apart, so that the protobuf
+// library does not write an error line for every malformed packet.
+template <class Message>
+bool parse(const tagNetPacketHead* head, Message& message) {
+    return message.ParsePartialFromArray(head->body(), head->length) && message.IsInitialized();
+}
+
+const std::string& text(std::string_view key) { return Strings::instance().val(key); }
+
+void inform(std::string_view key) { MessageWindow::show(text(key)); }
+
+// Server ids are unsigned in some messages; an id compares by its 32 bits.
+bool isMe(std::uint32_t playerId) { return playerId == static_cast<std::uint32_t>(me->uid); }
+
+// Result codes of the notices below.
+constexpr std::uint16_t kKickOut = 10;
+constexpr std::uint16_t kGiftHandedOver = 26;
+constexpr std::uint16_t kLikeAccepted = 33;
+constexpr std::uint16_t kLikeRefused = 34;
+constexpr std::uint16_t kIabCredited = 44;
+constexpr std::uint16_t kIabRefused = 45;
+constexpr std::uint16_t kMonthCardActive = 70;
+constexpr std::uint16_t kSignInGiven = 74;
+constexpr std::uint16_t kFullFriendList = 80;
+constexpr std::uint16_t kOnlineFriends = 81;
+constexpr std::uint16_t kFriendAdded = 82;
+constexpr std::uint16_t kFriendRemoved = 87;
+constexpr std::uint16_t kInvitationSent = 89;
+constexpr std::uint16_t kEnterRoomByInvitation = 18;
+
+// A code without a text of its own shows the box with the empty text.
+std::string_view addFriendFailure(std::uint16_t code) {
+    switch (code) {
+    case 83: return "friend_add_failed";
+    case 84: return "friend_add_existed";
+    case 85: return "friend_add_self_friends_limited";
+    case 86: return "friend_add_other_friends_limited";
+    default: return "";
+    }
+}
+
+} // namespace
+
+// ---- the table ----
+
+void PreHandlers::install() {
+    struct Entry {
+        std::uint16_t id1;
+        std::uint16_t id2;
+        Net::PreHandler handler;
+    };
+    static const Entry entries[] = {
+        {ID1_CL, ID2_L2C_LOGIN, onNothing},
+        {ID1_CGA, ID2_GA2C_LOGIN, onGateLogin},
+        {ID1_CGA, ID2_GA2C_HEART_BEAT, onNothing},
+        {ID1_CG, ID2_G2C_GET_FREE_CHIPS, onNothing},
+        {ID1_CG, ID2_G2C_UPGRADE_FREE_CHIPS_CAPACITY, onNothing},
+        {ID1_CG, ID2_G2C_ENTRE_ROOM_RES, onNothing},
+        {ID1_CG, ID2_G2C_GIVE_GIFT_RES, onGiftReceived},
+        {ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT, onNothing},
+        {ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO, onUserInfo},
+        {ID1_CG_ACCOUNT, ID2_G2C_SET_USER_INFO, onSetUserInfo},
+        {ID1_CG_ACCOUNT, ID2_G2C_LIKE, onLike},
+        {ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, onAttrUpdate},
+        {ID1_CG_SHOP, ID2_G2C_RECHARGE_VERIFY, onNothing},
+        {ID1_CG_SHOP, ID2_G2C_BUY, onNothing},
+        {ID1_CG_SHOP, ID2_G2C_GOOGLE_IAB, onGoogleIab},
+        {ID1_CG_MESSAGE, ID2_G2C_MESSAGE_SETTLE, onNothing},
+        {ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, onNothing},
+        {ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE, onNothing},
+        {ID1_CG_ROOM, ID2_G2C_ROOM_CHAT, onNothing},
+        {ID1_CG_ROOM, ID2_G2C_LEAVE_ROOM_RES, onNothing},
+        {ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE, onNothing},
+        {ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES, onNothing},
+        {ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES, onNothing},
+        {ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_ROOMINFO, onNothing},
+        {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROOM_INFO, onNothing},
+        {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BEGIN, onNothing},
+        {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET, onNothing},
+        {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_CHANGE_BET, onNothing},
+        {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_UNDO_BET, onNothing},
+        {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET_OVER, onNothing},
+        {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROLL, onNothing},
+        {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_ROOM_INFO, onNothing},
+        {ID1_CG_BACCARAT, ID2_G2C_BACCRAT_BEGIN, onNothing},
+        {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_BET, onNothing},
+        {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_UNDO_BET, onNothing},
+        {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_CHENGE_BET, onNothing},
+        {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_READY, onNothing},
+        {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_RESULT, onNothing},
+        {ID1_CG_SLOTS, ID2_G2C_SLOTS_ROOM_INFO, onNothing},
+        {ID1_CG_SLOTS, ID2_G2C_SLOTS_RESULT, onNothing},
+        {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_ROOM_INFO, onNothing},
+        {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_BEGIN, onNothing},
+        {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_INPUT_BET, onNothing},
+        {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_BET, onNothing},
+        {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_CANBET_NOTIFY, onNothing},
+        {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_READY, onNothing},
+        {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_RESULT, onNothing},
+        {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_NEXT_CARD, onNothing},
+        {ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO, onAchievementInfo},
+        {ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO_UPDATE, onAchievementInfoUpdate},
+        {ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_GET_REWARD, onAchievementGetReward},
+        {ID1_CG_WELFARE, ID2_G2C_MONTHCARD_INFO, onMonthCardInfo},
+        {ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD, onMonthCardGetReward},
+        {ID1_CG_WELFARE, ID2_G2C_SIGNIN_INFO, onSignInInfo},
+        {ID1_CG_WELFARE, ID2_G2C_SIGNIN_RES, onSignInRes},
+        {ID1_CG_WELFARE, ID2_G2C_BENEFIT_INFO, onBenefit},
+        {ID1_CG_WELFARE, ID2_G2C_BENEFIT_GET, onBenefit},
+        {ID1_CG_WELFARE, ID2_G2C_GOLDENFINGER_INFO, onGoldenFinger},
+        {ID1_CG_WELFARE, ID2_G2C_GOLDENFINGER_GET, onGoldenFinger},
+        {ID1_CW, ID2_W2C_LEADERBOARD_RSP, onNothing},
+        {ID1_CW_FRIEND, ID2_W2C_GET_FRIEND_LIST, onFriendList},
+        {ID1_CW_FRIEND, ID2_W2C_ADD_FRIEND, onAddFriend},
+        {ID1_CW_FRIEND, ID2_W2C_ADD_FRIEND_NOTIFY, onAddFriendNotify},
+        {ID1_CW_FRIEND, ID2_W2C_DEL_FRIEND, onDelFriend},
+        {ID1_CW_ROOM, ID2_W2C_ROOM_INVITE, onRoomInvite},
+        {ID1_CW_ROOM, ID2_W2C_ROOM_INVITED, onRoomInvited},
+    };
+    static_assert(std::size(entries) == kCount);
+    for (const Entry& entry : entries) Net::instance().setPreHandler(entry.id1, entry.id2, entry.handler);
+}
+
+void PreHandlers::onNothing(const tagNetPacketHead*) {}
+
+// ---- session and player ----
+
+void PreHandlers::onGateLogin(const tagNetPacketHead* head) {
+    // The login scene itself reads the other codes of the gate's reply.
+    if (head->code == kKickOut) SceneLogin::show(e_login_reason_kick_out);
+}
+
+void PreHandlers::onGiftReceived(const tagNetPacketHead* head) {
+    if (head->code != kGiftHandedOver) return;
+    msg_g2c_give_gift_res gift;
+    if (!parse(head, gift)) return;
+    if (gift.has_topid() && !isMe(gift.topid())) return;
+    me->addGift(gift);
+}
+
+void PreHandlers::onUserInfo(const tagNetPacketHead* head) {
+    msg_user_info info;
+    if (!parse(head, info) || info.uid() != me->uid) return;
+    me->update(info);
+}
+
+void PreHandlers::onSetUserInfo(const tagNetPacketHead* head) {
+    msg_g2c_set_user_info profile;
+    if (parse(head, profile)) me->updateProfile(profile);
+}
+
+void PreHandlers::onLike(const tagNetPacketHead* head) {
+    if (head->code == kLikeAccepted) inform("ui_like_success");
+    if (head->code == kLikeRefused) inform("ui_like_failed");
+}
+
+void PreHandlers::onAttrUpdate(const tagNetPacketHead* head) {
+    msg_g2c_attr_update update;
+    if (!parse(head, update) || !isMe(update.playerid())) return;
+    me->setAttr(update.attr(), update.value());
+    if (update.attr() == e_attr::chip) remindBenefit();
+}
+
+void PreHandlers::remindBenefit() {
+    if (!Welfare::instance().benefitAvailable() || me->chips > kBenefitReminderChips) return;
+    // Asked as a question because OK leads to the welfare window, where the benefit is taken;
+    // the client has no welfare window yet, so for now OK only closes the box.
+    MessageWindow::show(text("welfare_benefit_remind"), [](bool) {});
+}
+
+// ---- shop and achievements ----
+
+void PreHandlers::onGoogleIab(const tagNetPacketHead* head) {
+    if (head->code == kIabCredited) inform("shop_recharge_success");
+    if (head->code == kIabRefused) inform("shop_recharge_failed");
+}
+
+void PreHandlers::onAchievementInfo(const tagNetPacketHead* head) {
+    msg_g2c_achievement_infos infos;
+    if (!parse(head, infos) || !isMe(infos.playerid())) return;
+    me->setAchievements(infos);
+}
+
+void PreHandlers::onAchievementInfoUpdate(const tagNetPacketHead* head) {
+    msg_g2c_achievement_info_update update;
+    if (parse(head, update)) me->updateAchievements(update);
+}
+
+void PreHandlers::onAchievementGetReward(const tagNetPacketHead* head) {
+    msg_g2c_achievement_getreward reward;
+    if (parse(head, reward)) me->updateAchievements(reward);
+}
+
+// ---- welfare ----
+
+void PreHandlers::onMonthCardInfo(const tagNetPacketHead* head) {
+    if (head->code != kMonthCardActive) {
+        Welfare::instance().setNoMonthCard();
+        return;
+    }
+    msg_g2c_monthcard_info info;
+    if (parse(head, info)) Welfare::instance().setMonthCard(info);
+}
+
+void PreHandlers::onMonthCardGetReward(const tagNetPacketHead* head) {
+    // Both message types encode the same single field.
+    msg_g2c_monthcard_get_reward reward;
+    if (parse(head, reward)) Welfare::instance().takeMonthCardReward(reward.type());
+}
+
+void PreHandlers::onSignInInfo(const tagNetPacketHead* head) {
+    msg_g2c_signin_info info;
+    if (parse(head, info)) Welfare::instance().setSignIn(info);
+}
+
+void PreHandlers::onSignInRes(const tagNetPacketHead* head) {
+    if (head->code == kSignInGiven) Welfare::instance().takeSignIn();
+}
+
+void PreHandlers::onBenefit(const tagNetPacketHead* head) {
+    msg_g2c_benefit_info info;
+    if (parse(head, info)) Welfare::instance().setBenefit(info);
+}
+
+void PreHandlers::onGoldenFinger(const tagNetPacketHead* head) {
+    msg_g2c_goldenfinger_info info;
+    if (parse(head, info)) Welfare::instance().setGoldenFinger(info);
+}
+
+// ---- friends and invitations ----
+
+void PreHandlers::onFriendList(const tagNetPacketHead* head) {
+    msg_w2c_get_friend_list list;
+    if (!parse(head, list)) return;
+    if (head->code == kFullFriendList) Friend::instance().replaceFriends(list);
+    if (head->code == kOnlineFriends) Friend::instance().setOnlineFriends(list);
+}
+
+void PreHandlers::onAddFriend(const tagNetPacketHead* head) {
+    Loading::hide(nullptr);
+    if (head->code != kFriendAdded) {
+        inform(addFriendFailure(head->code));
+        return;
+    }
+    inform("friend_add_success");
+    msg_friend added;
+    if (parse(head, added)) Friend::instance().addFriend(added);
+}
+
+void PreHandlers::onAddFriendNotify(const tagNetPacketHead* head) {
+    msg_w2c_add_friend_notify notice;
+    if (!parse(head, notice) || Friend::instance().hasFirend(notice.uid())) return;
+    const std::string question = text("common_player") + " " + notice.nickname() + " " + text("friend_add_notify");
+    MessageWindow::show(question, [uid = notice.uid()](bool accepted) {
+        if (!accepted) return;
+        msg_c2w_add_friend request;
+        request.set_uid(uid);
+        Net::instance().send(ID1_CW_FRIEND, ID2_C2W_ADD_FRIEND, 0, &request);
+    });
+}
+
+void PreHandlers::onDelFriend(const tagNetPacketHead* head) {
+    if (head->code != kFriendRemoved) {
+        inform("friend_del_failed");
+        return;
+    }
+    inform("friend_del_success");
+    msg_w2c_del_friend removed;
+    if (parse(head, removed)) Friend::instance().delFriend(removed.uid());
+}
+
+void PreHandlers::onRoomInvite(const tagNetPacketHead* head) {
+    Loading::hide(nullptr);
+    inform(head->code == kInvitationSent ? "room_invite_success" : "room_invite_failed");
+}
+
+void PreHandlers::onRoomInvited(const tagNetPacketHead* head) {
+    msg_w2c_room_invited invitation;
+    if (!parse(head, invitation) || me->inRoom() || invitation.roomid() == 0) return;
+    const std::string question = text("common_player") + invitation.playername() + text("room_invite_game");
+    MessageWindow::show(question, [invitation](bool accepted) {
+        if (!accepted) return;
+        const auto minBet = Config::instance().roomMinBet(invitation.game(), invitation.roomsubtype(), invitation.roomlv());
+        if (me->chips < minBet) {
+            inform("room_enter_chips_insufficient");
+            return;
+        }
+        msg_c2g_enter_room_req request;
+        request.set_game(invitation.game());
+        request.set_roomsubtype(invitation.roomsubtype());
+        request.set_roomlv(invitation.roomlv());
+        request.set_roomid(invitation.roomid());
+        Net::instance().send(ID1_CG, ID2_C2G_ENTER_ROOM_REQ, kEnterRoomByInvitation, &request);
+    });
+}

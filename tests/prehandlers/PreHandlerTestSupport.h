@@ -1,0 +1,123 @@
+#pragma once
+
+#include "PB/message.pb.h"
+#include "core/Config.h"
+#include "core/Friend.h"
+#include "core/Loading.h"
+#include "core/LocalLabelReader.h"
+#include "core/Strings.h"
+#include "core/UserInfo.h"
+#include "core/Welfare.h"
+#include "net/MessageIds.h"
+#include "net/Net.h"
+#include "net/PreHandlers.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/network/InMemoryServer.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace prehandler_test {
+
+// A received packet: its header and its decoded body.
+struct Packet {
+    tagNetPacketHead head{};
+    std::string body;
+
+    template <class Message>
+    Message as() const {
+        Message message;
+        EXPECT_TRUE(message.ParseFromString(body));
+        return message;
+    }
+};
+
+// A logged-in player on some screen: the gate connection open on the fake server, every
+// pre-handler installed, the shipped strings and the message box layout at hand. The models
+// start empty: no friends, no benefit left, the player in no room.
+class PreHandlerTest : public ::testing::Test {
+protected:
+    static constexpr const char* kGate = "ws://127.0.0.1:7002";
+    static constexpr std::int32_t kMe = 77;
+    static constexpr std::int32_t kSomeoneElse = 78;
+    static constexpr const char* kNoBox = "<no box>";
+
+    PreHandlerTest() {
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
+        LocalLabelReader::registerWithLoader();
+        Strings::instance().loadFromText("en", files.getStringFromFile("Strings.txt"));
+        PreHandlers::install();
+        host.run(engine::Scene::create());
+        server->listen(kGate);
+        Net::instance().connectGate(kGate);
+        host.frame();
+        me->reset();
+        me->uid = kMe;
+        Friend::instance().clearFriends();
+        Welfare& welfare = Welfare::instance();
+        welfare.benefitGotTimes = 0;
+        welfare.benefitMaxTimes = 0;
+    }
+    ~PreHandlerTest() override {
+        Net::instance().setConnectionEvents({});
+        Net::instance().closeGate();
+        Loading::hide(nullptr);
+    }
+
+    void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
+                    const google::protobuf::Message* body = nullptr) {
+        const std::string bytes = body ? body->SerializePartialAsString() : "";
+        std::vector<std::uint8_t> packet(8 + bytes.size());
+        const tagNetPacketHead head{id1, id2, code, static_cast<std::uint16_t>(bytes.size())};
+        std::memcpy(packet.data(), &head, 8);
+        std::memcpy(packet.data() + 8, bytes.data(), bytes.size());
+        server->sendBinary(kGate, packet);
+        host.frame();
+    }
+    std::vector<Packet> sent() {
+        std::vector<Packet> packets;
+        for (const auto& bytes : server->takeReceived(kGate)) {
+            Packet p;
+            std::memcpy(&p.head, bytes.data(), 8);
+            p.body.assign(bytes.begin() + 8, bytes.end());
+            packets.push_back(p);
+        }
+        return packets;
+    }
+
+    // The message box's text, or kNoBox while none is shown.
+    std::string messageBox() const {
+        const auto* label = dynamic_cast<engine::ui::Text*>(host.find("Message/Label"));
+        return label && label->isVisibleInTree() ? label->getString() : kNoBox;
+    }
+    // A confirmation box shows Cancel next to OK.
+    bool boxAsks() const {
+        const engine::Node* cancel = host.find("Message/BtnCancel");
+        return cancel && cancel->isVisibleInTree();
+    }
+    void answer(bool ok) { ASSERT_TRUE(host.tapPath(ok ? "Message/BtnOK" : "Message/BtnCancel")); }
+    void closeBox() { host.tapPath("Message/BtnClose"); }
+    static std::string text(const char* key) { return Strings::instance().val(key); }
+
+    static msg_friend friendOf(std::int32_t uid, const std::string& nickname, e_friend_state state = online) {
+        msg_friend f;
+        f.set_uid(uid);
+        f.set_sex(1);
+        f.set_face(3);
+        f.set_nickname(nickname);
+        f.set_state(state);
+        return f;
+    }
+
+    engine::HeadlessHost host;
+    std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
+};
+
+} // namespace prehandler_test
