@@ -1,0 +1,235 @@
+#include "DesktopApp.h"
+
+// DesktopApp
+//   set-up
+//   launch
+//   loops
+//   shut-down
+
+#include "AudioTap.h"
+#include "FrameRunner.h"
+#include "LineReader.h"
+#include "NetworkMonitor.h"
+#include "PacketRecorder.h"
+#include "RecordingWebSocket.h"
+#include "StopSignal.h"
+
+#include "core/Config.h"
+#include "net/Net.h"
+
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/base/Director.h"
+#include "engine/base/ManualClock.h"
+#include "engine/io/DeviceLanguage.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/network/WebSocket.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+// While waiting for a command in virtual time, how often the window's events are taken.
+constexpr int kCommandPollMs = 50;
+
+} // namespace
+
+DesktopApp::DesktopApp(ProgramOptions options) : _options(std::move(options)) {}
+
+DesktopApp::~DesktopApp() {
+    if (_answers) std::fclose(_answers);
+}
+
+int DesktopApp::run() {
+    std::string error;
+    if (!setUp(error)) {
+        std::fprintf(stderr, "lumora: %s\n", error.c_str());
+        shutDown();
+        return 1;
+    }
+    launch();
+    if (_options.controlStdio) {
+        runControlled();
+    } else {
+        runFree();
+    }
+    shutDown();
+    return 0;
+}
+
+// ---- set-up ----
+
+bool DesktopApp::setUp(std::string& error) {
+    StopSignal::install();
+    if (!setUpControl(error) || !setUpFiles(error) || !setUpNetwork(error)) return false;
+    PlatformBridge::setInstance(&_bridge);
+    if (!_options.language.empty()) engine::DeviceLanguage::setOverride(_options.language);
+    setUpView();
+    setUpSound();
+    setUpClock();
+    _frames = std::make_unique<FrameRunner>(_virtualClock, _window.get(), *_network);
+    return true;
+}
+
+bool DesktopApp::setUpControl(std::string& error) {
+    if (!_options.controlStdio) return true;
+    const int answers = dup(STDOUT_FILENO);
+    _answers = answers >= 0 ? fdopen(answers, "w") : nullptr;
+    if (!_answers || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        error = "cannot set standard output aside for the answers";
+        return false;
+    }
+    return true;
+}
+
+bool DesktopApp::setUpFiles(std::string& error) {
+    auto& files = engine::FileUtils::getInstance();
+    files.setSearchPaths({_options.resourceDir, _options.artDir});
+    files.setWritablePath(_options.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : _options.dataDir);
+    if (!files.ensureWritablePath()) {
+        error = "cannot make the data folder " + files.getWritablePath();
+        return false;
+    }
+    if (!engine::UserDefault::getInstance().open()) {
+        error = "cannot open the settings store in " + files.getWritablePath();
+        return false;
+    }
+    return true;
+}
+
+bool DesktopApp::setUpNetwork(std::string& error) {
+    _packets = std::make_shared<PacketRecorder>();
+    _network = std::make_shared<NetworkMonitor>();
+    if (!_options.recordFile.empty() && !_packets->openFile(_options.recordFile, error)) return false;
+    engine::WebSocket::setFactory([packets = _packets, network = _network] {
+        return engine::RefPtr<engine::WebSocket>(RecordingWebSocket::create(packets, network));
+    });
+    return true;
+}
+
+void DesktopApp::setUpView() {
+    engine::Director& director = engine::Director::getInstance();
+    if (!_options.headless && hasDisplay()) {
+        _window = engine::SdlWindowView::create(GameApp::kTitle, kWindowSize);
+        if (!_window) std::fprintf(stderr, "lumora: no window; running headless\n");
+    }
+    if (_window) {
+        _window->install();
+        return;
+    }
+    director.setFrameSize(kHeadlessSize);
+    // In real time every frame is drawn, as in a window; in virtual time, where frames run as
+    // fast as they can, only when a screenshot asks for the picture.
+    if (!_options.virtualTime) director.setDrawHandler([this](engine::Scene&) { _offscreen.render(); });
+}
+
+void DesktopApp::setUpClock() {
+    if (!_options.virtualTime) return;
+    auto clock = std::make_unique<engine::ManualClock>();
+    _virtualClock = clock.get();
+    engine::Director::getInstance().setClock(std::move(clock));
+}
+
+void DesktopApp::setUpSound() {
+    std::unique_ptr<engine::AudioEngine> speaker = _window ? engine::SdlMixerAudioBackend::create() : nullptr;
+    if (!speaker) {
+        engine::RecordingAudioBackend& recording = engine::RecordingAudioBackend::install();
+        _takeSounds = [&recording] { return recording.takeStarted(); };
+        return;
+    }
+    auto tap = std::make_unique<AudioTap>(std::move(speaker));
+    AudioTap* heard = tap.get();
+    engine::AudioEngine::install(std::move(tap));
+    _takeSounds = [heard] { return heard->takeStarted(); };
+}
+
+// ---- launch ----
+
+void DesktopApp::launch() {
+    _game.initGLContextAttrs();
+    _game.applicationDidFinishLaunching();
+    applyServerAddress();
+    // One frame without time passing, so that the first scene runs before the first command.
+    engine::Director::getInstance().mainLoop();
+}
+
+// The game read Config.txt while it started; the login connection is made only after the
+// splash, so replacing the two entries now is in time.
+void DesktopApp::applyServerAddress() {
+    if (_options.serverIp.empty() && _options.serverPort.empty()) return;
+    std::string text = engine::FileUtils::getInstance().getStringFromFile("Config.txt");
+    // A later line wins over an earlier one with the same key.
+    if (!_options.serverIp.empty()) text += "\nServerIP " + _options.serverIp;
+    if (!_options.serverPort.empty()) text += "\nServerPort " + _options.serverPort;
+    Config::instance().loadFromText(text);
+}
+
+// ---- loops ----
+
+void DesktopApp::runFree() {
+    while (!_frames->quitRequested()) _frames->runFrame();
+}
+
+void DesktopApp::runControlled() {
+    LineReader commands(STDIN_FILENO);
+    AutomationDriver driver(driverServices());
+    while (!_frames->quitRequested()) {
+        // In real time the frames go on between commands; in virtual time only commands move them.
+        if (!_frames->isVirtual()) _frames->runFrame();
+        const int waitMs = _frames->isVirtual() ? kCommandPollMs : 0;
+        const std::optional<std::string> line = commands.next(waitMs);
+        if (line) {
+            if (!handleLine(driver, *line)) return;
+            continue;
+        }
+        if (commands.finished()) return;
+        if (_frames->isVirtual()) _frames->idle();
+    }
+}
+
+bool DesktopApp::handleLine(AutomationDriver& driver, const std::string& line) {
+    const std::string answer = driver.execute(line) + "\n";
+    const bool written = std::fwrite(answer.data(), 1, answer.size(), _answers) == answer.size();
+    if (!written || std::fflush(_answers) != 0) return false;
+    return !driver.quitRequested();
+}
+
+AutomationDriver::Services DesktopApp::driverServices() {
+    return {
+        *_frames,
+        *_packets,
+        *_network,
+        _takeSounds,
+        [this](const std::string& path, std::string& error) { return writeScreenshot(path, error); },
+    };
+}
+
+bool DesktopApp::writeScreenshot(const std::string& path, std::string& error) {
+    const bool written = _window ? _window->writeScreenshot(path) : _offscreen.writePng(path);
+    if (!written) error = _window ? _window->lastError() : _offscreen.lastError();
+    return written;
+}
+
+// ---- shut-down ----
+
+void DesktopApp::shutDown() {
+    // The screens are not told: a closing program shows no "disconnected" scene.
+    Net::instance().setConnectionEvents({});
+    Net::instance().closeLogin();
+    Net::instance().closeGate();
+    engine::Director::getInstance().reset();
+    _window.reset();
+    engine::WebSocket::setFactory(nullptr);
+    engine::AudioEngine::install(nullptr);
+    PlatformBridge::setInstance(nullptr);
+    engine::UserDefault::getInstance().close();
+}

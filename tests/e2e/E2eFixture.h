@@ -1,0 +1,52 @@
+#pragma once
+
+#include "LumoraClient.h"
+#include "SandboxServer.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+// A temporary folder with a sandbox server running on free ports, and the client's data
+// folder inside it: every test is a first start against an empty database.
+class E2eFixture : public ::testing::Test {
+protected:
+    using Json = LumoraClient::Json;
+
+    E2eFixture() : server(folder.path()) {}
+
+    void SetUp() override {
+        ASSERT_FALSE(folder.path().empty());
+        ASSERT_EQ(server.error(), "");
+    }
+
+    LumoraClient::Setup setup() const {
+        LumoraClient::Setup fresh;
+        fresh.dataDir = folder.file("data");
+        fresh.serverPort = server.loginPort();
+        return fresh;
+    }
+
+    // The answer of a command that must succeed; a failure names the command and its error.
+    static Json must(LumoraClient& client, const Json& command) {
+        const Json answer = client.send(command);
+        EXPECT_EQ(answer.value("ok", false), true) << command.dump() << ": " << answer.dump();
+        return answer;
+    }
+
+    // The English text of a strings key, as the client shows it.
+    static std::string text(const std::string& key);
+    // The first node of a dump with this name.
+    static std::optional<Json> findByName(const Json& node, const std::string& name);
+    // A PNG of this size that shows more than one colour.
+    static void expectPicture(const std::string& path, int width, int height);
+
+    TempFolder folder;
+    SandboxServer server;
+};
+
+} // namespace e2e
