@@ -1,7 +1,7 @@
 // The client in a window, on a virtual framebuffer when the test machine has no display.
 
 #include "E2eFixture.h"
-#include "XvfbServer.h"
+#include "XvfbDisplay.h"
 
 namespace e2e {
 namespace {
@@ -9,8 +9,8 @@ namespace {
 class ClientWindow : public E2eFixture {};
 
 TEST_F(ClientWindow, ScreenshotShowsTheSplash) {
-    XvfbServer display;
-    if (display.display().empty() && display.error().empty()) GTEST_SKIP() << "no display and no Xvfb";
+    test_support::XvfbDisplay display;
+    if (!display.available()) GTEST_SKIP() << "no display and no Xvfb";
     ASSERT_EQ(display.error(), "");
     LumoraClient::Setup windowed = setup();
     windowed.headless = false;

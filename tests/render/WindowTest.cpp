@@ -16,6 +16,7 @@
 
 using namespace engine;
 using namespace render_test;
+using namespace test_support;
 
 namespace {
 

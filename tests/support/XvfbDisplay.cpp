@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace render_test {
+namespace test_support {
 
 namespace {
 
@@ -38,6 +38,7 @@ XvfbDisplay::XvfbDisplay() {
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
         _available = true;
+        _display = display;
         return;
     }
     if (!isOnPath("Xvfb")) return;
@@ -69,7 +70,8 @@ void XvfbDisplay::start() {
         _error = "the virtual display server did not start";
         return;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    _display = ":" + number;
+    setenv("DISPLAY", _display.c_str(), 1);
 }
 
 XvfbDisplay::~XvfbDisplay() {
@@ -79,4 +81,4 @@ XvfbDisplay::~XvfbDisplay() {
     unsetenv("DISPLAY");
 }
 
-} // namespace render_test
+} // namespace test_support
