@@ -1,40 +1,10 @@
 #include "engine/testing/HeadlessHost.h"
 
+#include "engine/base/NamePath.h"
+
 #include <cmath>
-#include <sstream>
 
 namespace engine {
-
-namespace {
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream stream(path);
-    std::string part;
-    while (std::getline(stream, part, '/')) {
-        if (!part.empty()) parts.push_back(part);
-    }
-    return parts;
-}
-
-// The node's name is the last part and its named ancestors, nearest first, the ones before.
-bool matchesPath(const Node* node, const std::vector<std::string>& parts) {
-    if (parts.empty() || node->getName() != parts.back()) return false;
-    const Node* ancestor = node->getParent();
-    for (size_t i = parts.size() - 1; i-- > 0;) {
-        while (ancestor && ancestor->getName().empty()) ancestor = ancestor->getParent();
-        if (!ancestor || ancestor->getName() != parts[i]) return false;
-        ancestor = ancestor->getParent();
-    }
-    return true;
-}
-
-void collect(Node* node, const std::vector<std::string>& parts, std::vector<Node*>& out) {
-    if (matchesPath(node, parts)) out.push_back(node);
-    for (const auto& child : node->getChildren()) collect(child.get(), parts, out);
-}
-
-} // namespace
 
 HeadlessHost::HeadlessHost(Size frameSize)
     : _director(Director::getInstance()), _audio(RecordingAudioBackend::install()) {
@@ -64,10 +34,7 @@ void HeadlessHost::run(Scene* scene) {
 }
 
 std::vector<Node*> HeadlessHost::findAll(const std::string& namePath) const {
-    std::vector<Node*> found;
-    const auto parts = splitPath(namePath);
-    if (scene() && !parts.empty()) collect(scene(), parts, found);
-    return found;
+    return NamePath::findAll(scene(), namePath);
 }
 
 Node* HeadlessHost::find(const std::string& namePath) const {

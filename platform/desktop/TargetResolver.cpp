@@ -1,49 +1,15 @@
 #include "TargetResolver.h"
 
+#include "engine/base/NamePath.h"
 #include "engine/base/Node.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <iterator>
-#include <sstream>
-
-namespace {
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream stream(path);
-    std::string part;
-    while (std::getline(stream, part, '/')) {
-        if (!part.empty()) parts.push_back(part);
-    }
-    return parts;
-}
-
-// The last part is the node's own name, the ones before it its named ancestors, nearest last.
-bool matchesPath(const engine::Node& node, const std::vector<std::string>& parts) {
-    if (parts.empty() || node.getName() != parts.back()) return false;
-    const engine::Node* ancestor = node.getParent();
-    for (size_t i = parts.size() - 1; i-- > 0;) {
-        while (ancestor && ancestor->getName().empty()) ancestor = ancestor->getParent();
-        if (!ancestor || ancestor->getName() != parts[i]) return false;
-        ancestor = ancestor->getParent();
-    }
-    return true;
-}
-
-void collect(engine::Node& node, const std::vector<std::string>& parts, std::vector<engine::Node*>& out) {
-    if (matchesPath(node, parts)) out.push_back(&node);
-    for (const auto& child : node.getChildren()) collect(*child, parts, out);
-}
-
-} // namespace
 
 std::vector<engine::Node*> TargetResolver::findAll(engine::Node* root, const std::string& namePath) {
-    std::vector<engine::Node*> found;
-    const auto parts = splitPath(namePath);
-    if (root && !parts.empty()) collect(*root, parts, found);
-    return found;
+    return engine::NamePath::findAll(root, namePath);
 }
 
 engine::Node* TargetResolver::findNode(engine::Node* root, const std::string& namePath, std::string& error) {
