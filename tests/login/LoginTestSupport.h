@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClientPackets.h"
 #include "PB/message.pb.h"
 #include "core/Config.h"
 #include "core/Loading.h"
@@ -40,18 +41,7 @@ public:
     bool shareFacebook() override { return false; }
 };
 
-// A packet as the fake server received it.
-struct Packet {
-    tagNetPacketHead head{};
-    std::string body;
-
-    template <class Message>
-    Message as() const {
-        Message message;
-        EXPECT_TRUE(message.ParseFromString(body)) << "body of " << head.id1 << "/" << head.id2;
-        return message;
-    }
-};
+using test_support::Packet;
 
 // A folder of its own for the settings store and the key file, removed afterwards.
 class TemporaryFolder {
@@ -122,28 +112,14 @@ protected:
 
     static std::vector<std::uint8_t> packet(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
                                             const google::protobuf::Message* body = nullptr) {
-        const std::string bytes = body ? body->SerializePartialAsString() : "";
-        std::vector<std::uint8_t> out(8 + bytes.size());
-        const tagNetPacketHead head{id1, id2, code, static_cast<std::uint16_t>(bytes.size())};
-        std::memcpy(out.data(), &head, 8);
-        std::memcpy(out.data() + 8, bytes.data(), bytes.size());
-        return out;
+        return test_support::packetBytes(id1, id2, code, body);
     }
     void reply(const char* url, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
                const google::protobuf::Message* body = nullptr) {
         server->sendBinary(url, packet(id1, id2, code, body));
         host.frame();
     }
-    std::vector<Packet> received(const char* url) {
-        std::vector<Packet> packets;
-        for (const auto& bytes : server->takeReceived(url)) {
-            Packet p;
-            std::memcpy(&p.head, bytes.data(), 8);
-            p.body.assign(bytes.begin() + 8, bytes.end());
-            packets.push_back(p);
-        }
-        return packets;
-    }
+    std::vector<Packet> received(const char* url) { return test_support::decodePackets(server->takeReceived(url)); }
 
     // The login server accepts; the client then opens the gate and sends its login there.
     void acceptLogin(const std::string& boundAccount = "") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClientPackets.h"
 #include "PB/message.pb.h"
 #include "core/Config.h"
 #include "core/Friend.h"
@@ -25,18 +26,7 @@
 
 namespace prehandler_test {
 
-// A received packet: its header and its decoded body.
-struct Packet {
-    tagNetPacketHead head{};
-    std::string body;
-
-    template <class Message>
-    Message as() const {
-        Message message;
-        EXPECT_TRUE(message.ParseFromString(body));
-        return message;
-    }
-};
+using test_support::Packet;
 
 // A logged-in player on some screen: the gate connection open on the fake server, every
 // pre-handler installed, the shipped strings and the message box layout at hand. The models
@@ -73,24 +63,10 @@ protected:
 
     void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
                     const google::protobuf::Message* body = nullptr) {
-        const std::string bytes = body ? body->SerializePartialAsString() : "";
-        std::vector<std::uint8_t> packet(8 + bytes.size());
-        const tagNetPacketHead head{id1, id2, code, static_cast<std::uint16_t>(bytes.size())};
-        std::memcpy(packet.data(), &head, 8);
-        std::memcpy(packet.data() + 8, bytes.data(), bytes.size());
-        server->sendBinary(kGate, packet);
+        server->sendBinary(kGate, test_support::packetBytes(id1, id2, code, body));
         host.frame();
     }
-    std::vector<Packet> sent() {
-        std::vector<Packet> packets;
-        for (const auto& bytes : server->takeReceived(kGate)) {
-            Packet p;
-            std::memcpy(&p.head, bytes.data(), 8);
-            p.body.assign(bytes.begin() + 8, bytes.end());
-            packets.push_back(p);
-        }
-        return packets;
-    }
+    std::vector<Packet> sent() { return test_support::decodePackets(server->takeReceived(kGate)); }
 
     // The message box's text, or kNoBox while none is shown.
     std::string messageBox() const {
