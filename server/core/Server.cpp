@@ -16,6 +16,9 @@
 #include "data/Likes.h"
 #include "data/MonthCards.h"
 #include "data/Schema.h"
+#include "games/ScriptedDeckSource.h"
+#include "games/SecureDeckSource.h"
+#include "games/videopoker/VideoPokerTable.h"
 #include "net/Listener.h"
 #include "rooms/RoomService.h"
 #include "rooms/TableFactory.h"
@@ -87,6 +90,20 @@ std::optional<StoreKeys::PublicKey> storeKey(const ServerOptions& options, std::
     return key;
 }
 
+// Shuffled decks, unless a script of decks is given for scripted play.
+std::unique_ptr<DeckSource> deckSource(const ServerOptions& options, std::string& error) {
+    if (options.deckScriptPath.empty())
+        return std::make_unique<SecureDeckSource>();
+    std::string problem;
+    std::optional<ScriptedDeckSource> script = ScriptedDeckSource::fromText(readFile(options.deckScriptPath), problem);
+    if (!script) {
+        error = options.deckScriptPath + ": " + problem;
+        return nullptr;
+    }
+    Log::line("dealing the decks of %s", options.deckScriptPath.c_str());
+    return std::make_unique<ScriptedDeckSource>(std::move(*script));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -94,8 +111,9 @@ std::optional<StoreKeys::PublicKey> storeKey(const ServerOptions& options, std::
 // ---------------------------------------------------------------------------------------------
 
 struct Server::Parts {
-    Parts(const ServerOptions& options, std::optional<StoreKeys::PublicKey> key)
-        : clock(options.timeScale, options.startTime),
+    Parts(const ServerOptions& options, std::optional<StoreKeys::PublicKey> key, std::unique_ptr<DeckSource> deckSource)
+        : decks(std::move(deckSource)),
+          clock(options.timeScale, options.startTime),
           sessions(kSessionKeyLifetime),
           hasher(io, kHashingThreads),
           accounts(database, clock, {options.startingChips, options.startingGold, kFirstCapacity}),
@@ -123,12 +141,16 @@ struct Server::Parts {
                         login),
           signals(io, SIGINT, SIGTERM) {
         gate.addPresenceListener(rooms);
+        tables.add(VideoPokerTable::kGame,
+                   [this](TableContext& room) { return std::make_unique<VideoPokerTable>(room, *decks); });
     }
 
     static std::chrono::steady_clock::duration seconds(double value) {
         return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(value));
     }
 
+    // First, so that it outlives the tables that deal from it.
+    std::unique_ptr<DeckSource> decks;
     boost::asio::io_context io;
     Database database;
     Clock clock;
@@ -176,7 +198,10 @@ bool Server::start(std::string& error) {
     const std::optional<StoreKeys::PublicKey> key = storeKey(_options, error);
     if (!error.empty())
         return false;
-    _parts = std::make_unique<Parts>(_options, key);
+    std::unique_ptr<DeckSource> decks = deckSource(_options, error);
+    if (!decks)
+        return false;
+    _parts = std::make_unique<Parts>(_options, key, std::move(decks));
     if (!_parts->database.open(_options.databasePath, error))
         return false;
     if (!Schema::apply(_parts->database)) {

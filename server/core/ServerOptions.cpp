@@ -46,6 +46,7 @@ const std::map<std::string_view, Setter>& valueOptions() {
         {"--achievements", [](ServerOptions& o, std::string_view v) { o.achievementsPath = v; return !v.empty(); }},
         {"--store-public-key",
          [](ServerOptions& o, std::string_view v) { o.storePublicKeyPath = v; return !v.empty(); }},
+        {"--deck-script", [](ServerOptions& o, std::string_view v) { o.deckScriptPath = v; return !v.empty(); }},
         {"--make-store-keys",
          [](ServerOptions& o, std::string_view v) {
              o.command = ServerOptions::Command::MakeStoreKeys;
@@ -111,6 +112,7 @@ const char* ServerOptions::usage() {
            "  --items FILE            gift catalogue (res/Items.txt)\n"
            "  --achievements FILE     achievement catalogue (res/Achievements.txt)\n"
            "  --store-public-key FILE sandbox store key that signs in-app purchases (none: refused)\n"
+"  --deck-script FILE      deal the card tables' decks listed in FILE instead of shuffling\n"
            "  --time-scale X          game time runs X times faster (1)\n"
            "  --start-time UNIX       game time starts at this moment (now)\n"
            "  --idle-timeout SECONDS  close connections that send nothing for this long (60)\n"

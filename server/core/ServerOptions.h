@@ -21,6 +21,8 @@ struct ServerOptions {
     std::string achievementsPath = "res/Achievements.txt";
     std::string storePublicKeyPath;
     std::string storeKeyDirectory;
+    // Decks for the card tables to deal in order instead of shuffling (ScriptedDeckSource).
+    std::string deckScriptPath;
     double timeScale = 1.0;
     std::int64_t startTime = 0;
     double idleTimeoutSeconds = 60.0;

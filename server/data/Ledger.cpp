@@ -72,6 +72,14 @@ std::optional<std::int64_t> Ledger::gold(std::int32_t uid) {
     return read(uid, ::gold);
 }
 
+std::optional<std::int64_t> Ledger::level(std::int32_t uid) {
+    return read(uid, ::level);
+}
+
+std::optional<std::int64_t> Ledger::experience(std::int32_t uid) {
+    return read(uid, exps);
+}
+
 std::optional<std::int64_t> Ledger::read(std::int32_t uid, int attribute) {
     auto row = _database.prepare(selectFor(attribute));
     if (!row.bind(1, uid).next())
@@ -87,6 +95,27 @@ bool Ledger::add(std::int32_t uid, int attribute, std::int64_t delta, std::int64
     if (!_database.prepare(updateFor(attribute)).bind(1, updated).bind(2, uid).run())
         return false;
     announceAfterCommit(uid, attribute);
+    return true;
+}
+
+bool Ledger::addExperience(std::int32_t uid, std::int64_t amount) {
+    const std::optional<std::int64_t> currentLevel = read(uid, ::level);
+    const std::optional<std::int64_t> currentExperience = read(uid, exps);
+    if (amount < 0 || !currentLevel || !currentExperience)
+        return false;
+    const Config& config = Config::instance();
+    std::int32_t playerLevel = static_cast<std::int32_t>(*currentLevel);
+    std::int64_t experience = *currentExperience + std::min(amount, kMaxInt32);
+    while (experience >= config.levelUpExp(playerLevel) && playerLevel < kMaxInt32) {
+        experience -= config.levelUpExp(playerLevel);
+        ++playerLevel;
+    }
+    auto update = _database.prepare("UPDATE players SET level = ?1, exp = ?2 WHERE uid = ?3");
+    if (!update.bind(1, playerLevel).bind(2, experience).bind(3, uid).run())
+        return false;
+    announceAfterCommit(uid, exps);
+    if (playerLevel != *currentLevel)
+        announceAfterCommit(uid, ::level);
     return true;
 }
 

@@ -18,11 +18,14 @@ public:
     bool addChips(std::int32_t uid, std::int64_t delta);
     bool addGold(std::int32_t uid, std::int64_t delta);
     bool addLike(std::int32_t uid);
-    // Levels up while the experience reaches the next threshold.
+    // Both level up while the experience reaches the next threshold.
+    bool addExperience(std::int32_t uid, std::int64_t amount);
     bool addVipExperience(std::int32_t uid, std::int64_t amount);
 
     std::optional<std::int64_t> chips(std::int32_t uid);
     std::optional<std::int64_t> gold(std::int32_t uid);
+    std::optional<std::int64_t> level(std::int32_t uid);
+    std::optional<std::int64_t> experience(std::int32_t uid);
 
 private:
     // `attribute` is an e_attr of the schema.

@@ -2,11 +2,13 @@
 
 #include "data/Database.h"
 
+#include <iterator>
+
 namespace server {
 
 namespace {
 
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
 // Balances carry CHECK constraints so that no code path can ever store a negative or
 // overflowing amount, whatever a request asks for.
@@ -98,6 +100,19 @@ CREATE TABLE IF NOT EXISTS welfare_claims (
 ) WITHOUT ROWID;
 )sql";
 
+constexpr const char* kJackpots = R"sql(
+CREATE TABLE IF NOT EXISTS jackpots (
+    game INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    amount INTEGER NOT NULL CHECK (amount >= 0),
+    PRIMARY KEY (game, level)
+) WITHOUT ROWID;
+)sql";
+
+// Step n takes a database from version n to version n + 1; a new database takes them all.
+constexpr const char* kSteps[] = {kTables, kJackpots};
+static_assert(std::size(kSteps) == kVersion);
+
 std::int64_t storedVersion(Database& database) {
     auto version = database.prepare("PRAGMA user_version");
     return version.next() ? version.integer(0) : -1;
@@ -112,7 +127,11 @@ bool Schema::apply(Database& database) {
     if (current == kVersion)
         return true;
     return database.transaction([&] {
-        return database.execute(kTables) && database.execute("PRAGMA user_version = 1");
+        for (std::int64_t step = current; step < kVersion; ++step) {
+            if (!database.execute(kSteps[step]))
+                return false;
+        }
+        return database.execute("PRAGMA user_version = 2");
     });
 }
 

@@ -17,7 +17,8 @@ constexpr std::uint16_t kGame = 3;
 constexpr std::uint16_t kAccount = 4;
 constexpr std::uint16_t kShop = 5;
 constexpr std::uint16_t kRoom = 7;
-constexpr std::uint16_t kFirstGame = 8;  // video poker; the five games' own groups are 8 to 12
+constexpr std::uint16_t kFirstGame = 8;  // the five games' own groups are 8 to 12
+constexpr std::uint16_t kVideoPoker = 8;
 constexpr std::uint16_t kLastGame = 12;
 constexpr std::uint16_t kAchievement = 13;
 constexpr std::uint16_t kWelfare = 14;
@@ -67,6 +68,14 @@ constexpr MessageId kRoomChat{group::kRoom, 4};
 constexpr MessageId kRoomChatRelay{group::kRoom, 5};
 constexpr MessageId kLeaveRoom{group::kRoom, 6};
 constexpr MessageId kLeaveRoomReply{group::kRoom, 7};
+constexpr MessageId kJackpotChange{group::kRoom, 8};
+
+constexpr MessageId kVideoPokerDeal{group::kVideoPoker, 1};
+constexpr MessageId kVideoPokerDealReply{group::kVideoPoker, 2};
+constexpr MessageId kVideoPokerDraw{group::kVideoPoker, 3};
+constexpr MessageId kVideoPokerDrawReply{group::kVideoPoker, 4};
+constexpr MessageId kVideoPokerResult{group::kVideoPoker, 5};
+constexpr MessageId kVideoPokerRoomInfo{group::kVideoPoker, 6};
 
 constexpr MessageId kAchievementInfo{group::kAchievement, 1};
 constexpr MessageId kAchievementInfoReply{group::kAchievement, 2};
@@ -165,8 +174,9 @@ constexpr std::uint16_t kFriendRemoved = 87;
 constexpr std::uint16_t kRemoveFriendFailed = 88;
 constexpr std::uint16_t kInvitationSent = 89;
 constexpr std::uint16_t kInvitationFailed = 90;
-// Achievement rewards have no code of their own: 0 pays, this one refuses.
+// Achievement rewards and video poker replies have no codes of their own: 0 is done, 1 refused.
 constexpr std::uint16_t kRewardRefused = 1;
+constexpr std::uint16_t kVideoPokerRefused = 1;
 } // namespace code
 
 } // namespace server::protocol

@@ -68,6 +68,12 @@ bool LeaderboardService::recordResult(std::int32_t uid, std::int32_t game, std::
     return insert.bind(1, uid).bind(2, game).bind(3, bet).bind(4, net).bind(5, now).bind(6, _clock.dayOf(now)).run();
 }
 
+std::int64_t LeaderboardService::paidToday(std::int32_t uid, std::int32_t game) {
+    auto sum = _database.prepare(
+        "SELECT COALESCE(SUM(bet + net), 0) FROM results WHERE day = ?1 AND game = ?2 AND uid = ?3");
+    return sum.bind(1, _clock.today()).bind(2, game).bind(3, uid).next() ? sum.integer(0) : 0;
+}
+
 // The game boards count today unless yesterday is asked for; the others count all time unless
 // a day is asked for.
 void LeaderboardService::query(Client& client, const Packet& packet) {

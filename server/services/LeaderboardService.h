@@ -19,6 +19,8 @@ public:
     // Inside the table's transaction: one finished round of one player; `net` is the payout
     // minus the stake.
     bool recordResult(std::int32_t uid, std::int32_t game, std::int64_t bet, std::int64_t net);
+    // What the player's rounds of `game` paid out today (stakes back included).
+    std::int64_t paidToday(std::int32_t uid, std::int32_t game);
 
 private:
     void query(Client& client, const Packet& packet);

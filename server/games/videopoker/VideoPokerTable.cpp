@@ -1,0 +1,277 @@
+// Sections: room info and leaving, the deal, the draw, settling a hand, the messages.
+#include "games/videopoker/VideoPokerTable.h"
+
+#include "core/Log.h"
+#include "data/Database.h"
+#include "data/Ledger.h"
+#include "games/videopoker/VideoPokerPayTable.h"
+#include "net/PacketCodec.h"
+#include "rooms/TableContext.h"
+#include "rooms/TableServices.h"
+#include "services/AchievementService.h"
+#include "services/LeaderboardService.h"
+
+#include "PB/message.pb.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t kHandSize = 5;
+
+// The achievement of each hand class the catalogue counts; 0 for those it does not.
+std::int32_t achievementOf(VideoPokerHand::Rank rank) {
+    using Rank = VideoPokerHand::Rank;
+    switch (rank) {
+    case Rank::RoyalFlush:
+        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_ROYALFLUSH;
+    case Rank::StraightFlush:
+        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_STRAIGHTFLUSH;
+    case Rank::FourOfAKind:
+        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_FOUROFKIND;
+    case Rank::FullHouse:
+        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_FULLHOUSE;
+    case Rank::Flush:
+        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_FLUSH;
+    case Rank::Straight:
+        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_STRAIGHT;
+    case Rank::ThreeOfAKind:
+        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_THREEOFKIND;
+    case Rank::TwoPair:
+        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_TWOPAIR;
+    default:
+        return 0;
+    }
+}
+
+void addCard(google::protobuf::RepeatedPtrField<msg_videopoker_cards_info>& cards, std::uint32_t index,
+             unsigned char card) {
+    msg_videopoker_cards_info* info = cards.Add();
+    info->set_index(index);
+    info->set_card(card);
+}
+
+// The result message carries 32-bit amounts; the balance beside them is exact.
+std::uint32_t clampTo32(std::int64_t value) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+} // namespace
+
+VideoPokerTable::VideoPokerTable(TableContext& context, DeckSource& decks)
+    : _context(context), _decks(decks), _jackpots(context.services().database) {}
+
+// ---------------------------------------------------------------------------------------------
+// Room info and leaving
+// ---------------------------------------------------------------------------------------------
+
+void VideoPokerTable::onRoomEntered(std::int32_t uid) {
+    msg_g2c_videopoker_roominfo info;
+    info.set_curjackpot(static_cast<std::uint64_t>(currentJackpot()));
+    info.set_todaywinbet(static_cast<std::uint64_t>(_context.services().leaderboard.paidToday(uid, kGame)));
+    _context.send(uid, protocol::kVideoPokerRoomInfo, protocol::code::kNone, &info);
+}
+
+void VideoPokerTable::onLeft(std::int32_t uid, std::int32_t) {
+    const auto found = _hands.find(uid);
+    if (found == _hands.end())
+        return;
+    const Hand hand = found->second;
+    const std::optional<Settlement> settlement = settle(uid, hand, finalCards(hand, {}));
+    if (!settlement) {
+        Log::line("room %d uid %d: the hand left behind could not be settled", _context.roomId(), uid);
+        return;
+    }
+    Log::line("room %d uid %d: left during a hand, settled as dealt", _context.roomId(), uid);
+    announceResult(uid, *settlement);
+}
+
+bool VideoPokerTable::handle(std::int32_t uid, const Packet& packet) {
+    if (packet.id2 == protocol::kVideoPokerDeal.id2) {
+        deal(uid, packet);
+        return true;
+    }
+    if (packet.id2 == protocol::kVideoPokerDraw.id2) {
+        draw(uid, packet);
+        return true;
+    }
+    return false;
+}
+
+void VideoPokerTable::refuse(std::int32_t uid, const Packet& packet, protocol::MessageId reply, const char* reason) {
+    Log::line("room %d uid %d: refused %u/%u (%s)", _context.roomId(), uid, packet.id1, packet.id2, reason);
+    _context.send(uid, reply, protocol::code::kVideoPokerRefused);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The deal: the stake and the jackpot's share in one transaction, then the five cards
+// ---------------------------------------------------------------------------------------------
+
+void VideoPokerTable::deal(std::int32_t uid, const Packet& packet) {
+    msg_c2g_videopoker_player_deal_req request;
+    if (!PacketCodec::parse(packet, request)) {
+        refuse(uid, packet, protocol::kVideoPokerDealReply, "malformed body");
+        return;
+    }
+    if (_hands.count(uid) != 0) {
+        refuse(uid, packet, protocol::kVideoPokerDealReply, "a hand is already dealt");
+        return;
+    }
+    const RoomKind& kind = _context.kind();
+    const std::uint64_t asked = request.bets();
+    if (asked < static_cast<std::uint64_t>(kind.minBet) || asked > static_cast<std::uint64_t>(kind.maxBet)) {
+        refuse(uid, packet, protocol::kVideoPokerDealReply, "bet outside the room's limits");
+        return;
+    }
+    const auto bet = static_cast<std::int64_t>(asked);
+    TableServices& services = _context.services();
+    if (services.ledger.chips(uid).value_or(0) < bet) {
+        refuse(uid, packet, protocol::kVideoPokerDealReply, "bet above the balance");
+        return;
+    }
+    const bool staked = services.database.transaction([&] {
+        const std::int64_t jackpot = currentJackpot() + VideoPokerPayTable::jackpotShare(bet);
+        return services.ledger.addChips(uid, -bet) && _jackpots.set(kGame, kind.level, jackpot);
+    });
+    if (!staked) {
+        refuse(uid, packet, protocol::kVideoPokerDealReply, "the stake could not be taken");
+        return;
+    }
+    const Hand& hand = _hands[uid] = Hand{_decks.next(), bet};
+    msg_g2c_videopoker_player_deal_res reply;
+    for (std::size_t position = 0; position < kHandSize; ++position)
+        addCard(*reply.mutable_cardsinfo(), static_cast<std::uint32_t>(position), hand.deck[position]);
+    _context.send(uid, protocol::kVideoPokerDealReply, protocol::code::kNone, &reply);
+    announceJackpot();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The draw: the asked positions replaced, the hand settled and shown to the room
+// ---------------------------------------------------------------------------------------------
+
+void VideoPokerTable::draw(std::int32_t uid, const Packet& packet) {
+    msg_c2g_videopoker_player_draw_req request;
+    if (!PacketCodec::parse(packet, request)) {
+        refuse(uid, packet, protocol::kVideoPokerDrawReply, "malformed body");
+        return;
+    }
+    const auto found = _hands.find(uid);
+    if (found == _hands.end()) {
+        refuse(uid, packet, protocol::kVideoPokerDrawReply, "draw without a deal");
+        return;
+    }
+    const std::vector<std::uint32_t> replaced(request.indexs().begin(), request.indexs().end());
+    if (!validDraw(replaced)) {
+        refuse(uid, packet, protocol::kVideoPokerDrawReply, "positions out of range or repeated");
+        return;
+    }
+    const Hand hand = found->second;
+    const VideoPokerHand::Cards cards = finalCards(hand, replaced);
+    const std::optional<Settlement> settlement = settle(uid, hand, cards);
+    if (!settlement) {
+        refuse(uid, packet, protocol::kVideoPokerDrawReply, "the hand could not be settled");
+        return;
+    }
+    msg_g2c_videopoker_player_draw_res reply;
+    for (std::uint32_t position : replaced)
+        addCard(*reply.mutable_cardsinfo(), position, cards[position]);
+    _context.send(uid, protocol::kVideoPokerDrawReply, protocol::code::kNone, &reply);
+    announceResult(uid, *settlement);
+}
+
+bool VideoPokerTable::validDraw(const std::vector<std::uint32_t>& positions) {
+    std::array<bool, kHandSize> seen{};
+    for (std::uint32_t position : positions) {
+        if (position >= kHandSize || seen[position])
+            return false;
+        seen[position] = true;
+    }
+    return true;
+}
+
+VideoPokerHand::Cards VideoPokerTable::finalCards(const Hand& hand, const std::vector<std::uint32_t>& replaced) {
+    VideoPokerHand::Cards cards{};
+    std::copy_n(hand.deck.begin(), kHandSize, cards.begin());
+    std::size_t next = kHandSize;
+    for (std::uint32_t position : replaced)
+        cards[position] = hand.deck[next++];
+    return cards;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settling a hand
+// ---------------------------------------------------------------------------------------------
+
+std::optional<VideoPokerTable::Settlement> VideoPokerTable::settle(std::int32_t uid, const Hand& hand,
+                                                                    const VideoPokerHand::Cards& cards) {
+    TableServices& services = _context.services();
+    const RoomKind& kind = _context.kind();
+    Settlement settlement;
+    settlement.rank = VideoPokerHand::rank(cards);
+    settlement.jackpotWon = VideoPokerPayTable::winsJackpot(settlement.rank, hand.bet, kind.maxBet);
+    settlement.payout = VideoPokerPayTable::payout(settlement.rank, hand.bet, kind.maxBet, currentJackpot());
+    const bool committed = services.database.transaction([&] {
+        const bool paid = settlement.payout == 0 || services.ledger.addChips(uid, settlement.payout);
+        const bool jackpotReset =
+            !settlement.jackpotWon || _jackpots.set(kGame, kind.level, VideoPokerPayTable::jackpotSeed(kind.maxBet));
+        return paid && jackpotReset && services.ledger.addExperience(uid, experienceFor(hand.bet)) &&
+               recordProgress(uid, settlement.rank, settlement.payout) &&
+               services.leaderboard.recordResult(uid, kGame, hand.bet, settlement.payout - hand.bet);
+    });
+    if (!committed)
+        return std::nullopt;
+    _hands.erase(uid);
+    settlement.chips = services.ledger.chips(uid).value_or(0);
+    settlement.level = static_cast<std::int32_t>(services.ledger.level(uid).value_or(0));
+    settlement.experience = services.ledger.experience(uid).value_or(0);
+    return settlement;
+}
+
+bool VideoPokerTable::recordProgress(std::int32_t uid, VideoPokerHand::Rank rank, std::int64_t payout) {
+    AchievementService& achievements = _context.services().achievements;
+    const std::int32_t type = E_ACHIEVEMNET_TYPE_VIDEOPOKER;
+    const std::int32_t handClass = achievementOf(rank);
+    return achievements.addProgress(uid, type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_PLAY, 1) &&
+           (payout == 0 || achievements.addProgress(uid, type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_WIN, 1)) &&
+           (handClass == 0 || achievements.addProgress(uid, type, handClass, 1));
+}
+
+std::int64_t VideoPokerTable::experienceFor(std::int64_t bet) const {
+    return std::max<std::int64_t>(1, bet / _context.kind().minBet);
+}
+
+std::int64_t VideoPokerTable::currentJackpot() {
+    const RoomKind& kind = _context.kind();
+    return _jackpots.amount(kGame, kind.level).value_or(VideoPokerPayTable::jackpotSeed(kind.maxBet));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The messages to the room
+// ---------------------------------------------------------------------------------------------
+
+void VideoPokerTable::announceResult(std::int32_t uid, const Settlement& settlement) {
+    msg_g2c_videopoker_player_result result;
+    result.set_playerid(static_cast<std::uint32_t>(uid));
+    result.set_resulttype(VideoPokerHand::typeCode(settlement.rank));
+    result.set_winbets(clampTo32(settlement.payout));
+    result.set_playermoney(static_cast<std::uint64_t>(settlement.chips));
+    result.set_playerlv(clampTo32(settlement.level));
+    result.set_playerexp(clampTo32(settlement.experience));
+    _context.broadcast(protocol::kVideoPokerResult, protocol::code::kNone, &result);
+    if (settlement.jackpotWon) {
+        Log::line("room %d uid %d: won the jackpot of %lld chips", _context.roomId(), uid,
+                  static_cast<long long>(settlement.payout));
+        announceJackpot();
+    }
+}
+
+void VideoPokerTable::announceJackpot() {
+    msg_g2c_jackpot_change change;
+    change.set_jackpot(static_cast<std::uint64_t>(currentJackpot()));
+    _context.broadcast(protocol::kJackpotChange, protocol::code::kNone, &change);
+}
+
+} // namespace server

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/Jackpots.h"
+#include "games/DeckSource.h"
+#include "games/videopoker/VideoPokerHand.h"
+#include "net/Protocol.h"
+#include "rooms/GameTable.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace server {
+
+class TableContext;
+
+// The video poker table: each seated player plays hands of their own (deal, one draw, result),
+// paid by VideoPokerPayTable from a fresh deck per hand; every result is shown to the whole room.
+// A request the rules refuse is answered with the refusal code and logged here, and changes
+// nothing; the table returns false only for messages it does not know.
+class VideoPokerTable : public GameTable {
+public:
+    static constexpr std::int32_t kGame = 2;
+
+    VideoPokerTable(TableContext& context, DeckSource& decks);
+
+    void onSeated(std::int32_t, std::int32_t) override {}
+    void onRoomEntered(std::int32_t uid) override;
+    // A hand still in play is settled as dealt, so the stake is never lost with the seat.
+    void onLeft(std::int32_t uid, std::int32_t seat) override;
+    bool handle(std::int32_t uid, const Packet& packet) override;
+
+private:
+    struct Hand {
+        DeckSource::Deck deck;
+        std::int64_t bet = 0;
+    };
+    struct Settlement {
+        VideoPokerHand::Rank rank = VideoPokerHand::Rank::Nothing;
+        std::int64_t payout = 0;
+        std::int64_t chips = 0;
+        std::int32_t level = 0;
+        std::int64_t experience = 0;
+        bool jackpotWon = false;
+    };
+
+    void deal(std::int32_t uid, const Packet& packet);
+    void draw(std::int32_t uid, const Packet& packet);
+    void refuse(std::int32_t uid, const Packet& packet, protocol::MessageId reply, const char* reason);
+
+    // Deck positions 5, 6, ... replace the asked positions in the order given.
+    static VideoPokerHand::Cards finalCards(const Hand& hand, const std::vector<std::uint32_t>& replaced);
+    static bool validDraw(const std::vector<std::uint32_t>& positions);
+    // Pays and records the hand in one transaction; nothing when it did not commit.
+    std::optional<Settlement> settle(std::int32_t uid, const Hand& hand, const VideoPokerHand::Cards& cards);
+    bool recordProgress(std::int32_t uid, VideoPokerHand::Rank rank, std::int64_t payout);
+    void announceResult(std::int32_t uid, const Settlement& settlement);
+    void announceJackpot();
+
+    std::int64_t currentJackpot();
+    // A player's experience for one hand: the bet counted in the room's smallest bets.
+    std::int64_t experienceFor(std::int64_t bet) const;
+
+    TableContext& _context;
+    DeckSource& _decks;
+    Jackpots _jackpots;
+    std::map<std::int32_t, Hand> _hands;
+};
+
+} // namespace server
