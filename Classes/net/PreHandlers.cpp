@@ -14,6 +14,7 @@
 #include "net/MessageIds.h"
 #include "net/Net.h"
 #include "ui/MessageWindow.h"
+#include "windows/WelfareWindow.h"
 
 #include <cstdint>
 #include <iterator>
@@ -189,9 +190,10 @@ void PreHandlers::onAttrUpdate(const tagNetPacketHead* head) {
 
 void PreHandlers::remindBenefit() {
     if (!Welfare::instance().benefitAvailable() || me->chips > kBenefitReminderChips) return;
-    // Asked as a question because OK leads to the welfare window, where the benefit is taken;
-    // the client has no welfare window yet, so for now OK only closes the box.
-    MessageWindow::show(text("welfare_benefit_remind"), [](bool) {});
+    // Asked as a question because OK leads to the welfare window, where the benefit is taken.
+    MessageWindow::show(text("welfare_benefit_remind"), [](bool ok) {
+        if (ok) WelfareWindow::show();
+    });
 }
 
 // ---- shop and achievements ----

@@ -1,0 +1,378 @@
+// Sections: creation · entering and leaving the scene · the player table · seats · buttons ·
+// messages · flights.
+
+#include "room/Room.h"
+
+#include "PB/message.pb.h"
+#include "core/SceneSwitch.h"
+#include "core/Strings.h"
+#include "core/UserInfo.h"
+#include "net/MessageIds.h"
+#include "net/Net.h"
+#include "room/GameRuleWindow.h"
+#include "room/RoomChatWindow.h"
+#include "ui/MessageWindow.h"
+
+#include "engine/2d/Sprite.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/ui/LayoutReader.h"
+
+using engine::ui::Widget;
+
+namespace {
+
+struct Registration {
+    std::uint16_t id1;
+    std::uint16_t id2;
+    const char* name;
+    void (Room::*handler)(const tagNetPacketHead*);
+};
+
+// Calling through the member pointer keeps the binding virtual: a game scene's override runs.
+const Registration kRegistrations[] = {
+    {ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, "Room::onMsgPlayerJoin", &Room::onMsgPlayerJoin},
+    {ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE, "Room::onMsgPlayerLeave", &Room::onMsgPlayerLeave},
+    {ID1_CG_ACCOUNT, ID2_G2C_LIKE, "Room::onMsgPlayerLike", &Room::onMsgPlayerLike},
+    {ID1_CG, ID2_G2C_GIVE_GIFT_RES, "Room::onMsgPlayerGift", &Room::onMsgPlayerGift},
+    {ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, "Room::onMsgAttrUpdate", &Room::onMsgAttrUpdate},
+    {ID1_CG_ROOM, ID2_G2C_LEAVE_ROOM_RES, "Room::onMsgLeaveRoom", &Room::onMsgLeaveRoom},
+};
+
+// A body without its required fields does not parse; checked apart, so that the protobuf
+// library does not write an error line for every malformed packet.
+template <class Message>
+bool parse(const tagNetPacketHead* head, Message& message) {
+    return message.ParsePartialFromArray(head->body(), head->length) && message.IsInitialized();
+}
+
+// Server ids are unsigned in some messages; the table keys them by the same 32 bits.
+std::int32_t uidOf(std::uint32_t playerId) { return static_cast<std::int32_t>(playerId); }
+
+// Never negative, whatever the sign of the value.
+std::int32_t wrap(std::int32_t value, std::int32_t count) { return ((value % count) + count) % count; }
+
+bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
+
+void playSound(const char* file) { engine::AudioEngine::getInstance().playEffect(file); }
+
+} // namespace
+
+// ---- creation ----
+
+bool Room::init() {
+    auto table = engine::Layer::create();
+    auto seats = engine::Layer::create();
+    auto effects = engine::Layer::create();
+    tableLayer = table.get();
+    seatLayer = seats.get();
+    effectLayer = effects.get();
+    addChild(table);
+    addChild(seats);
+    addChild(effects);
+
+    auto layout = engine::ui::LayoutReader::load(kLayout);
+    if (!layout)
+        return false;
+    seatLayer->addChild(layout);
+    Widget* root = layout.get();
+    btnLobby.wrap(root, "BtnLobby", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnLobby(sender, type); });
+    btnHelp.wrap(root, "BtnHelp", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnHelp(sender, type); });
+    btnChat.wrap(root, "BtnChat", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnChat(sender, type); });
+
+    PlayerInfo self;
+    self.uid = me->uid;
+    self.sex = me->sex;
+    self.face = me->face;
+    self.nickname = me->nickname;
+    self.chips = me->chips;
+    self.seat = me->seatId;
+    self.lv = me->level;
+    self.exp = static_cast<std::int32_t>(me->exp);
+    _player_infos[self.uid] = self;
+    return true;
+}
+
+// ---- entering and leaving the scene ----
+
+void Room::onEnter() {
+    engine::Scene::onEnter();
+    registerHandlers();
+    if (seatViews.empty())
+        createSeatViews();
+    RoomChatWindow::preload(this);
+}
+
+void Room::onExit() {
+    engine::Scene::onExit();
+    unregisterHandlers();
+}
+
+void Room::registerHandlers() {
+    for (const Registration& registration : kRegistrations) {
+        auto handler = registration.handler;
+        Net::instance().reg(registration.id1, registration.id2, registration.name,
+                            [this, handler](const tagNetPacketHead* head) { (this->*handler)(head); });
+    }
+}
+
+void Room::unregisterHandlers() {
+    for (const Registration& registration : kRegistrations)
+        Net::instance().unReg(registration.id1, registration.id2, registration.name);
+}
+
+// ---- the player table ----
+
+std::size_t Room::playerCount() { return _player_infos.size(); }
+
+bool Room::hasPlayer(std::int32_t uid) { return _player_infos.contains(uid); }
+
+std::int32_t Room::getSeatByUID(std::int32_t uid) {
+    const auto found = _player_infos.find(uid);
+    return found == _player_infos.end() ? -1 : found->second.seat;
+}
+
+std::int32_t Room::getUIDBySeat(std::int32_t seat) {
+    for (const auto& [uid, info] : _player_infos)
+        if (info.seat == seat)
+            return uid;
+    return -1;
+}
+
+bool Room::getPlayerInfoByUID(std::int32_t uid, PlayerInfo& info) {
+    const auto found = _player_infos.find(uid);
+    if (found == _player_infos.end())
+        return false;
+    info = found->second;
+    return true;
+}
+
+bool Room::getPlayerInfoBySeat(std::int32_t seat, PlayerInfo& info) {
+    for (const auto& entry : _player_infos) {
+        if (entry.second.seat != seat)
+            continue;
+        info = entry.second;
+        return true;
+    }
+    return false;
+}
+
+// ---- seats ----
+
+void Room::createSeatViews() {
+    std::vector<SeatPlace> places;
+    initSeats(places);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        auto view = PlayerView::create();
+        if (!view)
+            continue;
+        view->setPosition(places[i].first);
+        view->setAnchorPoint(places[i].second);
+        seatLayer->addChild(view);
+        if (i == 0)
+            view->showSelf(false);
+        else
+            view->showEmpty();
+        seatViews.push_back(view.get());
+    }
+}
+
+std::int32_t Room::logic_to_view(std::int32_t seat) const {
+    const auto count = static_cast<std::int32_t>(seatViews.size());
+    if (count == 0)
+        return seat;
+    return wrap(seat - me->seatId, count);
+}
+
+std::int32_t Room::view_to_logic(std::int32_t index) const {
+    const auto count = static_cast<std::int32_t>(seatViews.size());
+    if (count == 0)
+        return index;
+    return wrap(index + me->seatId, count);
+}
+
+PlayerView* Room::getPlayerViewBySeat(std::int32_t seat) const {
+    if (seat < 0 || seat >= static_cast<std::int32_t>(seatViews.size()))
+        return nullptr;
+    return seatViews[logic_to_view(seat)];
+}
+
+PlayerView* Room::getPlayerViewByUID(std::int32_t uid) const { return getPlayerViewBySeat(getSeatByUID(uid)); }
+
+// ---- buttons ----
+
+void Room::onBtnLobby(Widget* sender, Widget::TouchEventType type) {
+    if (!ended(type))
+        return;
+    // The room is left only when the server answers.
+    MessageWindow::show(Strings::instance().val("room_leave_confirm"), [](bool ok) {
+        if (ok)
+            Net::instance().send(ID1_CG_ROOM, ID2_C2G_LEAVE_ROOM_REQ, 0);
+    });
+}
+
+void Room::onBtnHelp(Widget* sender, Widget::TouchEventType type) {
+    if (!ended(type))
+        return;
+    GameRuleWindow::show(gameType());
+}
+
+void Room::onBtnChat(Widget* sender, Widget::TouchEventType type) {
+    if (!ended(type))
+        return;
+    RoomChatWindow::show();
+}
+
+// ---- messages ----
+
+void Room::onMsgPlayerJoin(const tagNetPacketHead* head) {
+    msg_g2c_room_player_join join;
+    if (!parse(head, join))
+        return;
+    PlayerInfo& info = _player_infos[join.uid()];
+    info.uid = join.uid();
+    info.sex = join.sex();
+    info.face = join.face();
+    info.nickname = join.nickname();
+    info.chips = join.chips();
+    info.seat = join.seat();
+    info.lv = join.lv();
+    info.exp = join.exp();
+    PlayerView* view = getPlayerViewBySeat(join.seat());
+    if (!view)
+        return;
+    // A join of the local player refills the own seat; it never turns it into another's.
+    if (join.uid() != me->uid)
+        view->showOthers();
+    view->setData(join);
+}
+
+void Room::onMsgPlayerLeave(const tagNetPacketHead* head) {
+    msg_g2c_player_leave_room leave;
+    if (!parse(head, leave))
+        return;
+    if (PlayerView* view = getPlayerViewByUID(leave.uid()))
+        view->showEmpty();
+    _player_infos.erase(leave.uid());
+}
+
+void Room::onMsgPlayerLike(const tagNetPacketHead* head) {
+    msg_g2c_like_res like;
+    if (!parse(head, like))
+        return;
+    PlayerView* to = getPlayerViewByUID(uidOf(like.topid()));
+    if (!to)
+        return;
+    PlayerView* from = getPlayerViewByUID(uidOf(like.frompid()));
+    playSound(kLikeSound);
+    startAnimationLike(from ? from : to, to);
+}
+
+void Room::onMsgPlayerGift(const tagNetPacketHead* head) {
+    if (head->code != kGiftGiven)
+        return;
+    msg_g2c_give_gift_res gift;
+    if (!parse(head, gift))
+        return;
+    PlayerView* from = getPlayerViewByUID(uidOf(gift.frompid()));
+    std::vector<PlayerView*> targets;
+    if (gift.has_topid()) {
+        if (PlayerView* to = getPlayerViewByUID(uidOf(gift.topid())))
+            targets.push_back(to);
+        if (!from && !targets.empty())
+            from = targets.front();
+    } else if (from) {
+        for (std::size_t i = 0; i < seatViews.size(); ++i)
+            if (getUIDBySeat(view_to_logic(static_cast<std::int32_t>(i))) != -1)
+                targets.push_back(seatViews[i]);
+    }
+    if (targets.empty())
+        return;
+    playSound(kGiftSound);
+    for (PlayerView* to : targets)
+        startAnimationGift(from, to, gift.giftid());
+}
+
+void Room::onMsgAttrUpdate(const tagNetPacketHead* head) {
+    msg_g2c_attr_update update;
+    if (!parse(head, update))
+        return;
+    const std::int32_t uid = uidOf(update.playerid());
+    PlayerView* view = getPlayerViewByUID(uid);
+    const auto found = _player_infos.find(uid);
+    if (!view || found == _player_infos.end())
+        return;
+    PlayerInfo& info = found->second;
+    const std::int64_t value = update.value();
+    switch (update.attr()) {
+    case exps:
+        info.exp = static_cast<std::int32_t>(value);
+        view->updateExp(info.lv, value, false);
+        return;
+    case level:
+        info.lv = static_cast<std::int32_t>(value);
+        view->updateExp(info.lv, info.exp, true);
+        return;
+    case chip:
+        info.chips = value;
+        view->updateChips(value);
+        return;
+    default:
+        return;
+    }
+}
+
+void Room::onMsgLeaveRoom(const tagNetPacketHead* head) {
+    me->leaveRoom();
+    _player_infos.clear();
+    // The views stay in the seat layer and go with the scene.
+    seatViews.clear();
+    SceneSwitch::switchScene(e_scene_lobby);
+}
+
+// ---- flights ----
+
+engine::RefPtr<engine::Node> Room::flyingSprite(const char* picture, PlayerView* from) {
+    engine::RefPtr<engine::Node> sprite = engine::Sprite::create(picture);
+    sprite->setPosition(seatLayer->convertToNodeSpace(from->getSelfFacePos()));
+    seatLayer->addChild(sprite);
+    return sprite;
+}
+
+void Room::fly(engine::Node* sprite, PlayerView* to, std::function<void()> onEnd) {
+    sprite->runAction(engine::Sequence::create({
+        engine::MoveTo::create(kFlightSeconds, seatLayer->convertToNodeSpace(to->getSelfFacePos())),
+        engine::DelayTime::create(kFlightRestSeconds),
+        engine::FadeOut::create(kFlightFadeSeconds),
+        engine::CallFunc::create(std::move(onEnd)),
+    }));
+}
+
+void Room::startAnimationLike(PlayerView* from, PlayerView* to) {
+    if (!from || !to)
+        return;
+    auto sprite = flyingSprite(kLikePicture, from);
+    sprite->setScale(kLikeScale);
+    engine::Node* flying = sprite.get();
+    fly(flying, to, [this, flying] { onAnimationLikeEnd(flying); });
+}
+
+void Room::startAnimationGift(PlayerView* from, PlayerView* to, unsigned giftId) {
+    if (!from || !to)
+        return;
+    auto sprite = flyingSprite(kGiftPicture, from);
+    engine::Node* flying = sprite.get();
+    fly(flying, to, [this, flying, to, giftId] { onAnimationGiftEnd(flying, to, giftId); });
+}
+
+void Room::onAnimationLikeEnd(engine::Node* sprite) { sprite->removeFromParent(); }
+
+void Room::onAnimationGiftEnd(engine::Node* sprite, PlayerView* to, unsigned giftId) {
+    sprite->removeFromParent();
+    to->updateGift(giftId, PlayerView::kGiftFullTime);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "room/GameType.h"
+#include "room/PlayerInfo.h"
+#include "room/PlayerView.h"
+#include "ui/ButtonWrapper.h"
+
+#include "net/NetPacketHead.h"
+
+#include "engine/base/Layer.h"
+#include "engine/base/Scene.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+// The base of every game room: three stacked layers (table, seats, effects), the common room
+// buttons, one seat view per seat, the table of seated players shared by all rooms, the
+// rotation that puts the local player's seat at view index 0, the six room-wide messages and
+// the like and gift flights between seats.
+//
+// A game scene creates itself through init() (calling Room::init() first), returns its game
+// in gameType() and its seat places in initSeats(); its onEnter/onExit call Room's first.
+class Room : public engine::Scene {
+public:
+    static constexpr const char* kLayout = "Room.json";
+    static constexpr const char* kLikePicture = "GUI/UserInfo/Like.png";
+    static constexpr const char* kGiftPicture = "GUI/Effect/Gifts/Gifts_liwu.png";
+    static constexpr const char* kLikeSound = "Sound/Like_Receive.mp3";
+    static constexpr const char* kGiftSound = "Sound/Gift_Receive.mp3";
+    static constexpr float kLikeScale = 2.0f;
+    static constexpr float kFlightSeconds = 2.0f;
+    static constexpr float kFlightRestSeconds = 2.0f;
+    static constexpr float kFlightFadeSeconds = 1.0f;
+    // The result code of a gift that was given.
+    static constexpr std::uint16_t kGiftGiven = 26;
+
+    // A seat's position and anchor point in the seat layer.
+    using SeatPlace = std::pair<engine::Vec2, engine::Vec2>;
+
+    // The players seated in the current room, the local player included; by uid.
+    static std::size_t playerCount();
+    static bool hasPlayer(std::int32_t uid);
+    static std::int32_t getSeatByUID(std::int32_t uid);
+    static std::int32_t getUIDBySeat(std::int32_t seat);
+    static bool getPlayerInfoByUID(std::int32_t uid, PlayerInfo& info);
+    static bool getPlayerInfoBySeat(std::int32_t seat, PlayerInfo& info);
+
+    PlayerView* getPlayerViewBySeat(std::int32_t seat) const;
+    PlayerView* getPlayerViewByUID(std::int32_t uid) const;
+    std::int32_t view_to_logic(std::int32_t index) const;
+    std::int32_t logic_to_view(std::int32_t seat) const;
+    const std::vector<PlayerView*>& getSeatViews() const { return seatViews; }
+
+    void startAnimationLike(PlayerView* from, PlayerView* to);
+    void startAnimationGift(PlayerView* from, PlayerView* to, unsigned giftId);
+
+    virtual e_game_type gameType() const = 0;
+    // Appends one place per seat in view order, the local player's seat first.
+    virtual void initSeats(std::vector<SeatPlace>& seats) = 0;
+    virtual void onMsgPlayerJoin(const tagNetPacketHead* head);
+    virtual void onMsgPlayerLeave(const tagNetPacketHead* head);
+    virtual void onMsgPlayerLike(const tagNetPacketHead* head);
+    virtual void onMsgPlayerGift(const tagNetPacketHead* head);
+    virtual void onMsgAttrUpdate(const tagNetPacketHead* head);
+    virtual void onMsgLeaveRoom(const tagNetPacketHead* head);
+
+    void onEnter() override;
+    void onExit() override;
+
+    void onBtnLobby(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
+    void onBtnHelp(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
+    void onBtnChat(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
+
+protected:
+    Room() = default;
+    // Builds the layers and the room buttons and seats the local player in the table.
+    virtual bool init();
+
+    engine::Layer* tableLayer = nullptr;
+    engine::Layer* seatLayer = nullptr;
+    engine::Layer* effectLayer = nullptr;
+    // Borrowed from the seat layer, which owns the views.
+    std::vector<PlayerView*> seatViews;
+    ButtonWrapper btnLobby;
+    ButtonWrapper btnHelp;
+    ButtonWrapper btnChat;
+
+    static inline std::map<std::int32_t, PlayerInfo> _player_infos;
+
+private:
+    void createSeatViews();
+    void registerHandlers();
+    void unregisterHandlers();
+    void sendLeaveRoom();
+    void onAnimationLikeEnd(engine::Node* sprite);
+    void onAnimationGiftEnd(engine::Node* sprite, PlayerView* to, unsigned giftId);
+    engine::RefPtr<engine::Node> flyingSprite(const char* picture, PlayerView* from);
+    void fly(engine::Node* sprite, PlayerView* to, std::function<void()> onEnd);
+};

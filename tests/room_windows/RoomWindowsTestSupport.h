@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ClientPackets.h"
+#include "PB/message.pb.h"
+#include "core/Loading.h"
+#include "core/LocalLabelReader.h"
+#include "core/Strings.h"
+#include "core/UserInfo.h"
+#include "net/MessageIds.h"
+#include "net/Net.h"
+#include "net/PreHandlers.h"
+#include "room/Room.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/network/InMemoryServer.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace room_windows_test {
+
+using test_support::Packet;
+
+// The room's table of seated players, filled the way a game scene's own code can.
+struct SeatedPlayers : Room {
+    static void seat(std::int32_t uid) {
+        PlayerInfo info;
+        info.uid = uid;
+        info.seat = static_cast<std::int32_t>(_player_infos.size());
+        _player_infos[uid] = info;
+    }
+    static void clear() { _player_infos.clear(); }
+};
+
+// A player in a room: the gate open on the fake server, the pre-handlers installed, the
+// shipped layouts and strings, and a running scene that the windows put themselves in.
+class RoomWindowsTest : public ::testing::Test {
+protected:
+    static constexpr const char* kGate = "ws://127.0.0.1:7002";
+    static constexpr std::int32_t kMe = 77;
+
+    RoomWindowsTest() {
+        engine::FileUtils::getInstance().setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
+        LocalLabelReader::registerWithLoader();
+        useLanguage("en");
+        PreHandlers::install();
+        host.run(scene);
+        server->listen(kGate);
+        Net::instance().connectGate(kGate);
+        host.frame();
+        me->reset();
+        me->uid = kMe;
+        SeatedPlayers::clear();
+        SeatedPlayers::seat(kMe);
+    }
+    ~RoomWindowsTest() override {
+        SeatedPlayers::clear();
+        Net::instance().setConnectionEvents({});
+        Net::instance().closeGate();
+        Loading::hide(nullptr);
+    }
+
+    static void useLanguage(const char* language) {
+        Strings::instance().loadFromText(language,
+                                         engine::FileUtils::getInstance().getStringFromFile("Strings.txt"));
+    }
+
+    void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
+                    const google::protobuf::Message* body = nullptr) {
+        server->sendBinary(kGate, test_support::packetBytes(id1, id2, code, body));
+        host.frame();
+    }
+    void fromServerBytes(std::vector<std::uint8_t> bytes) {
+        server->sendBinary(kGate, std::move(bytes));
+        host.frame();
+    }
+    std::vector<Packet> sent() { return test_support::decodePackets(server->takeReceived(kGate)); }
+
+    void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
+    bool shown(const std::string& path) const {
+        const engine::Node* node = host.find(path);
+        return node && node->isVisibleInTree();
+    }
+    bool enabled(const std::string& path) const {
+        const auto* widget = dynamic_cast<engine::ui::Widget*>(host.find(path));
+        return widget && widget->isEnabled();
+    }
+    std::string textOf(const std::string& path) const {
+        const auto* text = dynamic_cast<engine::ui::Text*>(host.find(path));
+        return text ? text->getString() : "<no text>";
+    }
+    std::vector<std::string> effects() {
+        std::vector<std::string> files;
+        for (const auto& effect : host.audio().effects())
+            files.push_back(effect.file);
+        return files;
+    }
+
+    engine::HeadlessHost host;
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
+};
+
+} // namespace room_windows_test
