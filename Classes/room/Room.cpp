@@ -108,6 +108,13 @@ void Room::onEnter() {
     RoomChatWindow::preload(this);
 }
 
+// Every room tells the server once it shows, so that the server seats the player and sends
+// the room's state.
+void Room::onEnterTransitionDidFinish() {
+    engine::Scene::onEnterTransitionDidFinish();
+    Net::instance().send(ID1_CG_ROOM, ID2_C2G_ROOM_ENTERED, 0);
+}
+
 void Room::onExit() {
     engine::Scene::onExit();
     unregisterHandlers();

@@ -67,6 +67,7 @@ public:
     virtual void onMsgLeaveRoom(const tagNetPacketHead* head);
 
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
 
     void onBtnLobby(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);

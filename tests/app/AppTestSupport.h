@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Loading.h"
+#include "core/LocalLabelReader.h"
 #include "lobby/SceneLogin.h"
 #include "net/Net.h"
 
@@ -20,6 +21,8 @@ class AppFixture : public ::testing::Test {
 protected:
     explicit AppFixture(engine::Size frameSize = {640, 960}) : host(frameSize) {
         engine::FileUtils::getInstance().setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
+        // As start-up does: the room layouts translate their labels.
+        LocalLabelReader::registerWithLoader();
     }
     ~AppFixture() override {
         Net::instance().setConnectionEvents({});

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -17,7 +18,8 @@ class E2eFixture : public ::testing::Test {
 protected:
     using Json = LumoraClient::Json;
 
-    E2eFixture() : server(folder.path()) {}
+    E2eFixture() : E2eFixture(std::vector<std::string>{}) {}
+    explicit E2eFixture(const std::vector<std::string>& serverArgs) : server(folder.path(), serverArgs) {}
 
     void SetUp() override {
         ASSERT_FALSE(folder.path().empty());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -12,7 +13,8 @@ namespace e2e {
 // folder/server.log.
 class SandboxServer {
 public:
-    explicit SandboxServer(const std::string& folder);
+    // `extraArgs` go to the server after the ports, the database and the catalogues.
+    explicit SandboxServer(const std::string& folder, const std::vector<std::string>& extraArgs = {});
 
     // Empty when it is listening, else what went wrong.
     const std::string& error() const { return _error; }

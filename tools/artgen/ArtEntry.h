@@ -6,7 +6,7 @@
 
 namespace artgen {
 
-enum class ArtKind { Box, Text, Suit, Card, Back, Chip, Glyphs, Cells };
+enum class ArtKind { Box, Panel, Text, Suit, Card, Back, Chip, Glyphs, Cells };
 
 struct Colour {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;

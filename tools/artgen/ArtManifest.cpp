@@ -17,7 +17,7 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {"box", ArtKind::Box},   {"text", ArtKind::Text}, {"suit", ArtKind::Suit},
+    {"box", ArtKind::Box},   {"panel", ArtKind::Panel}, {"text", ArtKind::Text}, {"suit", ArtKind::Suit},
     {"card", ArtKind::Card}, {"back", ArtKind::Back}, {"chip", ArtKind::Chip},
     {"glyphs", ArtKind::Glyphs}, {"cells", ArtKind::Cells},
 };

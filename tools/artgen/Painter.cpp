@@ -110,6 +110,7 @@ SDL_Surface* Painter::paint(const ArtEntry& entry) {
     const SDL_Rect whole{0, 0, entry.width, entry.height};
     switch (entry.kind) {
     case ArtKind::Box: drawBox(target, entry); break;
+    case ArtKind::Panel: drawPanel(target, entry); break;
     case ArtKind::Text: drawLabel(target, inset(whole, 1), entry.labels[0], entry.colour); break;
     case ArtKind::Suit:
         drawLabel(target, inset(whole, 1), suitSymbol(entry.labels[0]), entry.colour);
@@ -123,11 +124,16 @@ SDL_Surface* Painter::paint(const ArtEntry& entry) {
     return target;
 }
 
-void Painter::drawBox(SDL_Surface* target, const ArtEntry& entry) {
+void Painter::drawPanel(SDL_Surface* target, const ArtEntry& entry) {
     const SDL_Rect whole{0, 0, target->w, target->h};
     fill(target, whole, entry.colour);
     frame(target, whole, std::max(1, std::min(target->w, target->h) / 40),
           mixed(entry.colour, kWhite, 0.45f));
+}
+
+void Painter::drawBox(SDL_Surface* target, const ArtEntry& entry) {
+    drawPanel(target, entry);
+    const SDL_Rect whole{0, 0, target->w, target->h};
     const Colour ink = readableOn(entry.colour);
     const std::string name = entry.labels.empty() ? fileName(entry.path) : entry.labels[0];
     const SDL_Rect text = inset(whole, std::max(2, target->w / 16));

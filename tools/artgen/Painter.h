@@ -24,6 +24,7 @@ public:
 
 private:
     void drawBox(SDL_Surface* target, const ArtEntry& entry);
+    void drawPanel(SDL_Surface* target, const ArtEntry& entry);
     void drawCard(SDL_Surface* target, const ArtEntry& entry);
     void drawBack(SDL_Surface* target, const ArtEntry& entry);
     void drawChip(SDL_Surface* target, const ArtEntry& entry);

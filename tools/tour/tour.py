@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The headless tour: runs the client against a running sandbox server through the screens
-that exist (splash, login by device, the lobby) and writes a screenshot of each into the
-output folder. Arguments after "--" go to the client unchanged (server address, data folder).
+"""The headless tour: runs the client against a running sandbox server through its screens
+(splash, login by device, the lobby, the shop, the welfare window, the settings panel, a
+video poker room and one hand there) and writes a screenshot of each into the output folder. Arguments after "--" go to the client unchanged (server address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
@@ -19,7 +19,7 @@ SCENE_TIMEOUT = 30
 def screenshot(client, out, name):
     path = os.path.abspath(os.path.join(out, name + ".png"))
     client.must({"cmd": "screenshot", "path": path})
-    print(f"tour: {name:<8} {path}", flush=True)
+    print(f"tour: {name:<14} {path}", flush=True)
 
 
 def log_in_by_device(client):
@@ -41,8 +41,60 @@ def tour(client, out):
     screenshot(client, out, "3-switch")
     client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
     # The player's data arrives just after the lobby opens.
-    client.send({"cmd": "wait", "idle": True, "timeout": 5})
+    settle(client)
     screenshot(client, out, "4-lobby")
+    lobby_windows(client, out)
+    video_poker_hand(client, out)
+
+
+def settle(client):
+    """Lets the answers arrive and the fades and flights end."""
+    client.send({"cmd": "wait", "idle": True, "timeout": 5})
+    client.must({"cmd": "advance", "seconds": 0.5})
+
+
+def open_and_close(client, out, name, opener, window, closer):
+    client.must({"cmd": "tap", "target": opener})
+    client.must({"cmd": "wait", "visible": window, "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, name)
+    client.must({"cmd": "tap", "target": closer})
+    settle(client)
+
+
+def lobby_windows(client, out):
+    open_and_close(client, out, "5-shop", "Button_9", "Shop", "Shop/Close")
+    open_and_close(client, out, "6-welfare", "TileWelfare", "PanelMenu", "BtnCloseMenu")
+    client.must({"cmd": "tap", "target": "BtnSettings"})
+    settle(client)
+    screenshot(client, out, "7-settings")
+    client.must({"cmd": "tap", "target": "BtnLobby"})
+    settle(client)
+
+
+def video_poker_hand(client, out):
+    client.must({"cmd": "tap", "target": "TileVideoPoker"})
+    settle(client)
+    screenshot(client, out, "8-rooms")
+    client.must({"cmd": "tap", "target": "VideoPoker01"})
+    client.must({"cmd": "wait", "scene": "SceneVideoPoker", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "wait", "visible": "btnDeal", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "9-videopoker")
+    client.must({"cmd": "tap", "target": "btnDeal"})
+    client.must({"cmd": "wait", "visible": "btnDraw", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "10-dealt")
+    client.must({"cmd": "tap", "target": "btnDraw"})
+    client.must({"cmd": "wait", "visible": "btnDeal", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "advance", "seconds": 1.0})
+    screenshot(client, out, "11-result")
+    client.must({"cmd": "tap", "target": "BtnLobby"})
+    client.must({"cmd": "wait", "visible": "Message/BtnOK", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "tap", "target": "Message/BtnOK"})
+    client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "12-back")
 
 
 def main():

@@ -1,3 +1,22 @@
 #include "games/baccarat/SceneBaccarat.h"
 
-engine::RefPtr<SceneBaccarat> SceneBaccarat::create() { return engine::RefPtr<SceneBaccarat>(new SceneBaccarat()); }
+#include "engine/base/Director.h"
+
+engine::RefPtr<SceneBaccarat> SceneBaccarat::create() {
+    engine::RefPtr<SceneBaccarat> scene(new SceneBaccarat());
+    if (!scene->init())
+        return nullptr;
+    return scene;
+}
+
+// Six seats anchored in the middle, the local player's at the bottom and the others around
+// the table.
+void SceneBaccarat::initSeats(std::vector<SeatPlace>& seats) {
+    const float w = engine::Director::getInstance().getVisibleSize().width;
+    seats.push_back({engine::Vec2(w / 2, 130), engine::Vec2(0.5f, 0.5f)});
+    seats.push_back({engine::Vec2(w / 2 + 220, 380), engine::Vec2(0.5f, 0.5f)});
+    seats.push_back({engine::Vec2(w / 2 + 220, 640), engine::Vec2(0.5f, 0.5f)});
+    seats.push_back({engine::Vec2(w / 2, 780), engine::Vec2(0.5f, 0.5f)});
+    seats.push_back({engine::Vec2(w / 2 - 220, 640), engine::Vec2(0.5f, 0.5f)});
+    seats.push_back({engine::Vec2(w / 2 - 220, 380), engine::Vec2(0.5f, 0.5f)});
+}

@@ -1,0 +1,5 @@
+#include "lobby/LobbyLeaderBoard.h"
+
+engine::RefPtr<LobbyLeaderBoard> LobbyLeaderBoard::create() {
+    return engine::RefPtr<LobbyLeaderBoard>(new LobbyLeaderBoard());
+}

@@ -1,0 +1,3 @@
+#include "lobby/SceneCraps.h"
+
+engine::RefPtr<SceneCraps> SceneCraps::create() { return engine::RefPtr<SceneCraps>(new SceneCraps()); }
