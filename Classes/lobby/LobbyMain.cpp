@@ -15,6 +15,7 @@
 #include "lobby/SceneLobby.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "room/GameType.h"
 #include "ui/MessageWindow.h"
 #include "windows/ShopWindow.h"
@@ -188,7 +189,7 @@ void LobbyMain::onMsgEnterRoom(const tagNetPacketHead* head) {
         return;
     }
     msg_c2g_enter_room_rsp room;
-    if (!room.ParsePartialFromArray(head->body(), head->length) || !room.IsInitialized()) return;
+    if (!parseBody(head, room)) return;
     me->enterRoom(room);
     if (isGame(room.game())) SceneSwitch::switchScene(static_cast<e_scene>(room.game() + 2));
 }

@@ -7,6 +7,7 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "windows/UpgradeCapacityWindow.h"
 
 #include "engine/base/Director.h"
@@ -128,7 +129,7 @@ void LobbyMainFreeChips::onMsgFreeChips(const tagNetPacketHead* head) {
     if (head->code != kQuery) return;
     Loading::hide(this);
     msg_g2c_get_free_chips store;
-    if (!store.ParsePartialFromArray(head->body(), head->length) || !store.IsInitialized()) return;
+    if (!parseBody(head, store)) return;
     _capacity = store.capacity();
     _chips = store.chips();
     const double perSecond = chipsPerSecond();

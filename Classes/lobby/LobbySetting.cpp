@@ -10,7 +10,9 @@
 #include "lobby/SceneLogin.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
+#include "ui/TouchEnded.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
@@ -38,8 +40,6 @@ const char* bindReplyText(std::uint16_t code) {
     default: return "";
     }
 }
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
 
@@ -140,11 +140,11 @@ void LobbySetting::applyStoredVolumes() {
 // ---- pages ----
 
 void LobbySetting::onBtnAccount(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) showPage(_accountPage.get());
+    if (touchEnded(type)) showPage(_accountPage.get());
 }
 
 void LobbySetting::onBtnAudio(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) showPage(_audioPage.get());
+    if (touchEnded(type)) showPage(_audioPage.get());
 }
 
 void LobbySetting::showPage(Widget* page) {
@@ -155,7 +155,7 @@ void LobbySetting::showPage(Widget* page) {
 // ---- account ----
 
 void LobbySetting::onBtnSwitchAccount(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     MessageWindow::show(Strings::instance().val("setting_switch_account_confirm"),
                         [this](bool ok) { confirmSwitchAccount(ok); });
 }
@@ -178,7 +178,7 @@ bool LobbySetting::checkAccountAndPasswordFormat(const std::string& account, con
 }
 
 void LobbySetting::onBtnBindAccount(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     const std::string account = _fieldAccount.getStringValue();
     const std::string password = _fieldPassword.getStringValue();
     if (!checkAccountAndPasswordFormat(account, password)) return;
@@ -206,7 +206,7 @@ void LobbySetting::onMsgBindAccount(const tagNetPacketHead* head) {
         return;
     }
     msg_g2c_bind_account reply;
-    if (!reply.ParsePartialFromArray(head->body(), head->length)) return;
+    if (!parseBody(head, reply)) return;
     if (reply.has_account()) settings().setStringForKey(SceneLogin::kBindEmailKey, reply.account());
     _boundAccount.setString(reply.account());
     setBindEnabled(false);
@@ -238,11 +238,11 @@ void LobbySetting::onSliderEffect(Slider* sender, Slider::EventType type) {
 }
 
 void LobbySetting::onBtnChinese(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) Localization::setLanguage("cn");
+    if (touchEnded(type)) Localization::setLanguage("cn");
 }
 
 void LobbySetting::onBtnEnglish(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) Localization::setLanguage("en");
+    if (touchEnded(type)) Localization::setLanguage("en");
 }
 
 // ---- leaving ----

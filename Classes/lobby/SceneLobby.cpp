@@ -14,6 +14,8 @@
 #include "lobby/LobbySetting.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
+#include "ui/TouchEnded.h"
 #include "windows/ShopWindow.h"
 
 #include "engine/2d/Sprite.h"
@@ -53,18 +55,11 @@ constexpr const char* kLogoLabels[SceneLobby::kLogoCount - 1] = {
     "GUI/Lobby/Logo_Baccarat_Label", "GUI/Lobby/Logo_Roulette_Label",    "GUI/Lobby/Logo_Slots_Label",
     "GUI/Lobby/Logo_VideoPoker_Label", "GUI/Lobby/Logo_TexasHoldem_Label"};
 
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
-
 void playTabSound() { engine::AudioEngine::getInstance().playEffect(SceneLobby::kTabSound); }
 
 template <class T>
 T* widget(engine::Node* root, const char* name) {
     return dynamic_cast<T*>(engine::ui::Helper::seekWidgetByName(root, name));
-}
-
-template <class Message>
-bool parse(const tagNetPacketHead* head, Message& message) {
-    return message.ParsePartialFromArray(head->body(), head->length) && message.IsInitialized();
 }
 
 } // namespace
@@ -183,35 +178,35 @@ void SceneLobby::onExit() {
 // ---- tabs and logos ----
 
 void SceneLobby::onBtnLobby(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     playTabSound();
     showLobbyTab();
 }
 
 void SceneLobby::onBtnFriends(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     playTabSound();
     showTab(kLogoFriend, _friend.get());
 }
 
 void SceneLobby::onBtnLeaderboards(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     playTabSound();
     showTab(kLogoLeaderBoard, _leaderBoard.get());
 }
 
 void SceneLobby::onBtnSettings(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     playTabSound();
     showTab(kLogoSetting, _setting.get());
 }
 
 void SceneLobby::onBtnMessage(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) playTabSound();
+    if (touchEnded(type)) playTabSound();
 }
 
 void SceneLobby::onBtnShop(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) ShopWindow::show();
+    if (touchEnded(type)) ShopWindow::show();
 }
 
 void SceneLobby::showLobbyTab() {
@@ -278,7 +273,7 @@ void SceneLobby::onEffectGetFreeChipsFinish() {
 
 void SceneLobby::onMsgAttrUpdate(const tagNetPacketHead* head) {
     msg_g2c_attr_update update;
-    if (!parse(head, update) || static_cast<std::int32_t>(update.playerid()) != me->uid) return;
+    if (!parseBody(head, update) || static_cast<std::int32_t>(update.playerid()) != me->uid) return;
     switch (update.attr()) {
     case e_attr::exps: showExp(); break;
     case e_attr::level: if (_levelLabel) _levelLabel->setString(std::to_string(me->level)); break;
@@ -292,13 +287,13 @@ void SceneLobby::onMsgAttrUpdate(const tagNetPacketHead* head) {
 
 void SceneLobby::onMsgUserInfo(const tagNetPacketHead* head) {
     msg_user_info info;
-    if (parse(head, info) && info.uid() == me->uid) setUserInfo();
+    if (parseBody(head, info) && info.uid() == me->uid) setUserInfo();
 }
 
 // The pre-handler has copied the profile into me already.
 void SceneLobby::onMsgSetUserInfo(const tagNetPacketHead* head) {
     msg_g2c_set_user_info profile;
-    if (!parse(head, profile)) return;
+    if (!parseBody(head, profile)) return;
     if (profile.has_face() || profile.has_sex()) showFace();
     if (profile.has_nickname() && _userName) _userName->setString(me->nickname);
 }

@@ -13,7 +13,9 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
+#include "ui/TouchEnded.h"
 
 #include "engine/base/Director.h"
 #include "engine/io/SecureStore.h"
@@ -60,8 +62,6 @@ const char* accountLoginProblem(const std::string& account, const std::string& p
     if (password.empty()) return "login_please_input_password";
     return nullptr;
 }
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
 
@@ -206,7 +206,7 @@ void SceneLogin::onExit() {
 // ---- buttons ----
 
 void SceneLogin::onBtnAccountLogin(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     const std::string account = _account.getStringValue();
     const std::string password = _password.getStringValue();
     if (const char* problem = accountLoginProblem(account, password)) {
@@ -219,7 +219,7 @@ void SceneLogin::onBtnAccountLogin(Widget*, Widget::TouchEventType type) {
 }
 
 void SceneLogin::onBtnDeviceLogin(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) doLogin(kDeviceLogin);
+    if (touchEnded(type)) doLogin(kDeviceLogin);
 }
 
 // ---- the login steps ----
@@ -267,7 +267,7 @@ void SceneLogin::onMsgL2CLogin(const tagNetPacketHead* head) {
     }
     msg_l2c_login reply;
     // Checked apart so that the protobuf library writes no error line for a bad reply.
-    if (!reply.ParsePartialFromArray(head->body(), head->length) || !reply.IsInitialized()) return;
+    if (!parseBody(head, reply)) return;
     Net::instance().closeLogin();
     saveLogin(tempAccount, tempPWD);
     if (reply.has_account()) settings().setStringForKey(kBindEmailKey, reply.account());

@@ -13,6 +13,7 @@
 #include "lobby/SceneLogin.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
 #include "windows/WelfareWindow.h"
 
@@ -24,13 +25,6 @@
 namespace {
 
 // ---- helpers ----
-
-// A body without its required fields does not parse; checked apart, so that the protobuf
-// library does not write an error line for every malformed packet.
-template <class Message>
-bool parse(const tagNetPacketHead* head, Message& message) {
-    return message.ParsePartialFromArray(head->body(), head->length) && message.IsInitialized();
-}
 
 const std::string& text(std::string_view key) { return Strings::instance().val(key); }
 
@@ -160,20 +154,20 @@ void PreHandlers::onGateLogin(const tagNetPacketHead* head) {
 void PreHandlers::onGiftReceived(const tagNetPacketHead* head) {
     if (head->code != kGiftHandedOver) return;
     msg_g2c_give_gift_res gift;
-    if (!parse(head, gift)) return;
+    if (!parseBody(head, gift)) return;
     if (gift.has_topid() && !isMe(gift.topid())) return;
     me->addGift(gift);
 }
 
 void PreHandlers::onUserInfo(const tagNetPacketHead* head) {
     msg_user_info info;
-    if (!parse(head, info) || info.uid() != me->uid) return;
+    if (!parseBody(head, info) || info.uid() != me->uid) return;
     me->update(info);
 }
 
 void PreHandlers::onSetUserInfo(const tagNetPacketHead* head) {
     msg_g2c_set_user_info profile;
-    if (parse(head, profile)) me->updateProfile(profile);
+    if (parseBody(head, profile)) me->updateProfile(profile);
 }
 
 void PreHandlers::onLike(const tagNetPacketHead* head) {
@@ -183,7 +177,7 @@ void PreHandlers::onLike(const tagNetPacketHead* head) {
 
 void PreHandlers::onAttrUpdate(const tagNetPacketHead* head) {
     msg_g2c_attr_update update;
-    if (!parse(head, update) || !isMe(update.playerid())) return;
+    if (!parseBody(head, update) || !isMe(update.playerid())) return;
     me->setAttr(update.attr(), update.value());
     if (update.attr() == e_attr::chip) remindBenefit();
 }
@@ -205,18 +199,18 @@ void PreHandlers::onGoogleIab(const tagNetPacketHead* head) {
 
 void PreHandlers::onAchievementInfo(const tagNetPacketHead* head) {
     msg_g2c_achievement_infos infos;
-    if (!parse(head, infos) || !isMe(infos.playerid())) return;
+    if (!parseBody(head, infos) || !isMe(infos.playerid())) return;
     me->setAchievements(infos);
 }
 
 void PreHandlers::onAchievementInfoUpdate(const tagNetPacketHead* head) {
     msg_g2c_achievement_info_update update;
-    if (parse(head, update)) me->updateAchievements(update);
+    if (parseBody(head, update)) me->updateAchievements(update);
 }
 
 void PreHandlers::onAchievementGetReward(const tagNetPacketHead* head) {
     msg_g2c_achievement_getreward reward;
-    if (parse(head, reward)) me->updateAchievements(reward);
+    if (parseBody(head, reward)) me->updateAchievements(reward);
 }
 
 // ---- welfare ----
@@ -227,18 +221,18 @@ void PreHandlers::onMonthCardInfo(const tagNetPacketHead* head) {
         return;
     }
     msg_g2c_monthcard_info info;
-    if (parse(head, info)) Welfare::instance().setMonthCard(info);
+    if (parseBody(head, info)) Welfare::instance().setMonthCard(info);
 }
 
 void PreHandlers::onMonthCardGetReward(const tagNetPacketHead* head) {
     // Both message types encode the same single field.
     msg_g2c_monthcard_get_reward reward;
-    if (parse(head, reward)) Welfare::instance().takeMonthCardReward(reward.type());
+    if (parseBody(head, reward)) Welfare::instance().takeMonthCardReward(reward.type());
 }
 
 void PreHandlers::onSignInInfo(const tagNetPacketHead* head) {
     msg_g2c_signin_info info;
-    if (parse(head, info)) Welfare::instance().setSignIn(info);
+    if (parseBody(head, info)) Welfare::instance().setSignIn(info);
 }
 
 void PreHandlers::onSignInRes(const tagNetPacketHead* head) {
@@ -247,19 +241,19 @@ void PreHandlers::onSignInRes(const tagNetPacketHead* head) {
 
 void PreHandlers::onBenefit(const tagNetPacketHead* head) {
     msg_g2c_benefit_info info;
-    if (parse(head, info)) Welfare::instance().setBenefit(info);
+    if (parseBody(head, info)) Welfare::instance().setBenefit(info);
 }
 
 void PreHandlers::onGoldenFinger(const tagNetPacketHead* head) {
     msg_g2c_goldenfinger_info info;
-    if (parse(head, info)) Welfare::instance().setGoldenFinger(info);
+    if (parseBody(head, info)) Welfare::instance().setGoldenFinger(info);
 }
 
 // ---- friends and invitations ----
 
 void PreHandlers::onFriendList(const tagNetPacketHead* head) {
     msg_w2c_get_friend_list list;
-    if (!parse(head, list)) return;
+    if (!parseBody(head, list)) return;
     if (head->code == kFullFriendList) Friend::instance().replaceFriends(list);
     if (head->code == kOnlineFriends) Friend::instance().setOnlineFriends(list);
 }
@@ -272,12 +266,12 @@ void PreHandlers::onAddFriend(const tagNetPacketHead* head) {
     }
     inform("friend_add_success");
     msg_friend added;
-    if (parse(head, added)) Friend::instance().addFriend(added);
+    if (parseBody(head, added)) Friend::instance().addFriend(added);
 }
 
 void PreHandlers::onAddFriendNotify(const tagNetPacketHead* head) {
     msg_w2c_add_friend_notify notice;
-    if (!parse(head, notice) || Friend::instance().hasFirend(notice.uid())) return;
+    if (!parseBody(head, notice) || Friend::instance().hasFirend(notice.uid())) return;
     const std::string question = text("common_player") + " " + notice.nickname() + " " + text("friend_add_notify");
     MessageWindow::show(question, [uid = notice.uid()](bool accepted) {
         if (!accepted) return;
@@ -294,7 +288,7 @@ void PreHandlers::onDelFriend(const tagNetPacketHead* head) {
     }
     inform("friend_del_success");
     msg_w2c_del_friend removed;
-    if (parse(head, removed)) Friend::instance().delFriend(removed.uid());
+    if (parseBody(head, removed)) Friend::instance().delFriend(removed.uid());
 }
 
 void PreHandlers::onRoomInvite(const tagNetPacketHead* head) {
@@ -304,7 +298,7 @@ void PreHandlers::onRoomInvite(const tagNetPacketHead* head) {
 
 void PreHandlers::onRoomInvited(const tagNetPacketHead* head) {
     msg_w2c_room_invited invitation;
-    if (!parse(head, invitation) || me->inRoom() || invitation.roomid() == 0) return;
+    if (!parseBody(head, invitation) || me->inRoom() || invitation.roomid() == 0) return;
     const std::string question = text("common_player") + invitation.playername() + text("room_invite_game");
     MessageWindow::show(question, [invitation](bool accepted) {
         if (!accepted) return;

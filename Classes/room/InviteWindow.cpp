@@ -7,6 +7,8 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
+#include "ui/TouchEnded.h"
 
 #include "engine/ui/Helper.h"
 
@@ -15,15 +17,6 @@
 using engine::ui::Widget;
 
 namespace {
-
-// Checked apart from parsing, so that the protobuf library writes no error line for a
-// malformed packet.
-template <class Message>
-bool parse(const tagNetPacketHead* head, Message& message) {
-    return message.ParsePartialFromArray(head->body(), head->length) && message.IsInitialized();
-}
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 Widget* seek(engine::Node* root, const std::string& name) {
     return root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
@@ -101,7 +94,7 @@ void InviteWindow::onMsgGetFriendList(const tagNetPacketHead* head) {
     if (!_awaitingList)
         return;
     msg_w2c_get_friend_list list;
-    if (!parse(head, list))
+    if (!parseBody(head, list))
         return;
     _awaitingList = false;
     if (list.friends().empty()) {
@@ -135,7 +128,7 @@ void InviteWindow::fillEntry(Entry& entry, std::int32_t uid, int sex, int face, 
 }
 
 void InviteWindow::onBtnPlayer(std::size_t index, Widget::TouchEventType type) {
-    if (!ended(type))
+    if (!touchEnded(type))
         return;
     Entry& entry = _entries[index];
     setSelected(entry, !isSelected(entry));
@@ -143,7 +136,7 @@ void InviteWindow::onBtnPlayer(std::size_t index, Widget::TouchEventType type) {
 }
 
 void InviteWindow::onBtnAll(Widget*, Widget::TouchEventType type) {
-    if (!ended(type))
+    if (!touchEnded(type))
         return;
     const bool select = !(_allMark && _allMark->isVisible());
     for (Entry& entry : _entries) {
@@ -155,7 +148,7 @@ void InviteWindow::onBtnAll(Widget*, Widget::TouchEventType type) {
 }
 
 void InviteWindow::onBtnInvite(Widget*, Widget::TouchEventType type) {
-    if (!ended(type))
+    if (!touchEnded(type))
         return;
     msg_c2w_room_invite invite;
     for (const Entry& entry : _entries) {
@@ -169,7 +162,7 @@ void InviteWindow::onBtnInvite(Widget*, Widget::TouchEventType type) {
 }
 
 void InviteWindow::onBtnClose(Widget*, Widget::TouchEventType type) {
-    if (!ended(type))
+    if (!touchEnded(type))
         return;
     reset();
     fadeOut();

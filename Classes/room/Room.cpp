@@ -9,9 +9,11 @@
 #include "core/UserInfo.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "room/GameRuleWindow.h"
 #include "room/RoomChatWindow.h"
 #include "ui/MessageWindow.h"
+#include "ui/TouchEnded.h"
 
 #include "engine/2d/Sprite.h"
 #include "engine/actions/CallFunc.h"
@@ -44,20 +46,11 @@ const Registration kRegistrations[] = {
     {ID1_CG_ROOM, ID2_G2C_LEAVE_ROOM_RES, "Room::onMsgLeaveRoom", &Room::onMsgLeaveRoom},
 };
 
-// A body without its required fields does not parse; checked apart, so that the protobuf
-// library does not write an error line for every malformed packet.
-template <class Message>
-bool parse(const tagNetPacketHead* head, Message& message) {
-    return message.ParsePartialFromArray(head->body(), head->length) && message.IsInitialized();
-}
-
 // Server ids are unsigned in some messages; the table keys them by the same 32 bits.
 std::int32_t uidOf(std::uint32_t playerId) { return static_cast<std::int32_t>(playerId); }
 
 // Never negative, whatever the sign of the value.
 std::int32_t wrap(std::int32_t value, std::int32_t count) { return ((value % count) + count) % count; }
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 void playSound(const char* file) { engine::AudioEngine::getInstance().playEffect(file); }
 
@@ -214,7 +207,7 @@ PlayerView* Room::getPlayerViewByUID(std::int32_t uid) const { return getPlayerV
 // ---- buttons ----
 
 void Room::onBtnLobby(Widget* sender, Widget::TouchEventType type) {
-    if (!ended(type))
+    if (!touchEnded(type))
         return;
     // The room is left only when the server answers.
     MessageWindow::show(Strings::instance().val("room_leave_confirm"), [](bool ok) {
@@ -224,13 +217,13 @@ void Room::onBtnLobby(Widget* sender, Widget::TouchEventType type) {
 }
 
 void Room::onBtnHelp(Widget* sender, Widget::TouchEventType type) {
-    if (!ended(type))
+    if (!touchEnded(type))
         return;
     GameRuleWindow::show(gameType());
 }
 
 void Room::onBtnChat(Widget* sender, Widget::TouchEventType type) {
-    if (!ended(type))
+    if (!touchEnded(type))
         return;
     RoomChatWindow::show();
 }
@@ -239,7 +232,7 @@ void Room::onBtnChat(Widget* sender, Widget::TouchEventType type) {
 
 void Room::onMsgPlayerJoin(const tagNetPacketHead* head) {
     msg_g2c_room_player_join join;
-    if (!parse(head, join))
+    if (!parseBody(head, join))
         return;
     PlayerInfo& info = _player_infos[join.uid()];
     info.uid = join.uid();
@@ -261,7 +254,7 @@ void Room::onMsgPlayerJoin(const tagNetPacketHead* head) {
 
 void Room::onMsgPlayerLeave(const tagNetPacketHead* head) {
     msg_g2c_player_leave_room leave;
-    if (!parse(head, leave))
+    if (!parseBody(head, leave))
         return;
     if (PlayerView* view = getPlayerViewByUID(leave.uid()))
         view->showEmpty();
@@ -270,7 +263,7 @@ void Room::onMsgPlayerLeave(const tagNetPacketHead* head) {
 
 void Room::onMsgPlayerLike(const tagNetPacketHead* head) {
     msg_g2c_like_res like;
-    if (!parse(head, like))
+    if (!parseBody(head, like))
         return;
     PlayerView* to = getPlayerViewByUID(uidOf(like.topid()));
     if (!to)
@@ -284,7 +277,7 @@ void Room::onMsgPlayerGift(const tagNetPacketHead* head) {
     if (head->code != kGiftGiven)
         return;
     msg_g2c_give_gift_res gift;
-    if (!parse(head, gift))
+    if (!parseBody(head, gift))
         return;
     PlayerView* from = getPlayerViewByUID(uidOf(gift.frompid()));
     std::vector<PlayerView*> targets;
@@ -307,7 +300,7 @@ void Room::onMsgPlayerGift(const tagNetPacketHead* head) {
 
 void Room::onMsgAttrUpdate(const tagNetPacketHead* head) {
     msg_g2c_attr_update update;
-    if (!parse(head, update))
+    if (!parseBody(head, update))
         return;
     const std::int32_t uid = uidOf(update.playerid());
     PlayerView* view = getPlayerViewByUID(uid);

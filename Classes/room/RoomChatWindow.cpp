@@ -6,6 +6,8 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
+#include "ui/TouchEnded.h"
 
 #include "engine/base/Director.h"
 
@@ -13,16 +15,7 @@ using engine::ui::Widget;
 
 namespace {
 
-// Checked apart from parsing, so that the protobuf library writes no error line for a
-// malformed packet.
-template <class Message>
-bool parse(const tagNetPacketHead* head, Message& message) {
-    return message.ParsePartialFromArray(head->body(), head->length) && message.IsInitialized();
-}
-
 bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 } // namespace
 
@@ -82,7 +75,7 @@ void RoomChatWindow::onExit() {
 
 void RoomChatWindow::onMsgChat(const tagNetPacketHead* head) {
     msg_g2c_room_chat chat;
-    if (!parse(head, chat))
+    if (!parseBody(head, chat))
         return;
     const std::string line = chat.nickname() + ":" + chat.msg();
     addLine(line);
@@ -104,14 +97,14 @@ void RoomChatWindow::addLine(const std::string& line) {
 }
 
 void RoomChatWindow::onBtnClose(Widget*, Widget::TouchEventType type) {
-    if (!ended(type))
+    if (!touchEnded(type))
         return;
     _input.setString("");
     fadeOut();
 }
 
 void RoomChatWindow::onBtnSend(Widget*, Widget::TouchEventType type) {
-    if (!ended(type))
+    if (!touchEnded(type))
         return;
     const std::string text = _input.getStringValue();
     if (text.empty())

@@ -1,5 +1,7 @@
 #include "ui/MessageWindow.h"
 
+#include "ui/TouchEnded.h"
+
 #include "engine/ui/Helper.h"
 
 using engine::ui::Widget;
@@ -10,8 +12,6 @@ template <class W>
 W* seek(engine::Node* root, const char* name) {
     return dynamic_cast<W*>(engine::ui::Helper::seekWidgetByName(root, name));
 }
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 } // namespace
 
@@ -54,17 +54,17 @@ void MessageWindow::setCallBack(Callback callback) {
 }
 
 void MessageWindow::onBtnOK(Widget*, Widget::TouchEventType type) {
-    if (ended(type))
+    if (touchEnded(type))
         answer(true);
 }
 
 void MessageWindow::onBtnCancel(Widget*, Widget::TouchEventType type) {
-    if (ended(type))
+    if (touchEnded(type))
         answer(false);
 }
 
 void MessageWindow::onBtnClose(Widget*, Widget::TouchEventType type) {
-    if (ended(type))
+    if (touchEnded(type))
         setVisible(false);
 }
 

@@ -11,7 +11,9 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
+#include "ui/TouchEnded.h"
 
 #include "engine/base/Director.h"
 #include "engine/io/UserDefault.h"
@@ -61,8 +63,6 @@ const char* verifyReplyText(std::uint16_t code) {
     default: return "";
     }
 }
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
 
@@ -180,24 +180,24 @@ void ShopWindow::refresh() {
 // ---- tabs and pages ----
 
 void ShopWindow::onBtnClose(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     if (_pageView) _pageView->scrollToPage(0);
     fadeOut();
 }
 
 void ShopWindow::onBtnChips(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) showTab(_chipsPanel);
+    if (touchEnded(type)) showTab(_chipsPanel);
 }
 
 // Also the VIP tab's way to buy gold, so the tab button follows.
 void ShopWindow::onBtnGold(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     _btnGold.setChecked(true);
     showTab(_goldPanel);
 }
 
 void ShopWindow::onBtnVIP(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) showTab(_vipPanel);
+    if (touchEnded(type)) showTab(_vipPanel);
 }
 
 void ShopWindow::showTab(Widget* panel) {
@@ -224,7 +224,7 @@ int ShopWindow::chipItemOf(const Widget* package) const {
 }
 
 void ShopWindow::onBtnBuyChips(Widget* sender, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     _lastPressed = sender;
     if (me->gold < Config::instance().itemPrice(chipItemOf(sender))) {
         inform("shop_buy_item_gold_insufficient");
@@ -254,7 +254,7 @@ std::string ShopWindow::productOf(const Widget* package) const {
 }
 
 void ShopWindow::onBtnRechargeGold(Widget* sender, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     _lastPressed = sender;
     MessageWindow::show(Strings::instance().val("shop_buy_confirm"), [this](bool ok) { onRechargeConfirm(ok); });
 }
@@ -352,7 +352,7 @@ void ShopWindow::onMsgRechargeVerify(const tagNetPacketHead* head) {
     setTouchInput(true);
     if (head->code != kReceiptRefused) {
         msg_g2c_recharge_verify reply;
-        if (!reply.ParsePartialFromArray(head->body(), head->length) || !reply.IsInitialized()) return;
+        if (!parseBody(head, reply)) return;
         removeReceipt(reply.crc());
     }
     inform(verifyReplyText(head->code));

@@ -7,7 +7,9 @@
 #include "core/UserInfo.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
+#include "ui/TouchEnded.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -35,8 +37,6 @@ const char* upgradeResult(std::uint16_t code) {
     default: return "";
     }
 }
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 void inform(const char* key) { MessageWindow::show(Strings::instance().val(key)); }
 
@@ -132,13 +132,13 @@ void UpgradeCapacityWindow::showCapacity(std::int64_t capacity) {
 }
 
 void UpgradeCapacityWindow::onBtnClose(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     Loading::hide(this);
     fadeOut();
 }
 
 void UpgradeCapacityWindow::onBtnUpgrade(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     const std::int32_t need = needGold();
     if (me->gold < need) {
         inform("uc_gold_insufficient");
@@ -159,7 +159,7 @@ void UpgradeCapacityWindow::onUpgradeConfirm(bool ok) {
 void UpgradeCapacityWindow::onMsgFreeChips(const tagNetPacketHead* head) {
     if (head->code != kFreeChipsState) return;
     msg_g2c_get_free_chips state;
-    if (!state.ParsePartialFromArray(head->body(), head->length) || !state.IsInitialized()) return;
+    if (!parseBody(head, state)) return;
     showCapacity(state.capacity());
 }
 

@@ -8,7 +8,9 @@
 #include "core/Welfare.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
+#include "ui/TouchEnded.h"
 #include "windows/ShopWindow.h"
 
 #include "engine/ui/Helper.h"
@@ -41,8 +43,6 @@ constexpr std::uint16_t kBenefitGiven = 76;
 constexpr std::uint16_t kBenefitRefused = 77;
 constexpr std::uint16_t kGoldenFingerGiven = 78;
 constexpr std::uint16_t kGoldenFingerRefused = 79;
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 const std::string& text(const char* key) { return Strings::instance().val(key); }
 
@@ -201,7 +201,7 @@ void WelfareWindow::unregisterHandlers() {
 // The benefit button depends on the chips.
 void WelfareWindow::onMsgAttrUpdate(const tagNetPacketHead* head) {
     msg_g2c_attr_update update;
-    if (!update.ParsePartialFromArray(head->body(), head->length) || !update.IsInitialized()) return;
+    if (!parseBody(head, update)) return;
     if (update.playerid() != static_cast<std::uint32_t>(me->uid) || update.attr() != e_attr::chip) return;
     refresh();
 }
@@ -261,26 +261,26 @@ void WelfareWindow::showPanels(bool menu) {
 // ---- buttons ----
 
 void WelfareWindow::onBtnCloseMenu(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     Loading::hide(this);
     fadeOut();
     showPanels(true);
 }
 
 void WelfareWindow::onBtnCloseSignin(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) showPanels(true);
+    if (touchEnded(type)) showPanels(true);
 }
 
 void WelfareWindow::onBtnSigninInfo(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) showPanels(false);
+    if (touchEnded(type)) showPanels(false);
 }
 
 void WelfareWindow::onBtnMonthCardBuy(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) openShop();
+    if (touchEnded(type)) openShop();
 }
 
 void WelfareWindow::onBtnMonthCardRenew(Widget*, Widget::TouchEventType type) {
-    if (ended(type)) openShop();
+    if (touchEnded(type)) openShop();
 }
 
 // The month card is bought in the shop.
@@ -290,7 +290,7 @@ void WelfareWindow::openShop() {
 }
 
 void WelfareWindow::onBtnMonthCardGetYesterday(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     if (me->gold <= kRetrieveGoldAbove) {
         inform("welfare_gold_insufficient");
         return;
@@ -303,7 +303,7 @@ void WelfareWindow::onBtnMonthCardGetYesterday(Widget*, Widget::TouchEventType t
 }
 
 void WelfareWindow::onBtnMonthCardGetToday(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     if (Welfare::instance().monthCardGotToday) {
         inform("welfare_already_got");
         return;
@@ -318,7 +318,7 @@ void WelfareWindow::sendMonthCardClaim(E_MONTHCARD_GET_REWARD_TYPE type) {
 }
 
 void WelfareWindow::onBtnSigninGet(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     if (Welfare::instance().signedInToday) {
         inform("welfare_already_got");
         return;
@@ -328,7 +328,7 @@ void WelfareWindow::onBtnSigninGet(Widget*, Widget::TouchEventType type) {
 }
 
 void WelfareWindow::onBtnBenefitGet(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     if (benefitUsedUp(Welfare::instance())) {
         inform("welfare_benefit_times_error");
         return;
@@ -342,7 +342,7 @@ void WelfareWindow::onBtnBenefitGet(Widget*, Widget::TouchEventType type) {
 }
 
 void WelfareWindow::onBtnGolderFingerGet(Widget*, Widget::TouchEventType type) {
-    if (!ended(type)) return;
+    if (!touchEnded(type)) return;
     if (goldenFingerUsedUp(Welfare::instance())) {
         inform("welfare_benefit_times_error");
         return;

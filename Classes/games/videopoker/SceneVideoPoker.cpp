@@ -9,7 +9,9 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
+#include "ui/TouchEnded.h"
 
 #include "engine/2d/Animate.h"
 #include "engine/2d/Animation.h"
@@ -68,13 +70,6 @@ const std::vector<const char*> kHugeAnimations = {"ChipsA", "ChipsB", "MH",    "
                                                   "ChipD",  "ChipE",  "full", "ChipF"};
 constexpr const char* kBigLast = "boow";
 constexpr const char* kHugeLast = "full";
-
-template <class Message>
-bool parse(const tagNetPacketHead* head, Message& message) {
-    return message.ParsePartialFromArray(head->body(), head->length) && message.IsInitialized();
-}
-
-bool ended(Widget::TouchEventType type) { return type == Widget::TouchEventType::ENDED; }
 
 void playSound(const char* file) { engine::AudioEngine::getInstance().playEffect(file); }
 
@@ -284,7 +279,7 @@ void SceneVideoPoker::showBet() { setText(textBetSize, std::to_string(currentBet
 void SceneVideoPoker::showChips(std::int64_t chips) { setText(textChips, Utility::forShort(chips)); }
 
 void SceneVideoPoker::OnBtnBetSize(Widget*, Widget::TouchEventType type) {
-    if (!ended(type) || betLocked()) return;
+    if (!touchEnded(type) || betLocked()) return;
     const std::uint32_t step = maxBet / 10;
     currentBet = currentBet < maxBet ? currentBet + step : step;
     showBet();
@@ -292,14 +287,14 @@ void SceneVideoPoker::OnBtnBetSize(Widget*, Widget::TouchEventType type) {
 }
 
 void SceneVideoPoker::OnBtnMaxBet(Widget*, Widget::TouchEventType type) {
-    if (!ended(type) || betLocked()) return;
+    if (!touchEnded(type) || betLocked()) return;
     currentBet = maxBet;
     showBet();
     playSound(kBetSound);
 }
 
 void SceneVideoPoker::OnBtnDeal(Widget*, Widget::TouchEventType type) {
-    if (!ended(type) || roundInProgress || cardsAnimating || bigEffectPlaying) return;
+    if (!touchEnded(type) || roundInProgress || cardsAnimating || bigEffectPlaying) return;
     canTouchCard = false;
     hideRewards();
     resetCardPos();
@@ -334,7 +329,7 @@ void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head) {
         return;
     }
     msg_g2c_videopoker_player_deal_res deal;
-    if (!parse(head, deal) || deal.cardsinfo_size() != kCards) return;
+    if (!parseBody(head, deal) || deal.cardsinfo_size() != kCards) return;
     std::array<unsigned char, kCards> cards{};
     for (const auto& info : deal.cardsinfo()) {
         if (info.index() >= kCards || info.card() > 0xFF) return;
@@ -402,7 +397,7 @@ void SceneVideoPoker::applyDefaultHolds() {
 // ---- holds and the draw ----
 
 void SceneVideoPoker::onTouchCard(int index, Widget::TouchEventType type) {
-    if (!ended(type) || !canTouchCard) return;
+    if (!touchEnded(type) || !canTouchCard) return;
     VideoPokerComponent::CardSlot& slot = cardSlots[index];
     slot.showFace();
     const bool held = slot.isHeld();
@@ -412,7 +407,7 @@ void SceneVideoPoker::onTouchCard(int index, Widget::TouchEventType type) {
 
 void SceneVideoPoker::OnBtnDraw(Widget*, Widget::TouchEventType type) {
     // Only while holding: a second press before the answer would ask for a second draw.
-    if (!ended(type) || cardsAnimating || bigEffectPlaying || !canTouchCard) return;
+    if (!touchEnded(type) || cardsAnimating || bigEffectPlaying || !canTouchCard) return;
     canTouchCard = false;
     msg_c2g_videopoker_player_draw_req request;
     for (int p = 0; p < kCards; ++p) {
@@ -435,7 +430,7 @@ void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
         return;
     }
     msg_g2c_videopoker_player_draw_res draw;
-    if (!parse(head, draw) || draw.cardsinfo_size() > kCards) return;
+    if (!parseBody(head, draw) || draw.cardsinfo_size() > kCards) return;
     std::array<unsigned char, kCards> cards{};
     for (const auto& info : draw.cardsinfo()) {
         if (info.index() >= kCards || info.card() > 0xFF) return;
@@ -473,7 +468,7 @@ void SceneVideoPoker::SetCards(const std::array<unsigned char, kCards>& newCards
 
 void SceneVideoPoker::OnG2CPlayerResult(const tagNetPacketHead* head) {
     msg_g2c_videopoker_player_result result;
-    if (!parse(head, result)) return;
+    if (!parseBody(head, result)) return;
     const auto money = static_cast<std::int64_t>(result.playermoney());
     if (static_cast<std::int32_t>(result.playerid()) != me->uid) {
         SetOtherResult(static_cast<std::int32_t>(result.playerid()), result.resulttype(), money, result.winbets());
@@ -593,7 +588,7 @@ void SceneVideoPoker::removeEffect() { show(resultBadge, false); }
 
 void SceneVideoPoker::OnG2CRoomInfo(const tagNetPacketHead* head) {
     msg_g2c_videopoker_roominfo info;
-    if (!parse(head, info)) return;
+    if (!parseBody(head, info)) return;
     todayWin += static_cast<std::int64_t>(info.todaywinbet());
     showTodayWin();
     showJackpot(info.curjackpot());
@@ -606,7 +601,7 @@ void SceneVideoPoker::OnG2CRoomInfo(const tagNetPacketHead* head) {
 
 void SceneVideoPoker::OnG2CJackpot(const tagNetPacketHead* head) {
     msg_g2c_jackpot_change change;
-    if (!parse(head, change)) return;
+    if (!parseBody(head, change)) return;
     showJackpot(change.jackpot());
 }
 
@@ -619,7 +614,7 @@ void SceneVideoPoker::showJackpot(unsigned long long jackpot) {
 void SceneVideoPoker::onMsgAttrUpdate(const tagNetPacketHead* head) {
     Room::onMsgAttrUpdate(head);
     msg_g2c_attr_update update;
-    if (!parse(head, update)) return;
+    if (!parseBody(head, update)) return;
     const auto uid = static_cast<std::int32_t>(update.playerid());
     if (uid != me->uid || !getPlayerViewByUID(uid) || update.attr() != chip) return;
     showChips(update.value());
