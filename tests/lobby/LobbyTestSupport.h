@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ClientPackets.h"
+#include "ClientResources.h"
+#include "FakeGate.h"
+#include "MessageBox.h"
 #include "PB/message.pb.h"
+#include "SettingsStore.h"
 #include "core/Achievements.h"
 #include "core/Loading.h"
-#include "core/LocalLabelReader.h"
 #include "core/SceneSwitch.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
@@ -18,17 +21,12 @@
 #include "net/Net.h"
 #include "net/PreHandlers.h"
 
-#include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
-#include "engine/network/InMemoryServer.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,22 +39,11 @@ using test_support::Packet;
 // of its own; the lobby is opened as the login does it, through the switch scene.
 class LobbyTest : public ::testing::Test {
 protected:
-    static constexpr const char* kGate = "ws://127.0.0.1:7002";
     static constexpr std::int32_t kMe = 77;
-    static constexpr const char* kNoBox = "<no box>";
+    static constexpr const char* kNoBox = test_support::kNoBox;
 
     LobbyTest() {
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-lobby-XXXXXX").string();
-        _folder = mkdtemp(pattern.data()) ? pattern : "";
-        engine::UserDefault::getInstance().open(_folder + "/settings.db");
-        LocalLabelReader::registerWithLoader();
-        Strings::instance().loadFromText("en", files.getStringFromFile("Strings.txt"));
         PreHandlers::install();
-        server->listen(kGate);
-        Net::instance().connectGate(kGate);
-        host.frame();
         me->reset();
         me->uid = kMe;
         me->level = 1;
@@ -64,13 +51,8 @@ protected:
         resetWelfare();
     }
     ~LobbyTest() override {
-        Net::instance().setConnectionEvents({});
-        Net::instance().closeGate();
         Loading::hide(nullptr);
         engine::Director::getInstance().getEventDispatcher().setEnabled(true);
-        engine::UserDefault::getInstance().close();
-        std::error_code error;
-        std::filesystem::remove_all(_folder, error);
     }
 
     static void resetWelfare() {
@@ -99,17 +81,10 @@ protected:
 
     void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
                     const google::protobuf::Message* body = nullptr) {
-        server->sendBinary(kGate, test_support::packetBytes(id1, id2, code, body));
-        host.frame();
+        gate.send(id1, id2, code, body);
     }
-    std::vector<Packet> sent() { return test_support::decodePackets(server->takeReceived(kGate)); }
-    std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) {
-        std::vector<Packet> matching;
-        for (const Packet& packet : sent()) {
-            if (packet.head.id1 == id1 && packet.head.id2 == id2) matching.push_back(packet);
-        }
-        return matching;
-    }
+    std::vector<Packet> sent() { return gate.sent(); }
+    std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) { return gate.sent(id1, id2); }
 
     void tap(engine::Node* node) {
         ASSERT_NE(node, nullptr);
@@ -123,10 +98,7 @@ protected:
     void tapGameTile(std::int32_t game) { tap(main()->findGame(game)->tile.get()); }
     void tapRoom(std::int32_t game, int level) { tap(main()->findGame(game)->rooms[level - 1].get()); }
 
-    std::string messageBox() const {
-        const auto* box = dynamic_cast<engine::ui::Text*>(host.find("Message/Label"));
-        return box && box->isVisibleInTree() ? box->getString() : kNoBox;
-    }
+    std::string messageBox() const { return test_support::messageBoxText(host); }
     void closeMessageBox() { tap("Message/BtnOK"); host.advance(0.3); }
     static std::string text(const char* key) { return Strings::instance().val(key); }
 
@@ -137,10 +109,9 @@ protected:
     bool touchInput() { return engine::Director::getInstance().getEventDispatcher().isEnabled(); }
 
     engine::HeadlessHost host;
-    std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
-
-private:
-    std::string _folder;
+    test_support::SettingsStore store{"lumora-lobby"};
+    test_support::ClientResources resources;
+    test_support::FakeGate gate{host};
 };
 
 } // namespace lobby_test

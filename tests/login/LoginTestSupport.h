@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ClientPackets.h"
+#include "ClientResources.h"
+#include "FakeDevice.h"
+#include "MessageBox.h"
 #include "PB/message.pb.h"
+#include "SettingsStore.h"
 #include "core/Config.h"
 #include "core/Loading.h"
-#include "core/LocalLabelReader.h"
 #include "core/PlatformBridge.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
@@ -23,8 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,32 +34,8 @@
 
 namespace login_test {
 
-class FakeDevice : public PlatformBridge {
-public:
-    static constexpr const char* kId = "device-0001";
-    std::string getDeviceID() override { return kId; }
-    void iabPurchase(const std::string&, const std::string&) override {}
-    bool shareFacebook() override { return false; }
-};
-
+using test_support::FakeDevice;
 using test_support::Packet;
-
-// A folder of its own for the settings store and the key file, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-login-XXXXXX").string();
-        _path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_path, error);
-    }
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
-};
 
 // The client from its login scene on: the resource pack, the shipped strings, a device
 // identity, the fake login and gate servers, and a settings store of its own.
@@ -70,12 +47,6 @@ protected:
     static constexpr const char* kSessionKey = "session-key-of-77";
 
     LoginTest() {
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
-        files.setWritablePath(folder.path() + "/");
-        engine::UserDefault::getInstance().open(settingsFile());
-        LocalLabelReader::registerWithLoader();
-        Strings::instance().loadFromText("en", files.getStringFromFile("Strings.txt"));
         Config::instance().loadFromText("ServerIP ws://127.0.0.1\nServerPort 7001\nGameVersion 3\n");
         PlatformBridge::setInstance(&device);
         server->listen(kLogin);
@@ -88,10 +59,9 @@ protected:
         quit();
         Loading::hide(nullptr);
         PlatformBridge::setInstance(nullptr);
-        engine::UserDefault::getInstance().close();
     }
 
-    std::string settingsFile() const { return folder.path() + "/settings.db"; }
+    std::string settingsFile() const { return store.file(); }
 
     // What a process ending leaves: no connection, no kept scene; the settings stay.
     void quit() {
@@ -165,16 +135,13 @@ protected:
         target->detachWithIME();
     }
     void tap(const char* path) { ASSERT_TRUE(host.tapPath(path)) << path; }
-    // The message box's text, or "<no box>" while none is shown.
-    std::string messageBox() const {
-        const auto* box = dynamic_cast<engine::ui::Text*>(host.find("Message/Label"));
-        return box && box->isVisibleInTree() ? box->getString() : "<no box>";
-    }
+    std::string messageBox() const { return test_support::messageBoxText(host); }
     static std::string setting(const char* key) { return engine::UserDefault::getInstance().getStringForKey(key); }
 
-    TemporaryFolder folder;
     FakeDevice device;
     engine::HeadlessHost host;
+    test_support::SettingsStore store{"lumora-login"};
+    test_support::ClientResources resources;
     std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
 };
 

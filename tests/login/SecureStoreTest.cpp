@@ -1,4 +1,5 @@
 #include "LoginTestSupport.h"
+#include "TemporaryFolder.h"
 
 #include "engine/io/SecureStore.h"
 
@@ -8,6 +9,7 @@ namespace login_test {
 namespace {
 
 using engine::SecureStore;
+using test_support::TemporaryFolder;
 
 class SecureStoreTest : public ::testing::Test {
 protected:
@@ -20,8 +22,8 @@ protected:
     std::string keyFile() const { return first.path() + "/" + SecureStore::kKeyFileName; }
 
     SecureStore& store = SecureStore::getInstance();
-    TemporaryFolder first;
-    TemporaryFolder second;
+    TemporaryFolder first{"lumora-login"};
+    TemporaryFolder second{"lumora-login"};
 };
 
 TEST_F(SecureStoreTest, AProtectedTextOpensOnlyUnchangedAndUnderItsOwnKey) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ClientPackets.h"
+#include "ClientResources.h"
+#include "FakeGate.h"
+#include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "core/Config.h"
 #include "core/Friend.h"
 #include "core/Loading.h"
-#include "core/LocalLabelReader.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "core/Welfare.h"
@@ -13,8 +15,6 @@
 #include "net/Net.h"
 #include "net/PreHandlers.h"
 
-#include "engine/io/FileUtils.h"
-#include "engine/network/InMemoryServer.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Text.h"
 
@@ -33,21 +33,13 @@ using test_support::Packet;
 // start empty: no friends, no benefit left, the player in no room.
 class PreHandlerTest : public ::testing::Test {
 protected:
-    static constexpr const char* kGate = "ws://127.0.0.1:7002";
     static constexpr std::int32_t kMe = 77;
     static constexpr std::int32_t kSomeoneElse = 78;
-    static constexpr const char* kNoBox = "<no box>";
+    static constexpr const char* kNoBox = test_support::kNoBox;
 
     PreHandlerTest() {
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
-        LocalLabelReader::registerWithLoader();
-        Strings::instance().loadFromText("en", files.getStringFromFile("Strings.txt"));
         PreHandlers::install();
         host.run(engine::Scene::create());
-        server->listen(kGate);
-        Net::instance().connectGate(kGate);
-        host.frame();
         me->reset();
         me->uid = kMe;
         Friend::instance().clearFriends();
@@ -55,24 +47,15 @@ protected:
         welfare.benefitGotTimes = 0;
         welfare.benefitMaxTimes = 0;
     }
-    ~PreHandlerTest() override {
-        Net::instance().setConnectionEvents({});
-        Net::instance().closeGate();
-        Loading::hide(nullptr);
-    }
+    ~PreHandlerTest() override { Loading::hide(nullptr); }
 
     void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
                     const google::protobuf::Message* body = nullptr) {
-        server->sendBinary(kGate, test_support::packetBytes(id1, id2, code, body));
-        host.frame();
+        gate.send(id1, id2, code, body);
     }
-    std::vector<Packet> sent() { return test_support::decodePackets(server->takeReceived(kGate)); }
+    std::vector<Packet> sent() { return gate.sent(); }
 
-    // The message box's text, or kNoBox while none is shown.
-    std::string messageBox() const {
-        const auto* label = dynamic_cast<engine::ui::Text*>(host.find("Message/Label"));
-        return label && label->isVisibleInTree() ? label->getString() : kNoBox;
-    }
+    std::string messageBox() const { return test_support::messageBoxText(host); }
     // A confirmation box shows Cancel next to OK.
     bool boxAsks() const {
         const engine::Node* cancel = host.find("Message/BtnCancel");
@@ -93,7 +76,8 @@ protected:
     }
 
     engine::HeadlessHost host;
-    std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
+    test_support::ClientResources resources;
+    test_support::FakeGate gate{host};
 };
 
 } // namespace prehandler_test

@@ -1,6 +1,7 @@
 // The rooms whose tables come later: each is a full room base, so a player who enters one
 // sees the seats and can chat and go back to the lobby.
 
+#include "FakeGate.h"
 #include "RoomTestSupport.h"
 
 #include "games/baccarat/SceneBaccarat.h"
@@ -14,27 +15,13 @@
 namespace room_test {
 namespace {
 
-constexpr const char* kGate = "ws://127.0.0.1:7002";
-
 class GameRoomsTest : public ClientTest {
 protected:
-    GameRoomsTest() {
-        Net::instance().setConnectionEvents({});
-        server->listen(kGate);
-        Net::instance().connectGate(kGate);
-        host.frame();
-        me->seatId = 0;
-    }
-    ~GameRoomsTest() override { Net::instance().closeGate(); }
+    GameRoomsTest() { me->seatId = 0; }
 
-    int roomEnteredRequests() {
-        int count = 0;
-        for (const test_support::Packet& packet : test_support::decodePackets(server->takeReceived(kGate)))
-            count += packet.head.id1 == ID1_CG_ROOM && packet.head.id2 == ID2_C2G_ROOM_ENTERED;
-        return count;
-    }
+    int roomEnteredRequests() { return static_cast<int>(gate.sent(ID1_CG_ROOM, ID2_C2G_ROOM_ENTERED).size()); }
 
-    std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
+    test_support::FakeGate gate{host};
 };
 
 TEST_F(GameRoomsTest, EveryRoomSeatsItsPlayersAndTellsTheServerOnceItShows) {

@@ -1,3 +1,5 @@
+#include "FakeGate.h"
+#include "MessageBox.h"
 #include "RoomTestSupport.h"
 
 #include "core/SceneSwitch.h"
@@ -12,7 +14,6 @@ namespace {
 using test_support::Packet;
 
 constexpr double kFrame = engine::HeadlessHost::kFrame;
-constexpr const char* kGate = "ws://127.0.0.1:7002";
 // Five seats, the own one 3: view index i shows seat (i + 3) mod 5.
 constexpr std::int32_t kSeats = 5;
 constexpr std::int32_t kOwnSeat = 3;
@@ -24,10 +25,6 @@ constexpr std::int32_t kStanding = 49;  // seat 7: in the table, without a view
 class RoomTest : public ClientTest {
 protected:
     RoomTest() {
-        Net::instance().setConnectionEvents({});
-        server->listen(kGate);
-        Net::instance().connectGate(kGate);
-        host.frame();
         TestRoom::players().clear();
         me->game = e_game_type_videopoker;
         me->roomSubType = 1;
@@ -35,10 +32,7 @@ protected:
         me->roomId = 9;
         me->seatId = kOwnSeat;
     }
-    ~RoomTest() override {
-        Net::instance().closeGate();
-        TestRoom::players().clear();
-    }
+    ~RoomTest() override { TestRoom::players().clear(); }
 
     void enter(int seats = kSeats) {
         room = TestRoom::create(seats);
@@ -53,8 +47,7 @@ protected:
     }
 
     void receive(std::uint16_t id1, std::uint16_t id2, std::uint16_t code, const google::protobuf::Message* body) {
-        server->sendBinary(kGate, test_support::packetBytes(id1, id2, code, body));
-        host.frame();
+        gate.send(id1, id2, code, body);
     }
     void join(const msg_g2c_room_player_join& message) { receive(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, 0, &message); }
     void like(std::uint32_t from, std::uint32_t to) {
@@ -83,7 +76,7 @@ protected:
         receive(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, 0, &message);
     }
 
-    std::vector<Packet> sent() { return test_support::decodePackets(server->takeReceived(kGate)); }
+    std::vector<Packet> sent() { return gate.sent(); }
     int sounds(const std::string& file) {
         int count = 0;
         for (const auto& sound : host.audio().takeStarted())
@@ -106,13 +99,10 @@ protected:
             shown.push_back(seat->isEmptyShown() ? "empty" : seat->isSelfShown() ? "self" : seat->isOthersShown() ? "others" : "none");
         return shown;
     }
-    std::string messageBox() const {
-        const auto* box = dynamic_cast<engine::ui::Text*>(host.find("Message/Label"));
-        return box && box->isVisibleInTree() ? box->getString() : "<no box>";
-    }
+    std::string messageBox() const { return test_support::messageBoxText(host); }
     void tap(const char* path) { ASSERT_TRUE(host.tapPath(path)) << path; }
 
-    std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
+    test_support::FakeGate gate{host};
     engine::RefPtr<TestRoom> room;
 };
 

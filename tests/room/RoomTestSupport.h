@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ClientPackets.h"
+#include "ClientResources.h"
 #include "PB/message.pb.h"
 #include "core/Config.h"
 #include "core/Items.h"
-#include "core/LocalLabelReader.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "net/MessageIds.h"
@@ -14,8 +14,6 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/2d/Texture2D.h"
-#include "engine/io/FileUtils.h"
-#include "engine/network/InMemoryServer.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutAnimation.h"
@@ -49,10 +47,6 @@ inline constexpr unsigned kMissingGift = 99;
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest() {
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
-        LocalLabelReader::registerWithLoader();
-        Strings::instance().loadFromText("en", files.getStringFromFile("Strings.txt"));
         Items::instance().loadFromText(kItems);
         me->reset();
         me->uid = kOwnUid;
@@ -69,6 +63,7 @@ protected:
     static float expPercent(std::int32_t lv, std::int64_t exp) { return Config::instance().expPercentage(lv, exp); }
 
     engine::HeadlessHost host;
+    test_support::ClientResources resources;
 };
 
 template <class T>

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "ClientPackets.h"
+#include "ClientResources.h"
+#include "FakeGate.h"
 #include "PB/message.pb.h"
 #include "core/Loading.h"
-#include "core/LocalLabelReader.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "net/MessageIds.h"
@@ -11,8 +12,6 @@
 #include "net/PreHandlers.h"
 #include "room/Room.h"
 
-#include "engine/io/FileUtils.h"
-#include "engine/network/InMemoryServer.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -41,18 +40,11 @@ struct SeatedPlayers : Room {
 // shipped layouts and strings, and a running scene that the windows put themselves in.
 class RoomWindowsTest : public ::testing::Test {
 protected:
-    static constexpr const char* kGate = "ws://127.0.0.1:7002";
     static constexpr std::int32_t kMe = 77;
 
     RoomWindowsTest() {
-        engine::FileUtils::getInstance().setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
-        LocalLabelReader::registerWithLoader();
-        useLanguage("en");
         PreHandlers::install();
         host.run(scene);
-        server->listen(kGate);
-        Net::instance().connectGate(kGate);
-        host.frame();
         me->reset();
         me->uid = kMe;
         SeatedPlayers::clear();
@@ -60,26 +52,17 @@ protected:
     }
     ~RoomWindowsTest() override {
         SeatedPlayers::clear();
-        Net::instance().setConnectionEvents({});
-        Net::instance().closeGate();
         Loading::hide(nullptr);
     }
 
-    static void useLanguage(const char* language) {
-        Strings::instance().loadFromText(language,
-                                         engine::FileUtils::getInstance().getStringFromFile("Strings.txt"));
-    }
+    static void useLanguage(const char* language) { test_support::ClientResources::useLanguage(language); }
 
     void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
                     const google::protobuf::Message* body = nullptr) {
-        server->sendBinary(kGate, test_support::packetBytes(id1, id2, code, body));
-        host.frame();
+        gate.send(id1, id2, code, body);
     }
-    void fromServerBytes(std::vector<std::uint8_t> bytes) {
-        server->sendBinary(kGate, std::move(bytes));
-        host.frame();
-    }
-    std::vector<Packet> sent() { return test_support::decodePackets(server->takeReceived(kGate)); }
+    void fromServerBytes(std::vector<std::uint8_t> bytes) { gate.sendBytes(std::move(bytes)); }
+    std::vector<Packet> sent() { return gate.sent(); }
 
     void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
     bool shown(const std::string& path) const {
@@ -102,8 +85,9 @@ protected:
     }
 
     engine::HeadlessHost host;
+    test_support::ClientResources resources;
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
+    test_support::FakeGate gate{host};
 };
 
 } // namespace room_windows_test

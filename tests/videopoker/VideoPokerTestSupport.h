@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ClientPackets.h"
+#include "ClientResources.h"
+#include "FakeGate.h"
+#include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "core/Items.h"
-#include "core/LocalLabelReader.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "core/Utility.h"
@@ -15,8 +17,6 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/io/FileUtils.h"
-#include "engine/network/InMemoryServer.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -47,22 +47,13 @@ struct RoomTable : Room {
 // local player sits in seat 2 of six.
 class VideoPokerTest : public ::testing::Test {
 protected:
-    static constexpr const char* kGate = "ws://127.0.0.1:7002";
     static constexpr std::int32_t kOwnUid = 500;
     static constexpr std::int32_t kOwnSeat = 2;
     static constexpr double kFrame = engine::HeadlessHost::kFrame;
 
     VideoPokerTest() {
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
-        LocalLabelReader::registerWithLoader();
-        Strings::instance().loadFromText("en", files.getStringFromFile("Strings.txt"));
         Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n");
         PreHandlers::install();
-        Net::instance().setConnectionEvents({});
-        server->listen(kGate);
-        Net::instance().connectGate(kGate);
-        host.frame();
         RoomTable::clear();
         me->reset();
         me->uid = kOwnUid;
@@ -76,10 +67,7 @@ protected:
         me->roomId = 9;
         me->seatId = kOwnSeat;
     }
-    ~VideoPokerTest() override {
-        Net::instance().closeGate();
-        RoomTable::clear();
-    }
+    ~VideoPokerTest() override { RoomTable::clear(); }
 
     // A room of the same kind registers under the same names, so the one before goes first.
     void enter() {
@@ -97,8 +85,7 @@ protected:
     }
 
     void receive(std::uint16_t id1, std::uint16_t id2, std::uint16_t code, const google::protobuf::Message* body) {
-        server->sendBinary(kGate, test_support::packetBytes(id1, id2, code, body));
-        host.frame();
+        gate.send(id1, id2, code, body);
     }
     static msg_g2c_videopoker_player_deal_res cardsMessage(const std::map<unsigned, unsigned char>& cards) {
         msg_g2c_videopoker_player_deal_res message;
@@ -157,13 +144,8 @@ protected:
         host.advance(1.0);
     }
 
-    std::vector<Packet> sent() { return test_support::decodePackets(server->takeReceived(kGate)); }
-    std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) {
-        std::vector<Packet> matching;
-        for (const Packet& packet : sent())
-            if (packet.head.id1 == id1 && packet.head.id2 == id2) matching.push_back(packet);
-        return matching;
-    }
+    std::vector<Packet> sent() { return gate.sent(); }
+    std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) { return gate.sent(id1, id2); }
     int sounds(const std::string& file) {
         int count = 0;
         for (const auto& sound : host.audio().takeStarted()) count += sound.file == file;
@@ -186,10 +168,7 @@ protected:
         return label ? label->getString() : "<none>";
     }
     static std::string val(const char* key) { return Strings::instance().val(key); }
-    std::string messageBox() const {
-        const auto* box = dynamic_cast<engine::ui::Text*>(host.find("Message/Label"));
-        return box && box->isVisibleInTree() ? box->getString() : "<no box>";
-    }
+    std::string messageBox() const { return test_support::messageBoxText(host); }
 
     engine::Node* card(int n) const { return find("card_" + std::to_string(n)); }
     bool held(int n) const { return visible("card_" + std::to_string(n) + "/holdActive"); }
@@ -220,7 +199,8 @@ protected:
     }
 
     engine::HeadlessHost host;
-    std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
+    test_support::ClientResources resources;
+    test_support::FakeGate gate{host};
     engine::RefPtr<SceneVideoPoker> scene;
     float restingY = 0;
 };

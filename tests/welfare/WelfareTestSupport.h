@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ClientPackets.h"
+#include "ClientResources.h"
+#include "FakeGate.h"
+#include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "core/Loading.h"
-#include "core/LocalLabelReader.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "core/Welfare.h"
@@ -12,8 +14,6 @@
 #include "net/PreHandlers.h"
 #include "ui/MessageWindow.h"
 
-#include "engine/io/FileUtils.h"
-#include "engine/network/InMemoryServer.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Text.h"
 
@@ -31,30 +31,18 @@ using test_support::Packet;
 // The player holds nothing and the welfare model is back to its state before any server data.
 class WindowTest : public ::testing::Test {
 protected:
-    static constexpr const char* kGate = "ws://127.0.0.1:7002";
     static constexpr std::int32_t kMe = 77;
     static constexpr std::int32_t kSomeoneElse = 78;
-    static constexpr const char* kNoBox = "<no box>";
+    static constexpr const char* kNoBox = test_support::kNoBox;
 
     WindowTest() {
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({LUMORA_RES_ROOT, LUMORA_ART_ROOT});
-        LocalLabelReader::registerWithLoader();
-        Strings::instance().loadFromText("en", files.getStringFromFile("Strings.txt"));
         PreHandlers::install();
         host.run(engine::Scene::create());
-        server->listen(kGate);
-        Net::instance().connectGate(kGate);
-        host.frame();
         me->reset();
         me->uid = kMe;
         resetWelfare();
     }
-    ~WindowTest() override {
-        Net::instance().setConnectionEvents({});
-        Net::instance().closeGate();
-        Loading::hide(nullptr);
-    }
+    ~WindowTest() override { Loading::hide(nullptr); }
 
     // As before the server has sent any welfare state.
     static void resetWelfare() {
@@ -73,10 +61,9 @@ protected:
 
     void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
                     const google::protobuf::Message* body = nullptr) {
-        server->sendBinary(kGate, test_support::packetBytes(id1, id2, code, body));
-        host.frame();
+        gate.send(id1, id2, code, body);
     }
-    std::vector<Packet> sent() { return test_support::decodePackets(server->takeReceived(kGate)); }
+    std::vector<Packet> sent() { return gate.sent(); }
 
     // Past any fade.
     void settle() { host.advance(0.3); }
@@ -91,7 +78,7 @@ protected:
     }
 
     // The message box's text, or kNoBox while none is shown.
-    std::string messageBox() const { return shown("Message/Label") ? textOf("Message/Label") : kNoBox; }
+    std::string messageBox() const { return test_support::messageBoxText(host); }
     // A confirmation box shows Cancel next to OK.
     bool boxAsks() const { return shown("Message/BtnCancel"); }
     void answer(bool ok) { tap(ok ? "Message/BtnOK" : "Message/BtnCancel"); }
@@ -101,7 +88,8 @@ protected:
     static std::string text(const char* key) { return Strings::instance().val(key); }
 
     engine::HeadlessHost host;
-    std::shared_ptr<engine::InMemoryServer> server = engine::InMemoryServer::install();
+    test_support::ClientResources resources;
+    test_support::FakeGate gate{host};
 };
 
 } // namespace welfare_test
