@@ -91,6 +91,16 @@ bool Room::init() {
     return true;
 }
 
+void Room::addTableBackground(const char* picture) {
+    auto background = engine::Sprite::create(picture);
+    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    const float height = background->getContentSize().height;
+    background->setAnchorPoint({0.5f, 0.5f});
+    background->setPosition(visible.width / 2, visible.height / 2);
+    if (height > 0) background->setScale(visible.height / height);
+    tableLayer->addChild(background, 1);
+}
+
 // ---- entering and leaving the scene ----
 
 void Room::onEnter() {

@@ -29,6 +29,7 @@ public:
     static constexpr const char* kGiftPicture = "GUI/Effect/Gifts/Gifts_liwu.png";
     static constexpr const char* kLikeSound = "Sound/Like_Receive.mp3";
     static constexpr const char* kGiftSound = "Sound/Gift_Receive.mp3";
+    static constexpr const char* kTableBackground = "GUI/Room/Room_BG.png";
     static constexpr float kLikeScale = 2.0f;
     static constexpr float kFlightSeconds = 2.0f;
     static constexpr float kFlightRestSeconds = 2.0f;
@@ -78,6 +79,8 @@ protected:
     Room() = default;
     // Builds the layers and the room buttons and seats the local player in the table.
     virtual bool init();
+    // A picture behind the table, centred and scaled to the visible height.
+    void addTableBackground(const char* picture);
 
     engine::Layer* tableLayer = nullptr;
     engine::Layer* seatLayer = nullptr;

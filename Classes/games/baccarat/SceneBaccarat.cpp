@@ -9,6 +9,13 @@ engine::RefPtr<SceneBaccarat> SceneBaccarat::create() {
     return scene;
 }
 
+bool SceneBaccarat::init() {
+    if (!Room::init())
+        return false;
+    addTableBackground(kTableBackground);
+    return true;
+}
+
 // Six seats anchored in the middle, the local player's at the bottom and the others around
 // the table.
 void SceneBaccarat::initSeats(std::vector<SeatPlace>& seats) {

@@ -13,4 +13,5 @@ public:
 
 private:
     SceneBaccarat() = default;
+    bool init() override;
 };

@@ -7,6 +7,13 @@ engine::RefPtr<SceneRoulette> SceneRoulette::create() {
     return scene;
 }
 
+bool SceneRoulette::init() {
+    if (!Room::init())
+        return false;
+    addTableBackground(kTableBackground);
+    return true;
+}
+
 // Five seats anchored at their lower-left corner: the local player's below the table, the
 // others in a row above it.
 void SceneRoulette::initSeats(std::vector<SeatPlace>& seats) {

@@ -13,4 +13,5 @@ public:
 
 private:
     SceneRoulette() = default;
+    bool init() override;
 };

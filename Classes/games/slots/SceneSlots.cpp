@@ -9,6 +9,13 @@ engine::RefPtr<SceneSlots> SceneSlots::create() {
     return scene;
 }
 
+bool SceneSlots::init() {
+    if (!Room::init())
+        return false;
+    addTableBackground(kTableBackground);
+    return true;
+}
+
 // Six seats anchored in the middle, the local player's first.
 void SceneSlots::initSeats(std::vector<SeatPlace>& seats) {
     const float w = engine::Director::getInstance().getVisibleSize().width;

@@ -13,4 +13,5 @@ public:
 
 private:
     SceneSlots() = default;
+    bool init() override;
 };

@@ -9,6 +9,13 @@ engine::RefPtr<SceneTexasHoldem> SceneTexasHoldem::create() {
     return scene;
 }
 
+bool SceneTexasHoldem::init() {
+    if (!Room::init())
+        return false;
+    addTableBackground(kTableBackground);
+    return true;
+}
+
 // Six seats around the table, anchored in the middle, the local player's first.
 void SceneTexasHoldem::initSeats(std::vector<SeatPlace>& seats) {
     const float w = engine::Director::getInstance().getVisibleSize().width;

@@ -13,4 +13,5 @@ public:
 
 private:
     SceneTexasHoldem() = default;
+    bool init() override;
 };

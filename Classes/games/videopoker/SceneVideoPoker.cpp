@@ -119,7 +119,7 @@ SceneVideoPoker::~SceneVideoPoker() { unregisterHandlers(); }
 
 bool SceneVideoPoker::init() {
     if (!Room::init()) return false;
-    addBackground();
+    addTableBackground(kTableBackground);
     if (!loadTable()) return false;
     preloadSounds();
     registerHandlers();
@@ -127,16 +127,6 @@ bool SceneVideoPoker::init() {
     setRoomLev(me->roomLevel);
     buildEffects();
     return true;
-}
-
-void SceneVideoPoker::addBackground() {
-    auto background = engine::Sprite::create(kBackground);
-    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    const float height = background->getContentSize().height;
-    background->setAnchorPoint({0.5f, 0.5f});
-    background->setPosition(visible.width / 2, visible.height / 2);
-    if (height > 0) background->setScale(visible.height / height);
-    tableLayer->addChild(background, 1);
 }
 
 bool SceneVideoPoker::loadTable() {

@@ -20,7 +20,6 @@
 class SceneVideoPoker : public Room {
 public:
     static constexpr const char* kLayout = "VideoPoker.json";
-    static constexpr const char* kBackground = "GUI/Room/Room_BG.png";
     static constexpr const char* kBadgeFrames = "GUI/VideoPoker/effect.plist";
     static constexpr int kSeats = 6;
     static constexpr int kCards = VideoPokerLogic::kHandSize;
@@ -89,7 +88,6 @@ private:
         std::int64_t balance = 0;
     };
 
-    void addBackground();
     bool loadTable();
     void wrapControls(engine::ui::Widget* root);
     void preloadSounds();
