@@ -2,6 +2,9 @@
 #include "LoadClient.h"
 
 #include "PB/message.pb.h"
+#include "net/PacketCodec.h"
+
+#include <optional>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -12,28 +15,6 @@ namespace {
 constexpr auto kReplyTimeout = std::chrono::seconds(10);
 constexpr auto kTick = std::chrono::milliseconds(250);
 constexpr auto kHeartbeatEvery = std::chrono::seconds(10);
-
-std::string frame(std::uint16_t id1, std::uint16_t id2, std::uint16_t code, const std::string& body) {
-    std::string bytes(8, '\0');
-    const std::uint16_t fields[4] = {id1, id2, code, static_cast<std::uint16_t>(body.size())};
-    for (int i = 0; i < 4; ++i) {
-        bytes[2 * i] = static_cast<char>(fields[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(fields[i] >> 8);
-    }
-    return bytes + body;
-}
-
-std::uint16_t field(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      (static_cast<unsigned char>(bytes[at + 1]) << 8));
-}
-
-template <class Message>
-std::string serialise(const Message& message) {
-    std::string body;
-    message.SerializeToString(&body);
-    return body;
-}
 
 } // namespace
 
@@ -69,14 +50,14 @@ void LoadClient::open(std::unique_ptr<Connection>& connection, std::uint16_t por
 }
 
 void LoadClient::send(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-                      const std::string& body, Request request) {
+                      const google::protobuf::MessageLite* body, Request request) {
     _pending[request] = std::chrono::steady_clock::now();
     write(connection, id1, id2, code, body);
 }
 
 void LoadClient::write(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-                       const std::string& body) {
-    connection.outbox.push_back(frame(id1, id2, code, body));
+                       const google::protobuf::MessageLite* body) {
+    connection.outbox.push_back(server::PacketCodec::encode(id1, id2, code, body));
     writeNext(connection);
 }
 
@@ -113,16 +94,16 @@ void LoadClient::readNext(Connection& connection) {
 }
 
 void LoadClient::onPacket(Connection& connection, const std::string& bytes) {
-    if (bytes.size() < 8 || bytes.size() != 8u + field(bytes, 6)) {
+    const std::optional<server::Packet> packet = server::PacketCodec::decode(bytes);
+    if (!packet) {
         fail("malformed packet from the server");
         return;
     }
-    const std::string body = bytes.substr(8);
     if (&connection == _login.get()) {
-        onLoginReply(field(bytes, 4), body);
+        onLoginReply(packet->code, packet->body);
         return;
     }
-    onGateReply(field(bytes, 0), field(bytes, 2), field(bytes, 4), body);
+    onGateReply(packet->id1, packet->id2, packet->code, packet->body);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,13 +125,13 @@ void LoadClient::sendFirstRequest(Request request) {
         msg_c2l_login login;
         login.set_device_id(_settings.deviceId);
         login.set_version(1);
-        send(*_login, 1, 1, 0, serialise(login), Request::Login);
+        send(*_login, 1, 1, 0, &login, Request::Login);
         return;
     }
     msg_c2ga_login login;
     login.set_uid(_uid);
     login.set_sessionkey(_sessionKey);
-    send(*_gate, 2, 1, 0, serialise(login), Request::GateLogin);
+    send(*_gate, 2, 1, 0, &login, Request::GateLogin);
 }
 
 void LoadClient::onLoginReply(std::uint16_t code, const std::string& body) {
@@ -185,12 +166,12 @@ void LoadClient::onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t
         _stage = Stage::Playing;
         msg_c2g_get_user_info info;
         info.set_uid(_uid);
-        send(*_gate, 4, 3, 0, serialise(info), Request::UserInfo);
+        send(*_gate, 4, 3, 0, &info, Request::UserInfo);
         msg_c2g_enter_room_req enter;
         enter.set_game(_settings.game);
         enter.set_roomsubtype(1);
         enter.set_roomlv(1);
-        send(*_gate, 3, 5, 19, serialise(enter), Request::EnterRoom);
+        send(*_gate, 3, 5, 19, &enter, Request::EnterRoom);
         const auto now = std::chrono::steady_clock::now();
         _nextHeartbeat = now + kHeartbeatEvery;
         _nextChat = now + std::chrono::milliseconds(1000 + _random() % 3000);
@@ -211,7 +192,7 @@ void LoadClient::onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t
             return;
         }
         answered(Request::EnterRoom, &_report.enterRoom);
-        write(*_gate, 7, 1, 0, "");
+        write(*_gate, 7, 1, 0, nullptr);
         return;
     case (7u << 16) | 5: {
         msg_g2c_room_chat line;
@@ -240,23 +221,23 @@ void LoadClient::tick() {
     }
     if (_stage == Stage::Playing && now >= _settings.end) {
         _stage = Stage::Leaving;
-        send(*_gate, 7, 6, 0, "", Request::Leave);
+        send(*_gate, 7, 6, 0, nullptr, Request::Leave);
     } else if (_stage == Stage::Playing) {
         if (now >= _nextHeartbeat && !_pending.count(Request::Heartbeat)) {
-            send(*_gate, 2, 3, 0, "", Request::Heartbeat);
+            send(*_gate, 2, 3, 0, nullptr, Request::Heartbeat);
             _nextHeartbeat += kHeartbeatEvery;
         }
         if (now >= _nextChat && !_pending.count(Request::Chat) && !_pending.count(Request::EnterRoom)) {
             msg_c2g_room_chat line;
             _lastChat = "line " + std::to_string(++_chats) + " from " + std::to_string(_uid);
             line.set_msg(_lastChat);
-            send(*_gate, 7, 4, 0, serialise(line), Request::Chat);
+            send(*_gate, 7, 4, 0, &line, Request::Chat);
             _nextChat = now + std::chrono::milliseconds(2000 + _random() % 2000);
         }
         if (now >= _nextUserInfo && !_pending.count(Request::UserInfo)) {
             msg_c2g_get_user_info info;
             info.set_uid(_uid);
-            send(*_gate, 4, 3, 0, serialise(info), Request::UserInfo);
+            send(*_gate, 4, 3, 0, &info, Request::UserInfo);
             _nextUserInfo = now + std::chrono::milliseconds(5000 + _random() % 4000);
         }
     }

@@ -2,6 +2,8 @@
 
 #include "LoadReport.h"
 
+#include <google/protobuf/message_lite.h>
+
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
@@ -47,9 +49,9 @@ private:
     void open(std::unique_ptr<Connection>& connection, std::uint16_t port, Request first);
     // A request whose reply is timed; write() sends a packet that has none.
     void send(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-              const std::string& body, Request request);
+              const google::protobuf::MessageLite* body, Request request);
     void write(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-               const std::string& body);
+               const google::protobuf::MessageLite* body);
     void writeNext(Connection& connection);
     void readNext(Connection& connection);
     void onPacket(Connection& connection, const std::string& bytes);
