@@ -37,6 +37,9 @@ public:
         scene->addChild(window, id, id);
     }
 
+    // The window of this scene if one was made; unlike instance() it never creates one.
+    static T* existing() { return _instance; }
+
     // Null when the window could not be put in the running scene (see preload).
     static T* instance() {
         if (!_instance)

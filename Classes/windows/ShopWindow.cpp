@@ -268,9 +268,8 @@ void ShopWindow::onRechargeConfirm(bool ok) {
 
 // The purchase is made whatever became of the window, so the server hears of it regardless.
 void ShopWindow::onIabConsumeCallback(bool success, const char* purchaseData, const char*) {
-    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     // Hiding a null parent would hide every indicator.
-    if (engine::Node* window = scene ? scene->getChildByTag(kWindowId) : nullptr) Loading::hide(window);
+    if (ShopWindow* window = existing()) Loading::hide(window);
     if (!success || !purchaseData) return;
     msg_c2g_google_iab request;
     request.set_productid(purchaseData);
