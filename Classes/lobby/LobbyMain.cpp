@@ -47,8 +47,6 @@ const char* refusalText(std::uint16_t code) {
     }
 }
 
-void inform(const char* key) { MessageWindow::show(Strings::instance().val(key)); }
-
 void setTouchInput(bool enabled) { engine::Director::getInstance().getEventDispatcher().setEnabled(enabled); }
 
 bool isGame(std::int32_t game) { return game >= e_game_type_roulette && game <= e_game_type_texasholdem; }
@@ -163,7 +161,7 @@ bool LobbyMain::enoughChips(std::int32_t game, std::int32_t subType, std::int32_
 
 void LobbyMain::enterRoom(std::int32_t game, std::int32_t subType, std::int32_t level) {
     if (!enoughChips(game, subType, level)) {
-        inform("room_enter_chips_insufficient");
+        MessageWindow::showKey("room_enter_chips_insufficient");
         return;
     }
     msg_c2g_enter_room_req request;
@@ -178,14 +176,14 @@ void LobbyMain::enterRoom(std::int32_t game, std::int32_t subType, std::int32_t 
 void LobbyMain::onEnterRoomTimeout() {
     Loading::hide(this);
     setTouchInput(true);
-    inform("room_enter_timeout");
+    MessageWindow::showKey("room_enter_timeout");
 }
 
 void LobbyMain::onMsgEnterRoom(const tagNetPacketHead* head) {
     Loading::hide(nullptr);
     setTouchInput(true);
     if (head->code != kEntered) {
-        inform(refusalText(head->code));
+        MessageWindow::showKey(refusalText(head->code));
         return;
     }
     msg_c2g_enter_room_rsp room;

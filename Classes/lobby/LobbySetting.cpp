@@ -43,8 +43,6 @@ const char* bindReplyText(std::uint16_t code) {
 
 engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
 
-void inform(const char* key) { MessageWindow::show(Strings::instance().val(key)); }
-
 void setTouchInput(bool enabled) { engine::Director::getInstance().getEventDispatcher().setEnabled(enabled); }
 
 float volumeOf(int percent) { return static_cast<float>(percent) / 100.0f; }
@@ -156,7 +154,7 @@ void LobbySetting::showPage(Widget* page) {
 
 void LobbySetting::onBtnSwitchAccount(Widget*, Widget::TouchEventType type) {
     if (!touchEnded(type)) return;
-    MessageWindow::show(Strings::instance().val("setting_switch_account_confirm"),
+    MessageWindow::showKey("setting_switch_account_confirm",
                         [this](bool ok) { confirmSwitchAccount(ok); });
 }
 
@@ -173,7 +171,7 @@ bool LobbySetting::checkAccountAndPasswordFormat(const std::string& account, con
         problem = "setting_please_input_email";
     else if (password.empty())
         problem = "setting_please_input_password";
-    if (problem) inform(problem);
+    if (problem) MessageWindow::showKey(problem);
     return problem == nullptr;
 }
 
@@ -196,13 +194,13 @@ void LobbySetting::onBtnBindAccount(Widget*, Widget::TouchEventType type) {
 void LobbySetting::onBindAccountTimeout() {
     Loading::hide(this);
     setTouchInput(true);
-    inform("setting_bind_failed");
+    MessageWindow::showKey("setting_bind_failed");
 }
 
 void LobbySetting::onMsgBindAccount(const tagNetPacketHead* head) {
     endBindRequest();
     if (head->code != kBound) {
-        inform(bindReplyText(head->code));
+        MessageWindow::showKey(bindReplyText(head->code));
         return;
     }
     msg_g2c_bind_account reply;
@@ -210,7 +208,7 @@ void LobbySetting::onMsgBindAccount(const tagNetPacketHead* head) {
     if (reply.has_account()) settings().setStringForKey(SceneLogin::kBindEmailKey, reply.account());
     _boundAccount.setString(reply.account());
     setBindEnabled(false);
-    inform(bindReplyText(head->code));
+    MessageWindow::showKey(bindReplyText(head->code));
 }
 
 void LobbySetting::endBindRequest() {

@@ -210,7 +210,7 @@ void SceneLogin::onBtnAccountLogin(Widget*, Widget::TouchEventType type) {
     const std::string account = _account.getStringValue();
     const std::string password = _password.getStringValue();
     if (const char* problem = accountLoginProblem(account, password)) {
-        MessageWindow::show(Strings::instance().val(problem));
+        MessageWindow::showKey(problem);
         return;
     }
     tempAccount = account;

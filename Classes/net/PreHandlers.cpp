@@ -28,8 +28,6 @@ namespace {
 
 const std::string& text(std::string_view key) { return Strings::instance().val(key); }
 
-void inform(std::string_view key) { MessageWindow::show(text(key)); }
-
 // Server ids are unsigned in some messages; an id compares by its 32 bits.
 bool isMe(std::uint32_t playerId) { return playerId == static_cast<std::uint32_t>(me->uid); }
 
@@ -171,8 +169,8 @@ void PreHandlers::onSetUserInfo(const tagNetPacketHead* head) {
 }
 
 void PreHandlers::onLike(const tagNetPacketHead* head) {
-    if (head->code == kLikeAccepted) inform("ui_like_success");
-    if (head->code == kLikeRefused) inform("ui_like_failed");
+    if (head->code == kLikeAccepted) MessageWindow::showKey("ui_like_success");
+    if (head->code == kLikeRefused) MessageWindow::showKey("ui_like_failed");
 }
 
 void PreHandlers::onAttrUpdate(const tagNetPacketHead* head) {
@@ -185,7 +183,7 @@ void PreHandlers::onAttrUpdate(const tagNetPacketHead* head) {
 void PreHandlers::remindBenefit() {
     if (!Welfare::instance().benefitAvailable() || me->chips > kBenefitReminderChips) return;
     // Asked as a question because OK leads to the welfare window, where the benefit is taken.
-    MessageWindow::show(text("welfare_benefit_remind"), [](bool ok) {
+    MessageWindow::showKey("welfare_benefit_remind", [](bool ok) {
         if (ok) WelfareWindow::show();
     });
 }
@@ -193,8 +191,8 @@ void PreHandlers::remindBenefit() {
 // ---- shop and achievements ----
 
 void PreHandlers::onGoogleIab(const tagNetPacketHead* head) {
-    if (head->code == kIabCredited) inform("shop_recharge_success");
-    if (head->code == kIabRefused) inform("shop_recharge_failed");
+    if (head->code == kIabCredited) MessageWindow::showKey("shop_recharge_success");
+    if (head->code == kIabRefused) MessageWindow::showKey("shop_recharge_failed");
 }
 
 void PreHandlers::onAchievementInfo(const tagNetPacketHead* head) {
@@ -261,10 +259,10 @@ void PreHandlers::onFriendList(const tagNetPacketHead* head) {
 void PreHandlers::onAddFriend(const tagNetPacketHead* head) {
     Loading::hide(nullptr);
     if (head->code != kFriendAdded) {
-        inform(addFriendFailure(head->code));
+        MessageWindow::showKey(addFriendFailure(head->code));
         return;
     }
-    inform("friend_add_success");
+    MessageWindow::showKey("friend_add_success");
     msg_friend added;
     if (parseBody(head, added)) Friend::instance().addFriend(added);
 }
@@ -283,17 +281,17 @@ void PreHandlers::onAddFriendNotify(const tagNetPacketHead* head) {
 
 void PreHandlers::onDelFriend(const tagNetPacketHead* head) {
     if (head->code != kFriendRemoved) {
-        inform("friend_del_failed");
+        MessageWindow::showKey("friend_del_failed");
         return;
     }
-    inform("friend_del_success");
+    MessageWindow::showKey("friend_del_success");
     msg_w2c_del_friend removed;
     if (parseBody(head, removed)) Friend::instance().delFriend(removed.uid());
 }
 
 void PreHandlers::onRoomInvite(const tagNetPacketHead* head) {
     Loading::hide(nullptr);
-    inform(head->code == kInvitationSent ? "room_invite_success" : "room_invite_failed");
+    MessageWindow::showKey(head->code == kInvitationSent ? "room_invite_success" : "room_invite_failed");
 }
 
 void PreHandlers::onRoomInvited(const tagNetPacketHead* head) {
@@ -304,7 +302,7 @@ void PreHandlers::onRoomInvited(const tagNetPacketHead* head) {
         if (!accepted) return;
         const auto minBet = Config::instance().roomMinBet(invitation.game(), invitation.roomsubtype(), invitation.roomlv());
         if (me->chips < minBet) {
-            inform("room_enter_chips_insufficient");
+            MessageWindow::showKey("room_enter_chips_insufficient");
             return;
         }
         msg_c2g_enter_room_req request;

@@ -220,7 +220,7 @@ void Room::onBtnLobby(Widget* sender, Widget::TouchEventType type) {
     if (!touchEnded(type))
         return;
     // The room is left only when the server answers.
-    MessageWindow::show(Strings::instance().val("room_leave_confirm"), [](bool ok) {
+    MessageWindow::showKey("room_leave_confirm", [](bool ok) {
         if (ok)
             Net::instance().send(ID1_CG_ROOM, ID2_C2G_LEAVE_ROOM_REQ, 0);
     });

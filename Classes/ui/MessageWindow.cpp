@@ -1,5 +1,6 @@
 #include "ui/MessageWindow.h"
 
+#include "core/Strings.h"
 #include "ui/TouchEnded.h"
 
 #include "engine/ui/Helper.h"
@@ -40,6 +41,10 @@ void MessageWindow::show(const std::string& text, Callback callback) {
     window->setCallBack(std::move(callback));
     window->setVisible(true);
     playPopupSound();
+}
+
+void MessageWindow::showKey(std::string_view key, Callback callback) {
+    show(Strings::instance().val(key), std::move(callback));
 }
 
 void MessageWindow::setCallBack(Callback callback) {

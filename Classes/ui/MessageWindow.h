@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // The message box, above every other window: a text with one OK button (information), or
 // OK and Cancel when the caller waits for the answer (confirmation). A touch on the dimmed
@@ -24,6 +25,8 @@ public:
     // `text` is already translated. A box that is open already takes the new text and
     // callback; the earlier callback is dropped without an answer.
     static void show(const std::string& text, Callback callback = nullptr);
+    // The same with the translated text of a strings key.
+    static void showKey(std::string_view key, Callback callback = nullptr);
 
     void setCallBack(Callback callback);
 

@@ -66,8 +66,6 @@ const char* verifyReplyText(std::uint16_t code) {
 
 engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
 
-void inform(const char* key) { MessageWindow::show(Strings::instance().val(key)); }
-
 void setTouchInput(bool enabled) { engine::Director::getInstance().getEventDispatcher().setEnabled(enabled); }
 
 Widget* seek(engine::Node* root, const std::string& name) {
@@ -227,10 +225,10 @@ void ShopWindow::onBtnBuyChips(Widget* sender, Widget::TouchEventType type) {
     if (!touchEnded(type)) return;
     _lastPressed = sender;
     if (me->gold < Config::instance().itemPrice(chipItemOf(sender))) {
-        inform("shop_buy_item_gold_insufficient");
+        MessageWindow::showKey("shop_buy_item_gold_insufficient");
         return;
     }
-    MessageWindow::show(Strings::instance().val("shop_buy_confirm"), [this](bool ok) { onBuyChipsConfirm(ok); });
+    MessageWindow::showKey("shop_buy_confirm", [this](bool ok) { onBuyChipsConfirm(ok); });
 }
 
 void ShopWindow::onBuyChipsConfirm(bool ok) {
@@ -256,7 +254,7 @@ std::string ShopWindow::productOf(const Widget* package) const {
 void ShopWindow::onBtnRechargeGold(Widget* sender, Widget::TouchEventType type) {
     if (!touchEnded(type)) return;
     _lastPressed = sender;
-    MessageWindow::show(Strings::instance().val("shop_buy_confirm"), [this](bool ok) { onRechargeConfirm(ok); });
+    MessageWindow::showKey("shop_buy_confirm", [this](bool ok) { onRechargeConfirm(ok); });
 }
 
 void ShopWindow::onRechargeConfirm(bool ok) {
@@ -280,7 +278,7 @@ void ShopWindow::onIAPResult(int event, const std::string& receipt) {
     Loading::hide(this);
     setTouchInput(true);
     if (event != kIapPurchased) {
-        inform("shop_buy_failed");
+        MessageWindow::showKey("shop_buy_failed");
         return;
     }
     msg_c2g_google_iab request;
@@ -343,7 +341,7 @@ void ShopWindow::onMsgBuy(const tagNetPacketHead* head) {
     Loading::hide(this);
     setTouchInput(true);
     Net::instance().unReg(ID1_CG_SHOP, ID2_G2C_BUY, kBuyHandler);
-    inform(buyReplyText(head->code));
+    MessageWindow::showKey(buyReplyText(head->code));
 }
 
 void ShopWindow::onMsgRechargeVerify(const tagNetPacketHead* head) {
@@ -354,7 +352,7 @@ void ShopWindow::onMsgRechargeVerify(const tagNetPacketHead* head) {
         if (!parseBody(head, reply)) return;
         removeReceipt(reply.crc());
     }
-    inform(verifyReplyText(head->code));
+    MessageWindow::showKey(verifyReplyText(head->code));
 }
 
 void ShopWindow::onMsgAttrUpdate(const tagNetPacketHead*) { refresh(); }

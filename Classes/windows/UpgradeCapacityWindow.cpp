@@ -38,8 +38,6 @@ const char* upgradeResult(std::uint16_t code) {
     }
 }
 
-void inform(const char* key) { MessageWindow::show(Strings::instance().val(key)); }
-
 engine::ui::Text* seekText(Widget* root, const char* name) {
     return dynamic_cast<engine::ui::Text*>(engine::ui::Helper::seekWidgetByName(root, name));
 }
@@ -141,12 +139,12 @@ void UpgradeCapacityWindow::onBtnUpgrade(Widget*, Widget::TouchEventType type) {
     if (!touchEnded(type)) return;
     const std::int32_t need = needGold();
     if (me->gold < need) {
-        inform("uc_gold_insufficient");
+        MessageWindow::showKey("uc_gold_insufficient");
     } else if (need != 0) {
-        MessageWindow::show(Strings::instance().val("shop_buy_confirm"), [this](bool ok) { onUpgradeConfirm(ok); });
+        MessageWindow::showKey("shop_buy_confirm", [this](bool ok) { onUpgradeConfirm(ok); });
     } else {
         // The top row costs nothing: there is no level above it.
-        inform("uc_max_capacity");
+        MessageWindow::showKey("uc_max_capacity");
     }
 }
 
@@ -166,5 +164,5 @@ void UpgradeCapacityWindow::onMsgFreeChips(const tagNetPacketHead* head) {
 // The labels wait for the next free-chips reply, which carries the capacity the server keeps.
 void UpgradeCapacityWindow::onMsgUpgradeCapacity(const tagNetPacketHead* head) {
     Loading::hide(this);
-    inform(upgradeResult(head->code));
+    MessageWindow::showKey(upgradeResult(head->code));
 }

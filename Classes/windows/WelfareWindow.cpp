@@ -46,8 +46,6 @@ constexpr std::uint16_t kGoldenFingerRefused = 79;
 
 const std::string& text(const char* key) { return Strings::instance().val(key); }
 
-void inform(const char* key) { MessageWindow::show(text(key)); }
-
 Widget* seek(engine::Node* root, const char* name) {
     return root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
 }
@@ -292,10 +290,10 @@ void WelfareWindow::openShop() {
 void WelfareWindow::onBtnMonthCardGetYesterday(Widget*, Widget::TouchEventType type) {
     if (!touchEnded(type)) return;
     if (me->gold <= kRetrieveGoldAbove) {
-        inform("welfare_gold_insufficient");
+        MessageWindow::showKey("welfare_gold_insufficient");
         return;
     }
-    MessageWindow::show(text("welfare_retrieve_confirm"), [this](bool ok) {
+    MessageWindow::showKey("welfare_retrieve_confirm", [this](bool ok) {
         if (!ok) return;
         sendMonthCardClaim(E_MONTHCARD_GET_REWARD_TYPE_YESTERDYA);
         wait();
@@ -305,7 +303,7 @@ void WelfareWindow::onBtnMonthCardGetYesterday(Widget*, Widget::TouchEventType t
 void WelfareWindow::onBtnMonthCardGetToday(Widget*, Widget::TouchEventType type) {
     if (!touchEnded(type)) return;
     if (Welfare::instance().monthCardGotToday) {
-        inform("welfare_already_got");
+        MessageWindow::showKey("welfare_already_got");
         return;
     }
     sendMonthCardClaim(E_MONTHCARD_GET_REWARD_TYPE_TODYA);
@@ -320,7 +318,7 @@ void WelfareWindow::sendMonthCardClaim(E_MONTHCARD_GET_REWARD_TYPE type) {
 void WelfareWindow::onBtnSigninGet(Widget*, Widget::TouchEventType type) {
     if (!touchEnded(type)) return;
     if (Welfare::instance().signedInToday) {
-        inform("welfare_already_got");
+        MessageWindow::showKey("welfare_already_got");
         return;
     }
     Net::instance().send(ID1_CG_WELFARE, ID2_C2G_SIGNIN, 0);
@@ -330,11 +328,11 @@ void WelfareWindow::onBtnSigninGet(Widget*, Widget::TouchEventType type) {
 void WelfareWindow::onBtnBenefitGet(Widget*, Widget::TouchEventType type) {
     if (!touchEnded(type)) return;
     if (benefitUsedUp(Welfare::instance())) {
-        inform("welfare_benefit_times_error");
+        MessageWindow::showKey("welfare_benefit_times_error");
         return;
     }
     if (me->chips >= kBenefitChipLimit) {
-        inform("welfare_benefit_threshold");
+        MessageWindow::showKey("welfare_benefit_threshold");
         return;
     }
     Net::instance().send(ID1_CG_WELFARE, ID2_C2G_BENEFIT_GET, 0);
@@ -344,7 +342,7 @@ void WelfareWindow::onBtnBenefitGet(Widget*, Widget::TouchEventType type) {
 void WelfareWindow::onBtnGolderFingerGet(Widget*, Widget::TouchEventType type) {
     if (!touchEnded(type)) return;
     if (goldenFingerUsedUp(Welfare::instance())) {
-        inform("welfare_benefit_times_error");
+        MessageWindow::showKey("welfare_benefit_times_error");
         return;
     }
     Net::instance().send(ID1_CG_WELFARE, ID2_C2G_GOLDENFINGER_GET, 0);
@@ -373,9 +371,9 @@ void WelfareWindow::onMsgGoldenFingerGet(const tagNetPacketHead* head) {
 void WelfareWindow::onClaimResult(const tagNetPacketHead* head, std::uint16_t failure, std::uint16_t success) {
     Loading::hide(this);
     if (head->code == failure) {
-        inform("welfare_get_fail");
+        MessageWindow::showKey("welfare_get_fail");
         return;
     }
-    if (head->code == success) inform("welfare_get_success");
+    if (head->code == success) MessageWindow::showKey("welfare_get_success");
     refresh();
 }

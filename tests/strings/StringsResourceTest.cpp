@@ -82,10 +82,11 @@ bool takeLiteral(const std::string& source, std::size_t& at, std::string& out) {
     return true;
 }
 
-// Literal keys handed to the strings table, or to the wrappers that look keys up there.
+// Literal keys handed to the strings table, or to the wrappers and the message box that look
+// keys up there.
 std::set<std::string> literalKeysIn(const std::string& source) {
     static const std::vector<std::vector<std::string_view>> calls = {
-        {"Strings", "::", "instance", "(", ")", ".", "val"}, {"setLocalString"}, {"setHint"}};
+        {"Strings", "::", "instance", "(", ")", ".", "val"}, {"setLocalString"}, {"setHint"}, {"showKey"}};
     std::set<std::string> keys;
     for (const auto& call : calls) {
         for (auto start = source.find(call[0]); start != std::string::npos;
@@ -96,7 +97,7 @@ std::set<std::string> literalKeysIn(const std::string& source) {
                 return take(source, at, token);
             });
             if (isCall && take(source, at, "(") && takeLiteral(source, at, key) &&
-                take(source, at, ")"))
+                (take(source, at, ")") || take(source, at, ",")))
                 keys.insert(key);
         }
     }
@@ -168,6 +169,8 @@ TEST(LiteralKeyScan, FindsTheKeysOfEveryCallForm) {
         {"auto& t = Strings::instance()\n        .val( \"th_fold\" );", {"th_fold"}},
         {R"(_title.setLocalString("slots_lines"); _input.setHint("room_hint_chat");)",
          {"slots_lines", "room_hint_chat"}},
+        {R"(MessageWindow::showKey("shop_buy_success"); MessageWindow::showKey("room_leave_confirm", [](bool) {});)",
+         {"shop_buy_success", "room_leave_confirm"}},
         {R"(Strings::instance().val(key); Strings::instance().val("a" + b);)", {}},
         {R"(Config::instance().val("ServerIP");)", {}},
     };

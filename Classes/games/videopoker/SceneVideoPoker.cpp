@@ -289,7 +289,7 @@ void SceneVideoPoker::OnBtnDeal(Widget*, Widget::TouchEventType type) {
     hideRewards();
     resetCardPos();
     if (me->chips <= 0 || me->chips < static_cast<std::int64_t>(currentBet)) {
-        MessageWindow::show(text("common_chips_not_enough"));
+        MessageWindow::showKey("common_chips_not_enough");
         return;
     }
     msg_c2g_videopoker_player_deal_req request;
@@ -315,7 +315,7 @@ void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head) {
     if (head->code == kRequestRefused) {
         if (!roundInProgress) return;
         roundInProgress = false;
-        MessageWindow::show(text("common_chips_not_enough"));
+        MessageWindow::showKey("common_chips_not_enough");
         return;
     }
     msg_g2c_videopoker_player_deal_res deal;
@@ -416,7 +416,7 @@ void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
         show(textTips, false);
         btnDraw.setVisible(false);
         btnDeal.setVisible(true);
-        MessageWindow::show(text("vp_draw_refused"));
+        MessageWindow::showKey("vp_draw_refused");
         return;
     }
     msg_g2c_videopoker_player_draw_res draw;
