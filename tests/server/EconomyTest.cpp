@@ -57,9 +57,11 @@ TEST_F(EconomyTest, FreeChipsFillByTheHourUpToTheCapacityAndAreCollectedOnce) {
 }
 
 TEST_F(EconomyTest, CapacityUpgradesCostGoldAndKeepWhatTheStoreHolds) {
-    startServer({"--time-scale", "36000", "--starting-gold", "23100"});
+    // Ten game hours fill the 888 store; at half the speed over twice the time, a slow machine
+    // has more room before the bigger store fills past the bound below.
+    startServer({"--time-scale", "18000", "--starting-gold", "23100"});
     Player ann = join("device-ann");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     ASSERT_EQ(freeChips(ann).chips(), 888);
 
     ann.gate->clear();
