@@ -206,6 +206,8 @@ engine::RefPtr<engine::ui::Button> Utility::createButton(const std::string& pict
     return button;
 }
 
+void Utility::setTouchInput(bool enabled) { engine::Director::getInstance().getEventDispatcher().setEnabled(enabled); }
+
 void Utility::fadeInNode(engine::Node* node, float seconds) {
     if (!node)
         return;

@@ -61,6 +61,8 @@ public:
                                                            engine::ui::Widget::TouchCallback touchHandler);
 
     // Each stops the node's actions first, so a fade cuts short the one before it.
+    // All touch input of the engine off while a request waits, and on again.
+    static void setTouchInput(bool enabled);
     static void fadeInNode(engine::Node* node, float seconds);
     static void fadeOutNode(engine::Node* node, float seconds);
     // Fades `node` in when it is `target`, else out when it is visible.

@@ -47,8 +47,6 @@ const char* refusalText(std::uint16_t code) {
     }
 }
 
-void setTouchInput(bool enabled) { engine::Director::getInstance().getEventDispatcher().setEnabled(enabled); }
-
 bool isGame(std::int32_t game) { return game >= e_game_type_roulette && game <= e_game_type_texasholdem; }
 
 } // namespace
@@ -170,18 +168,18 @@ void LobbyMain::enterRoom(std::int32_t game, std::int32_t subType, std::int32_t 
     request.set_roomlv(level);
     Net::instance().send(ID1_CG, ID2_C2G_ENTER_ROOM_REQ, kEnterRoomRequest, &request);
     Loading::show(this, kEnterRoomTimeout, true, [this] { onEnterRoomTimeout(); });
-    setTouchInput(false);
+    Utility::setTouchInput(false);
 }
 
 void LobbyMain::onEnterRoomTimeout() {
     Loading::hide(this);
-    setTouchInput(true);
+    Utility::setTouchInput(true);
     MessageWindow::showKey("room_enter_timeout");
 }
 
 void LobbyMain::onMsgEnterRoom(const tagNetPacketHead* head) {
     Loading::hide(nullptr);
-    setTouchInput(true);
+    Utility::setTouchInput(true);
     if (head->code != kEntered) {
         MessageWindow::showKey(refusalText(head->code));
         return;

@@ -15,7 +15,6 @@
 #include "ui/TouchEnded.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
 #include "engine/io/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
@@ -42,8 +41,6 @@ const char* bindReplyText(std::uint16_t code) {
 }
 
 engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
-
-void setTouchInput(bool enabled) { engine::Director::getInstance().getEventDispatcher().setEnabled(enabled); }
 
 float volumeOf(int percent) { return static_cast<float>(percent) / 100.0f; }
 
@@ -186,14 +183,14 @@ void LobbySetting::onBtnBindAccount(Widget*, Widget::TouchEventType type) {
     request.set_account(account);
     request.set_password(password);
     Net::instance().send(ID1_CG_ACCOUNT, ID2_C2G_BIND_ACCOUNT, 0, &request);
-    setTouchInput(false);
+    Utility::setTouchInput(false);
     Loading::show(this, kBindTimeout, true, [this] { onBindAccountTimeout(); });
 }
 
 // The handler stays registered: a late reply still binds the account on screen.
 void LobbySetting::onBindAccountTimeout() {
     Loading::hide(this);
-    setTouchInput(true);
+    Utility::setTouchInput(true);
     MessageWindow::showKey("setting_bind_failed");
 }
 
@@ -213,7 +210,7 @@ void LobbySetting::onMsgBindAccount(const tagNetPacketHead* head) {
 
 void LobbySetting::endBindRequest() {
     Loading::hide(this);
-    setTouchInput(true);
+    Utility::setTouchInput(true);
     Net::instance().unReg(ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT, kBindHandler);
 }
 

@@ -15,7 +15,6 @@
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 
-#include "engine/base/Director.h"
 #include "engine/io/UserDefault.h"
 #include "engine/ui/Helper.h"
 
@@ -65,8 +64,6 @@ const char* verifyReplyText(std::uint16_t code) {
 }
 
 engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
-
-void setTouchInput(bool enabled) { engine::Director::getInstance().getEventDispatcher().setEnabled(enabled); }
 
 Widget* seek(engine::Node* root, const std::string& name) {
     return root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
@@ -276,7 +273,7 @@ void ShopWindow::onIabConsumeCallback(bool success, const char* purchaseData, co
 
 void ShopWindow::onIAPResult(int event, const std::string& receipt) {
     Loading::hide(this);
-    setTouchInput(true);
+    Utility::setTouchInput(true);
     if (event != kIapPurchased) {
         MessageWindow::showKey("shop_buy_failed");
         return;
@@ -327,26 +324,26 @@ void ShopWindow::verifyReceipt() {
 // ---- replies and time-outs ----
 
 void ShopWindow::waitForReply(int seconds, bool inputOff) {
-    if (inputOff) setTouchInput(false);
+    if (inputOff) Utility::setTouchInput(false);
     Loading::show(this, seconds, true, [this] { onTimeout(); });
 }
 
 void ShopWindow::onTimeout() {
     Loading::hide(this);
-    setTouchInput(true);
+    Utility::setTouchInput(true);
 }
 
 // The new balances arrive as attribute updates.
 void ShopWindow::onMsgBuy(const tagNetPacketHead* head) {
     Loading::hide(this);
-    setTouchInput(true);
+    Utility::setTouchInput(true);
     Net::instance().unReg(ID1_CG_SHOP, ID2_G2C_BUY, kBuyHandler);
     MessageWindow::showKey(buyReplyText(head->code));
 }
 
 void ShopWindow::onMsgRechargeVerify(const tagNetPacketHead* head) {
     Loading::hide(this);
-    setTouchInput(true);
+    Utility::setTouchInput(true);
     if (head->code != kReceiptRefused) {
         msg_g2c_recharge_verify reply;
         if (!parseBody(head, reply)) return;
