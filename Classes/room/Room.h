@@ -97,7 +97,6 @@ private:
     void createSeatViews();
     void registerHandlers();
     void unregisterHandlers();
-    void sendLeaveRoom();
     void onAnimationLikeEnd(engine::Node* sprite);
     void onAnimationGiftEnd(engine::Node* sprite, PlayerView* to, unsigned giftId);
     engine::RefPtr<engine::Node> flyingSprite(const char* picture, PlayerView* from);
