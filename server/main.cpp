@@ -1,5 +1,3 @@
 #include "core/ServerMain.h"
 
-int main(int argc, char** argv) {
-    return server::ServerMain::run(argc, argv);
-}
+int main(int argc, char** argv) { return server::ServerMain::run(argc, argv); }

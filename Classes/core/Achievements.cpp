@@ -12,14 +12,11 @@ constexpr std::size_t kAchievementCells = 9;
 
 // Wraps instead of overflowing for types and subtypes that no catalogue has.
 std::int32_t packKey(std::int32_t high, std::int32_t shift, std::int32_t low) {
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(high) << shift) +
-                                     static_cast<std::uint32_t>(low));
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(high) << shift) + static_cast<std::uint32_t>(low));
 }
 
 // The level after one that a faulty message may have put at the top of the range.
-std::int32_t levelAfter(std::int32_t level) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(level) + 1);
-}
+std::int32_t levelAfter(std::int32_t level) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(level) + 1); }
 
 } // namespace
 
@@ -27,9 +24,7 @@ std::int32_t Achievements::key(std::int32_t type, std::int32_t subType, std::int
     return packKey(packKey(type, 8, subType), 8, level);
 }
 
-void Achievements::load() {
-    loadFromText(engine::FileUtils::getInstance().getStringFromFile("Achievements.txt"));
-}
+void Achievements::load() { loadFromText(engine::FileUtils::getInstance().getStringFromFile("Achievements.txt")); }
 
 void Achievements::loadFromText(const std::string& text) {
     std::vector<std::string> lines;
@@ -68,8 +63,7 @@ bool Achievements::accomplished(const UserAchievement& record) const {
     return record.getLevel == count(record.type, record.subType);
 }
 
-bool Achievements::getOne(std::int32_t type, std::int32_t subType, std::int32_t collected,
-                          Achievement& out) const {
+bool Achievements::getOne(std::int32_t type, std::int32_t subType, std::int32_t collected, Achievement& out) const {
     const bool allCollected = collected == count(type, subType);
     const std::int32_t level = allCollected ? collected : levelAfter(collected);
     const auto found = _entries.find(key(type, subType, level));
@@ -92,11 +86,9 @@ bool Achievements::anyGetable(const std::vector<UserAchievement>& records) const
                        [this](const UserAchievement& record) { return getable(record); });
 }
 
-bool Achievements::anyGetable(const std::vector<UserAchievement>& records,
-                              std::int32_t type) const {
-    return std::any_of(records.begin(), records.end(), [this, type](const UserAchievement& r) {
-        return r.type == type && getable(r);
-    });
+bool Achievements::anyGetable(const std::vector<UserAchievement>& records, std::int32_t type) const {
+    return std::any_of(records.begin(), records.end(),
+                       [this, type](const UserAchievement& r) { return r.type == type && getable(r); });
 }
 
 void Achievements::getAll(std::map<std::int32_t, Achievement>& out) const {

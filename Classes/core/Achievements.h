@@ -23,8 +23,7 @@ public:
     int count(std::int32_t type, std::int32_t subType) const;
     bool accomplished(const UserAchievement& record) const;
     // The next level to collect, or the last level once all are collected.
-    bool getOne(std::int32_t type, std::int32_t subType, std::int32_t collected,
-                Achievement& out) const;
+    bool getOne(std::int32_t type, std::int32_t subType, std::int32_t collected, Achievement& out) const;
     // The next level exists and its target is reached.
     bool getable(const UserAchievement& record) const;
     bool anyGetable(const std::vector<UserAchievement>& records) const;

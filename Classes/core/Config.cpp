@@ -53,17 +53,16 @@ constexpr std::array<Config::_ChipsCapacity, 13> kCapacities = {{
 }};
 
 // Index v - 1 holds VIP level v.
-constexpr std::array<std::int64_t, 10> kVipFreeChipsPerHour = {
-    50, 160, 210, 370, 580, 950, 1530, 2480, 4010, 6490};
+constexpr std::array<std::int64_t, 10> kVipFreeChipsPerHour = {50, 160, 210, 370, 580, 950, 1530, 2480, 4010, 6490};
 // Index v holds the experience that leaves VIP level v.
-constexpr std::array<std::int32_t, 10> kVipLevelUpExp = {
-    100, 500, 1000, 2500, 5000, 15000, 50000, 150000, 500000, 1500000};
+constexpr std::array<std::int32_t, 10> kVipLevelUpExp = {100,   500,   1000,   2500,   5000,
+                                                         15000, 50000, 150000, 500000, 1500000};
 // Index n - 1 holds shop item n.
 constexpr std::array<std::int32_t, 6> kItemPrices = {30, 128, 648, 3280, 6480, 19980};
 // Index n holds the fortune from which level n begins.
-constexpr std::array<std::int64_t, 13> kFortuneThresholds = {
-    0, 1, 500000, 1000000, 3000000, 10000000, 50000000, 100000000, 500000000,
-    1000000000, 5000000000, 10000000000, 50000000000};
+constexpr std::array<std::int64_t, 13> kFortuneThresholds = {0,          1,           500000,     1000000,   3000000,
+                                                             10000000,   50000000,    100000000,  500000000, 1000000000,
+                                                             5000000000, 10000000000, 50000000000};
 
 constexpr std::int32_t kMaxVipLevel = 10;
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
@@ -77,9 +76,7 @@ auto lookup(const Table& table, std::int32_t index, std::int32_t first) {
 
 } // namespace
 
-void Config::load() {
-    loadFromText(engine::FileUtils::getInstance().getStringFromFile("Config.txt"));
-}
+void Config::load() { loadFromText(engine::FileUtils::getInstance().getStringFromFile("Config.txt")); }
 
 void Config::loadFromText(const std::string& text) {
     _settings.clear();
@@ -117,13 +114,9 @@ std::int64_t Config::vipFreeChipsPerHour(std::int32_t vipLevel) const {
     return lookup(kVipFreeChipsPerHour, vipLevel, 1);
 }
 
-std::int32_t Config::maxVIPLevel() const {
-    return kMaxVipLevel;
-}
+std::int32_t Config::maxVIPLevel() const { return kMaxVipLevel; }
 
-std::int32_t Config::vipLevelUpExp(std::int32_t vipLevel) const {
-    return lookup(kVipLevelUpExp, vipLevel, 0);
-}
+std::int32_t Config::vipLevelUpExp(std::int32_t vipLevel) const { return lookup(kVipLevelUpExp, vipLevel, 0); }
 
 float Config::vipPercentage(std::int32_t vipLevel, std::int32_t vipExp) const {
     const std::int32_t threshold = vipLevelUpExp(vipLevel);
@@ -133,12 +126,9 @@ float Config::vipPercentage(std::int32_t vipLevel, std::int32_t vipExp) const {
     return static_cast<float>(vipExp) * 100 / static_cast<float>(threshold);
 }
 
-std::int32_t Config::itemPrice(std::int32_t item) const {
-    return lookup(kItemPrices, item, 1);
-}
+std::int32_t Config::itemPrice(std::int32_t item) const { return lookup(kItemPrices, item, 1); }
 
-const Config::_RoomConfig* Config::findRoom(std::int32_t game, std::int32_t subType,
-                                             std::int32_t level) {
+const Config::_RoomConfig* Config::findRoom(std::int32_t game, std::int32_t subType, std::int32_t level) {
     for (const _RoomConfig& room : kRooms) {
         if (room.game == game && room.subType == subType && room.level == level)
             return &room;
@@ -172,8 +162,8 @@ const Config::_ChipsCapacity* Config::findCapacity(std::int32_t capacity) {
     return nullptr;
 }
 
-bool Config::getUpgradeCapacityInfo(std::int32_t capacity, std::int32_t& level,
-                                    std::int32_t& nextCapacity, std::int32_t& needGold) const {
+bool Config::getUpgradeCapacityInfo(std::int32_t capacity, std::int32_t& level, std::int32_t& nextCapacity,
+                                    std::int32_t& needGold) const {
     const _ChipsCapacity* step = findCapacity(capacity);
     if (!step)
         return false;

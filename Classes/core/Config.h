@@ -46,8 +46,8 @@ public:
     std::int64_t roomMaxPlayer(std::int32_t game) const;
 
     // Outputs stay untouched when no step has that capacity.
-    bool getUpgradeCapacityInfo(std::int32_t capacity, std::int32_t& level,
-                                std::int32_t& nextCapacity, std::int32_t& needGold) const;
+    bool getUpgradeCapacityInfo(std::int32_t capacity, std::int32_t& level, std::int32_t& nextCapacity,
+                                std::int32_t& needGold) const;
     std::int32_t getUpgradeCapacityNeedGold(std::int32_t capacity) const;
 
     std::int64_t fortune(std::int64_t chips, std::int32_t gold) const;

@@ -1,7 +1,7 @@
 #include "core/Friend.h"
 
-void Friend::addFriend(std::int32_t uid, std::int32_t sex, std::int32_t face,
-                       const std::string& nickname, e_friend_state state) {
+void Friend::addFriend(std::int32_t uid, std::int32_t sex, std::int32_t face, const std::string& nickname,
+                       e_friend_state state) {
     _friends[uid] = FriendInfo{uid, sex, face, nickname, state};
 }
 
@@ -9,13 +9,9 @@ void Friend::addFriend(const msg_friend& info) {
     addFriend(info.uid(), info.sex(), info.face(), info.nickname(), info.state());
 }
 
-void Friend::delFriend(std::int32_t uid) {
-    _friends.erase(uid);
-}
+void Friend::delFriend(std::int32_t uid) { _friends.erase(uid); }
 
-void Friend::clearFriends() {
-    _friends.clear();
-}
+void Friend::clearFriends() { _friends.clear(); }
 
 void Friend::setAllOffline() {
     for (auto& [uid, info] : _friends)
@@ -28,9 +24,7 @@ void Friend::updateFriend(std::int32_t uid, e_friend_state state) {
         found->second.state = state;
 }
 
-bool Friend::hasFirend(std::int32_t uid) const {
-    return _friends.contains(uid);
-}
+bool Friend::hasFirend(std::int32_t uid) const { return _friends.contains(uid); }
 
 bool Friend::getFirend(std::int32_t uid, FriendInfo& out) const {
     const auto found = _friends.find(uid);

@@ -19,8 +19,8 @@ struct FriendInfo {
 class Friend : public Singleton<Friend> {
 public:
     // Inserts, or overwrites the friend with that id.
-    void addFriend(std::int32_t uid, std::int32_t sex, std::int32_t face,
-                   const std::string& nickname, e_friend_state state);
+    void addFriend(std::int32_t uid, std::int32_t sex, std::int32_t face, const std::string& nickname,
+                   e_friend_state state);
     void addFriend(const msg_friend& info);
     void delFriend(std::int32_t uid);
     void clearFriends();

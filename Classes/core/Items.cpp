@@ -11,9 +11,7 @@ constexpr std::size_t kItemCells = 8;
 
 } // namespace
 
-void Items::load() {
-    loadFromText(engine::FileUtils::getInstance().getStringFromFile("Items.txt"));
-}
+void Items::load() { loadFromText(engine::FileUtils::getInstance().getStringFromFile("Items.txt")); }
 
 void Items::loadFromText(const std::string& text) {
     std::vector<std::string> lines;

@@ -5,7 +5,19 @@ class Poker {
 public:
     enum Suit : unsigned char { Diamond = 1, Club = 2, Heart = 3, Spade = 4 };
     enum Point : unsigned char {
-        Two = 2, Three, Four, Five, Six, Seven, Eight, Nine, Ten, Jack, Queen, King, Ace,
+        Two = 2,
+        Three,
+        Four,
+        Five,
+        Six,
+        Seven,
+        Eight,
+        Nine,
+        Ten,
+        Jack,
+        Queen,
+        King,
+        Ace,
         JokerPoint
     };
 

@@ -50,18 +50,12 @@ void SceneSwitch::doSwitch(float) {
 
 engine::RefPtr<engine::Scene> SceneSwitch::createTarget(e_scene target) {
     switch (target) {
-    case e_scene_lobby:
-        return SceneLobby::create();
-    case e_scene_roulette:
-        return SceneRoulette::create();
-    case e_scene_videopoker:
-        return SceneVideoPoker::create();
-    case e_scene_baccarat:
-        return SceneBaccarat::create();
-    case e_scene_slots:
-        return SceneSlots::create();
-    case e_scene_texasholdem:
-        return SceneTexasHoldem::create();
+    case e_scene_lobby: return SceneLobby::create();
+    case e_scene_roulette: return SceneRoulette::create();
+    case e_scene_videopoker: return SceneVideoPoker::create();
+    case e_scene_baccarat: return SceneBaccarat::create();
+    case e_scene_slots: return SceneSlots::create();
+    case e_scene_texasholdem: return SceneTexasHoldem::create();
     }
     return nullptr;
 }

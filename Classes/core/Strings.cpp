@@ -10,8 +10,7 @@ namespace {
 
 // Cell 0 titles the key column, so 0 means that the language has no column.
 std::size_t columnOf(const std::vector<std::string>& header, const std::string& language) {
-    const auto found = std::find(header.begin() + std::min<std::size_t>(1, header.size()),
-                                 header.end(), language);
+    const auto found = std::find(header.begin() + std::min<std::size_t>(1, header.size()), header.end(), language);
     return found == header.end() ? 0 : static_cast<std::size_t>(found - header.begin());
 }
 

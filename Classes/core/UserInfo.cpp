@@ -9,8 +9,8 @@ namespace {
 
 // Expiry times are 32-bit in the record; a sum past the range must not wrap into the past.
 std::int32_t clampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 bool catalogueDuration(std::uint32_t itemId, std::int64_t& duration) {
@@ -40,8 +40,7 @@ BagGiftItem giftFrom(const msg_GiftInfo& info) {
 template <class Records>
 auto* findRecord(Records& records, std::uint32_t type, std::uint32_t subType) {
     const auto found = std::find_if(records.begin(), records.end(), [&](const auto& record) {
-        return static_cast<std::uint32_t>(record.type) == type &&
-               static_cast<std::uint32_t>(record.subType) == subType;
+        return static_cast<std::uint32_t>(record.type) == type && static_cast<std::uint32_t>(record.subType) == subType;
     });
     return found == records.end() ? nullptr : &*found;
 }
@@ -57,9 +56,7 @@ UserInfo* createLocalPlayer() {
 
 UserInfo* const me = createLocalPlayer();
 
-engine::RefPtr<UserInfo> UserInfo::create() {
-    return engine::RefPtr<UserInfo>(new UserInfo());
-}
+engine::RefPtr<UserInfo> UserInfo::create() { return engine::RefPtr<UserInfo>(new UserInfo()); }
 
 void UserInfo::reset() {
     uid = 0;
@@ -203,15 +200,13 @@ void UserInfo::setAchievements(const msg_g2c_achievement_infos& infos) {
 }
 
 void UserInfo::updateAchievements(const msg_g2c_achievement_info_update& update) {
-    UserAchievement* record = findRecord(achievements, update.achievemnttype(),
-                                         update.achievemntsubtype());
+    UserAchievement* record = findRecord(achievements, update.achievemnttype(), update.achievemntsubtype());
     if (record)
         record->value = update.value();
 }
 
 void UserInfo::updateAchievements(const msg_g2c_achievement_getreward& reward) {
-    UserAchievement* record = findRecord(achievements, reward.achievemnttype(),
-                                         reward.achievemntsubtype());
+    UserAchievement* record = findRecord(achievements, reward.achievemnttype(), reward.achievemntsubtype());
     if (record)
         record->getLevel = static_cast<std::int32_t>(reward.getlevel());
 }

@@ -35,8 +35,7 @@ public:
 
     void addGift(const msg_g2c_give_gift_res& gift, std::time_t now = std::time(nullptr));
     // Only the newest gift counts: an older one never shows once a newer one has expired.
-    bool getLastGift(std::int32_t& giftId, std::int32_t& secondsLeft,
-                     std::time_t now = std::time(nullptr)) const;
+    bool getLastGift(std::int32_t& giftId, std::int32_t& secondsLeft, std::time_t now = std::time(nullptr)) const;
 
     void setAchievements(const msg_g2c_achievement_infos& infos);
     void updateAchievements(const msg_g2c_achievement_info_update& update);

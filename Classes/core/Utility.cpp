@@ -27,8 +27,7 @@
 namespace {
 
 constexpr unsigned long long kCrcSeed = LUMORA_CRC_TABLE_SEED;
-static_assert(kCrcSeed != 0 && kCrcSeed <= 0xFFFFFFFFull,
-              "LUMORA_CRC_TABLE_SEED must be a non-zero 32-bit value");
+static_assert(kCrcSeed != 0 && kCrcSeed <= 0xFFFFFFFFull, "LUMORA_CRC_TABLE_SEED must be a non-zero 32-bit value");
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable() {
     std::array<std::uint32_t, 256> table{};
@@ -42,9 +41,7 @@ constexpr std::array<std::uint32_t, 256> makeCrcTable() {
     return table;
 }
 
-bool isLeapYear(int year) {
-    return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
-}
+bool isLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
 
 int daysOfMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -74,8 +71,7 @@ std::string magnitudeSuffix(int thousands) {
 
 const std::array<std::uint32_t, 256> Utility::crc_32_tab = makeCrcTable();
 
-void Utility::splitString(const std::string& text, const std::string& delimiters,
-                          std::vector<std::string>& out) {
+void Utility::splitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& out) {
     auto start = text.find_first_not_of(delimiters);
     while (start != std::string::npos) {
         const auto end = text.find_first_of(delimiters, start);
@@ -100,8 +96,8 @@ void Utility::removeString(std::string& text, const std::string& pattern) {
 
 std::int32_t Utility::toInt32(const std::string& text) {
     const std::int64_t value = toInt64(text);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int64_t Utility::toInt64(const std::string& text) {
@@ -122,13 +118,9 @@ std::string Utility::groupThousands(std::int64_t amount, const char* separator) 
     return std::to_string(amount) + groups;
 }
 
-std::string Utility::commaDivide(std::int64_t amount) {
-    return groupThousands(amount, ",");
-}
+std::string Utility::commaDivide(std::int64_t amount) { return groupThousands(amount, ","); }
 
-std::string Utility::dashDivide(std::int64_t amount) {
-    return groupThousands(amount, "-");
-}
+std::string Utility::dashDivide(std::int64_t amount) { return groupThousands(amount, "-"); }
 
 std::string Utility::forShort(std::int64_t amount) {
     if (amount < 0)
@@ -148,9 +140,7 @@ std::string Utility::forShortGE9(std::int64_t amount) {
     return amount >= 100000000 ? forShort(amount) : commaDivide(amount);
 }
 
-void Utility::dayOfMonth(int& day, int& daysInMonth) {
-    dayOfMonth(std::time(nullptr), day, daysInMonth);
-}
+void Utility::dayOfMonth(int& day, int& daysInMonth) { dayOfMonth(std::time(nullptr), day, daysInMonth); }
 
 void Utility::dayOfMonth(std::time_t when, int& day, int& daysInMonth) {
     std::tm local{};
@@ -178,15 +168,12 @@ std::uint32_t Utility::checkSum(const void* data, std::size_t length) {
     return h;
 }
 
-std::uint32_t Utility::checkSum(const std::string& text) {
-    return checkSum(text.data(), text.size());
-}
+std::uint32_t Utility::checkSum(const std::string& text) { return checkSum(text.data(), text.size()); }
 
 std::string Utility::facePath(int sex, int face) {
     const int picture = face >= 1 && face <= 10 ? face : 1;
     char path[32];
-    std::snprintf(path, sizeof path, sex == 1 ? "GUI/Face/male%02d.png" : "GUI/Face/female%02d.png",
-                  picture);
+    std::snprintf(path, sizeof path, sex == 1 ? "GUI/Face/male%02d.png" : "GUI/Face/female%02d.png", picture);
     return path;
 }
 
@@ -234,8 +221,7 @@ void Utility::fadeNodeExclusively(engine::Node* node, engine::Node* target, floa
         fadeOutNode(node, seconds);
 }
 
-void Utility::popupWindow(engine::Node* parent, engine::Node* content,
-                          engine::ui::Widget::TouchCallback touchHandler) {
+void Utility::popupWindow(engine::Node* parent, engine::Node* content, engine::ui::Widget::TouchCallback touchHandler) {
     if (!parent || !content)
         return;
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
@@ -272,8 +258,7 @@ std::string Utility::deviceID() {
     return bridge ? bridge->getDeviceID() : "00000000";
 }
 
-void Utility::iabPurchase(const std::string& productId, const std::string& payload,
-                          IabConsumeCallback callback) {
+void Utility::iabPurchase(const std::string& productId, const std::string& payload, IabConsumeCallback callback) {
     PlatformBridge* bridge = PlatformBridge::instance();
     if (!bridge)
         return;

@@ -26,8 +26,7 @@ public:
 
     // Appends the pieces of text between runs of delimiter characters; never empty pieces,
     // and out is not cleared first.
-    static void splitString(const std::string& text, const std::string& delimiters,
-                            std::vector<std::string>& out);
+    static void splitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& out);
     static void removeChars(std::string& text, const std::string& chars);
     // Scanning resumes at the place of each removal, so an occurrence that the removal joins
     // together and that starts before that place stays.
@@ -78,8 +77,7 @@ public:
                                                        engine::ui::Widget::TouchCallback touchHandler);
 
     static std::string deviceID();
-    static void iabPurchase(const std::string& productId, const std::string& payload,
-                            IabConsumeCallback callback);
+    static void iabPurchase(const std::string& productId, const std::string& payload, IabConsumeCallback callback);
     static bool shareFacebookAndroid();
     // The one message entry from the platform side: "name:arg,arg".
     static void onJavaCallback(const std::string& message);

@@ -9,9 +9,7 @@ void Welfare::setMonthCard(const msg_g2c_monthcard_info& info) {
     monthCardExpireTime = info.expiredtime();
 }
 
-void Welfare::setNoMonthCard() {
-    monthCardActive = false;
-}
+void Welfare::setNoMonthCard() { monthCardActive = false; }
 
 void Welfare::takeMonthCardReward(E_MONTHCARD_GET_REWARD_TYPE type) {
     if (type == E_MONTHCARD_GET_REWARD_TYPE_TODYA)

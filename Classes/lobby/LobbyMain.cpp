@@ -94,7 +94,8 @@ void LobbyMain::addGame(std::int32_t game, const char* name, int levels, int sho
         std::snprintf(roomName, sizeof roomName, "%s%02d", name, level);
         auto room = Utility::createButton(std::string(kGamesFolder) + roomName + ".png",
                                           [this, game, level](Widget*, Widget::TouchEventType type) {
-                                              if (type == Widget::TouchEventType::ENDED) onBtnRoom(game, level);
+                                              if (type == Widget::TouchEventType::ENDED)
+                                                  onBtnRoom(game, level);
                                           });
         room->setName(roomName);
         entry.rooms.push_back(std::move(room));
@@ -109,7 +110,8 @@ void LobbyMain::onExit() {
 
 const LobbyMain::Game* LobbyMain::findGame(std::int32_t game) const {
     for (const Game& entry : _games) {
-        if (entry.game == game) return &entry;
+        if (entry.game == game)
+            return &entry;
     }
     return nullptr;
 }
@@ -135,15 +137,18 @@ void LobbyMain::onBtnTexasHoldem() { showRooms(e_game_type_texasholdem); }
 
 void LobbyMain::showRooms(std::int32_t game) {
     const Game* entry = findGame(game);
-    if (!entry) return;
+    if (!entry)
+        return;
     _grid->removeAll();
     for (int level = 1; level <= entry->shownLevels; ++level)
         _grid->add(entry->rooms[level - 1].get(), kTileWidth, level == 1 ? kFirstRoomHeight : kTileHeight);
-    if (_lobby) (_lobby->*(entry->showLogo))();
+    if (_lobby)
+        (_lobby->*(entry->showLogo))();
 }
 
 void LobbyMain::onBtnShop() {
-    if (_lobby && engine::Director::getInstance().getRunningScene() == _lobby) ShopWindow::show();
+    if (_lobby && engine::Director::getInstance().getRunningScene() == _lobby)
+        ShopWindow::show();
 }
 
 void LobbyMain::onBtnRoom(std::int32_t game, std::int32_t level) { enterRoom(game, kRoomSubType, level); }
@@ -153,7 +158,8 @@ void LobbyMain::onBtnRoom(std::int32_t game, std::int32_t level) { enterRoom(gam
 // A Hold'em table takes a seat only with the room's largest bet in hand.
 bool LobbyMain::enoughChips(std::int32_t game, std::int32_t subType, std::int32_t level) {
     const Config& config = Config::instance();
-    if (me->chips < config.roomMinBet(game, subType, level)) return false;
+    if (me->chips < config.roomMinBet(game, subType, level))
+        return false;
     return game != e_game_type_texasholdem || me->chips >= config.roomMaxBet(game, subType, level);
 }
 
@@ -185,7 +191,9 @@ void LobbyMain::onMsgEnterRoom(const tagNetPacketHead* head) {
         return;
     }
     msg_c2g_enter_room_rsp room;
-    if (!parseBody(head, room)) return;
+    if (!parseBody(head, room))
+        return;
     me->enterRoom(room);
-    if (isGame(room.game())) SceneSwitch::switchScene(static_cast<e_scene>(room.game() + 2));
+    if (isGame(room.game()))
+        SceneSwitch::switchScene(static_cast<e_scene>(room.game() + 2));
 }

@@ -55,7 +55,8 @@ void LobbyMainFreeChips::build() {
         _label = dynamic_cast<engine::ui::Text*>(engine::ui::Helper::seekWidgetByName(layout.get(), "Label"));
     }
     if (_btn)
-        _btn->addTouchEventListener([this](Widget* sender, Widget::TouchEventType type) { onTouchFreeChips(sender, type); });
+        _btn->addTouchEventListener(
+            [this](Widget* sender, Widget::TouchEventType type) { onTouchFreeChips(sender, type); });
     auto text = engine::ui::ImageView::create();
     text->setAnchorPoint({0, 0});
     addChild(text);
@@ -66,7 +67,8 @@ void LobbyMainFreeChips::build() {
 }
 
 void LobbyMainFreeChips::registerHandler() {
-    Net::instance().reg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kHandler, [this](const tagNetPacketHead* head) { onMsgFreeChips(head); });
+    Net::instance().reg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kHandler,
+                        [this](const tagNetPacketHead* head) { onMsgFreeChips(head); });
 }
 
 void LobbyMainFreeChips::onEnter() {
@@ -91,7 +93,8 @@ void LobbyMainFreeChips::refresh() {
         const float percent = _capacity > 0 ? static_cast<float>(_chips) * 100 / static_cast<float>(_capacity) : 0;
         _bar->setPercent(std::clamp(percent, kMinPercent, 100.0f));
     }
-    if (_label) _label->setString(Utility::forShort(_chips));
+    if (_label)
+        _label->setString(Utility::forShort(_chips));
 }
 
 void LobbyMainFreeChips::scheduleRefresh(float dt) {
@@ -101,12 +104,11 @@ void LobbyMainFreeChips::scheduleRefresh(float dt) {
     refresh();
 }
 
-bool LobbyMainFreeChips::collectedRecently() const {
-    return _lastCollect && now() - *_lastCollect < kCollectInterval;
-}
+bool LobbyMainFreeChips::collectedRecently() const { return _lastCollect && now() - *_lastCollect < kCollectInterval; }
 
 void LobbyMainFreeChips::onTouchFreeChips(Widget*, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED) return;
+    if (type != Widget::TouchEventType::ENDED)
+        return;
     if (_chips <= 0 || collectedRecently()) {
         UpgradeCapacityWindow::show();
         return;
@@ -126,13 +128,16 @@ void LobbyMainFreeChips::onMsgFreeChips(const tagNetPacketHead* head) {
         refresh();
         return;
     }
-    if (head->code != kQuery) return;
+    if (head->code != kQuery)
+        return;
     Loading::hide(this);
     msg_g2c_get_free_chips store;
-    if (!parseBody(head, store)) return;
+    if (!parseBody(head, store))
+        return;
     _capacity = store.capacity();
     _chips = store.chips();
     const double perSecond = chipsPerSecond();
-    if (perSecond > 0) _seconds = secondsFor(_chips, perSecond);
+    if (perSecond > 0)
+        _seconds = secondsFor(_chips, perSecond);
     refresh();
 }

@@ -21,6 +21,7 @@ void LobbyMainItem::build(const std::string& picture, const std::string& textBas
     addChild(text);
     _text.wrap(text.get(), textBase);
     addTouchEventListener([onTouch = std::move(onTouch)](Widget*, Widget::TouchEventType type) {
-        if (type == Widget::TouchEventType::ENDED) onTouch();
+        if (type == Widget::TouchEventType::ENDED)
+            onTouch();
     });
 }

@@ -35,9 +35,8 @@ engine::RefPtr<LobbyMainWelfare> LobbyMainWelfare::create() {
 }
 
 void LobbyMainWelfare::build() {
-    auto button = Utility::createButton(kPicture, [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnWelfare(sender, type);
-    });
+    auto button = Utility::createButton(
+        kPicture, [this](Widget* sender, Widget::TouchEventType type) { onBtnWelfare(sender, type); });
     button->setAnchorPoint({0, 0});
     const engine::Size size = button->getContentSize();
     setContentSize(size);
@@ -70,15 +69,18 @@ void LobbyMainWelfare::onExit() {
 
 void LobbyMainWelfare::registerHandlers() {
     for (std::uint16_t reply : kReplies)
-        Net::instance().reg(ID1_CG_WELFARE, reply, kHandler, [this](const tagNetPacketHead* head) { onMsgWelfare(head); });
+        Net::instance().reg(ID1_CG_WELFARE, reply, kHandler,
+                            [this](const tagNetPacketHead* head) { onMsgWelfare(head); });
 }
 
 void LobbyMainWelfare::unregisterHandlers() {
-    for (std::uint16_t reply : kReplies) Net::instance().unReg(ID1_CG_WELFARE, reply, kHandler);
+    for (std::uint16_t reply : kReplies)
+        Net::instance().unReg(ID1_CG_WELFARE, reply, kHandler);
 }
 
 void LobbyMainWelfare::onBtnWelfare(Widget*, Widget::TouchEventType type) {
-    if (type == Widget::TouchEventType::ENDED) WelfareWindow::show();
+    if (type == Widget::TouchEventType::ENDED)
+        WelfareWindow::show();
 }
 
 void LobbyMainWelfare::onMsgWelfare(const tagNetPacketHead*) {

@@ -58,15 +58,16 @@ void LobbySetting::build() {
     _grid = GridView::create();
     addChild(_grid);
     auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (!layout) return;
+    if (!layout)
+        return;
     _grid->add(layout, kLayoutCells, kLayoutCells);
     Widget* root = layout.get();
-    _btnAccount.wrap(root, "BtnAccount", "", [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnAccount(sender, type);
-    }, kNormalPic, kPressedPic);
-    _btnAudio.wrap(root, "BtnAudio", "", [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnAudio(sender, type);
-    }, kNormalPic, kPressedPic);
+    _btnAccount.wrap(
+        root, "BtnAccount", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnAccount(sender, type); },
+        kNormalPic, kPressedPic);
+    _btnAudio.wrap(
+        root, "BtnAudio", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnAudio(sender, type); },
+        kNormalPic, kPressedPic);
     _btnAccount.setGroup(kPageGroup, true);
     _btnAudio.setGroup(kPageGroup, false);
     _accountPage = engine::RefPtr<Widget>(engine::ui::Helper::seekWidgetByName(root, "Account"));
@@ -82,31 +83,30 @@ void LobbySetting::wrapAccountPage(Widget* root) {
     Widget* page = _accountPage ? _accountPage.get() : root;
     _currAccount.wrap(page, "LabelCurrAccount");
     _boundAccount.wrap(page, "LabelBoundAccount");
-    _btnSwitch.wrap(page, "BtnSwitch", "", [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnSwitchAccount(sender, type);
-    });
+    _btnSwitch.wrap(page, "BtnSwitch", "",
+                    [this](Widget* sender, Widget::TouchEventType type) { onBtnSwitchAccount(sender, type); });
     _fieldAccount.wrap(page, "TextFieldAccount", nullptr);
     _fieldAccount.setHint("setting_bind_hint_account");
     _fieldPassword.wrap(page, "TextFieldPassword", nullptr);
-    _btnBind.wrap(page, "BtnBind", "", [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnBindAccount(sender, type);
-    });
+    _btnBind.wrap(page, "BtnBind", "",
+                  [this](Widget* sender, Widget::TouchEventType type) { onBtnBindAccount(sender, type); });
 }
 
 void LobbySetting::wrapAudioPage(Widget* root) {
     Widget* page = _audioPage ? _audioPage.get() : root;
-    _musicVolume = engine::RefPtr<Slider>(dynamic_cast<Slider*>(engine::ui::Helper::seekWidgetByName(page, "SliderMusicVolume")));
-    _effectVolume = engine::RefPtr<Slider>(dynamic_cast<Slider*>(engine::ui::Helper::seekWidgetByName(page, "SliderEffectVolume")));
+    _musicVolume =
+        engine::RefPtr<Slider>(dynamic_cast<Slider*>(engine::ui::Helper::seekWidgetByName(page, "SliderMusicVolume")));
+    _effectVolume =
+        engine::RefPtr<Slider>(dynamic_cast<Slider*>(engine::ui::Helper::seekWidgetByName(page, "SliderEffectVolume")));
     if (_musicVolume)
         _musicVolume->addEventListener([this](Slider* sender, Slider::EventType type) { onSliderMusic(sender, type); });
     if (_effectVolume)
-        _effectVolume->addEventListener([this](Slider* sender, Slider::EventType type) { onSliderEffect(sender, type); });
-    _btnChinese.wrap(page, "BtnChinese", "", [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnChinese(sender, type);
-    });
-    _btnEnglish.wrap(page, "BtnEnglish", "", [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnEnglish(sender, type);
-    });
+        _effectVolume->addEventListener(
+            [this](Slider* sender, Slider::EventType type) { onSliderEffect(sender, type); });
+    _btnChinese.wrap(page, "BtnChinese", "",
+                     [this](Widget* sender, Widget::TouchEventType type) { onBtnChinese(sender, type); });
+    _btnEnglish.wrap(page, "BtnEnglish", "",
+                     [this](Widget* sender, Widget::TouchEventType type) { onBtnEnglish(sender, type); });
 }
 
 void LobbySetting::showAccounts() {
@@ -126,8 +126,10 @@ void LobbySetting::showAccounts() {
 void LobbySetting::applyStoredVolumes() {
     const int music = settings().getIntegerForKey(kMusicVolumeKey, kDefaultVolume);
     const int effect = settings().getIntegerForKey(kEffectVolumeKey, kDefaultVolume);
-    if (_musicVolume) _musicVolume->setPercent(music);
-    if (_effectVolume) _effectVolume->setPercent(effect);
+    if (_musicVolume)
+        _musicVolume->setPercent(music);
+    if (_effectVolume)
+        _effectVolume->setPercent(effect);
     engine::AudioEngine::getInstance().setBackgroundMusicVolume(volumeOf(music));
     engine::AudioEngine::getInstance().setEffectsVolume(volumeOf(effect));
 }
@@ -135,28 +137,33 @@ void LobbySetting::applyStoredVolumes() {
 // ---- pages ----
 
 void LobbySetting::onBtnAccount(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) showPage(_accountPage.get());
+    if (touchEnded(type))
+        showPage(_accountPage.get());
 }
 
 void LobbySetting::onBtnAudio(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) showPage(_audioPage.get());
+    if (touchEnded(type))
+        showPage(_audioPage.get());
 }
 
 void LobbySetting::showPage(Widget* page) {
-    if (_accountPage) _accountPage->setVisible(page == _accountPage.get());
-    if (_audioPage) _audioPage->setVisible(page == _audioPage.get());
+    if (_accountPage)
+        _accountPage->setVisible(page == _accountPage.get());
+    if (_audioPage)
+        _audioPage->setVisible(page == _audioPage.get());
 }
 
 // ---- account ----
 
 void LobbySetting::onBtnSwitchAccount(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
-    MessageWindow::showKey("setting_switch_account_confirm",
-                        [this](bool ok) { confirmSwitchAccount(ok); });
+    if (!touchEnded(type))
+        return;
+    MessageWindow::showKey("setting_switch_account_confirm", [this](bool ok) { confirmSwitchAccount(ok); });
 }
 
 void LobbySetting::confirmSwitchAccount(bool ok) {
-    if (ok) SceneLogin::show(e_login_reason_switch_account);
+    if (ok)
+        SceneLogin::show(e_login_reason_switch_account);
 }
 
 // The login scene checks its account field by the same rule.
@@ -168,15 +175,18 @@ bool LobbySetting::checkAccountAndPasswordFormat(const std::string& account, con
         problem = "setting_please_input_email";
     else if (password.empty())
         problem = "setting_please_input_password";
-    if (problem) MessageWindow::showKey(problem);
+    if (problem)
+        MessageWindow::showKey(problem);
     return problem == nullptr;
 }
 
 void LobbySetting::onBtnBindAccount(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     const std::string account = _fieldAccount.getStringValue();
     const std::string password = _fieldPassword.getStringValue();
-    if (!checkAccountAndPasswordFormat(account, password)) return;
+    if (!checkAccountAndPasswordFormat(account, password))
+        return;
     Net::instance().reg(ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT, kBindHandler,
                         [this](const tagNetPacketHead* head) { onMsgBindAccount(head); });
     msg_c2g_bind_account request;
@@ -201,8 +211,10 @@ void LobbySetting::onMsgBindAccount(const tagNetPacketHead* head) {
         return;
     }
     msg_g2c_bind_account reply;
-    if (!parseBody(head, reply)) return;
-    if (reply.has_account()) settings().setStringForKey(SceneLogin::kBindEmailKey, reply.account());
+    if (!parseBody(head, reply))
+        return;
+    if (reply.has_account())
+        settings().setStringForKey(SceneLogin::kBindEmailKey, reply.account());
     _boundAccount.setString(reply.account());
     setBindEnabled(false);
     MessageWindow::showKey(bindReplyText(head->code));
@@ -223,28 +235,34 @@ void LobbySetting::setBindEnabled(bool enabled) {
 // ---- audio and language ----
 
 void LobbySetting::onSliderMusic(Slider* sender, Slider::EventType type) {
-    if (type != Slider::EventType::ON_PERCENTAGE_CHANGED || !sender) return;
+    if (type != Slider::EventType::ON_PERCENTAGE_CHANGED || !sender)
+        return;
     engine::AudioEngine::getInstance().setBackgroundMusicVolume(volumeOf(sender->getPercent()));
 }
 
 void LobbySetting::onSliderEffect(Slider* sender, Slider::EventType type) {
-    if (type != Slider::EventType::ON_PERCENTAGE_CHANGED || !sender) return;
+    if (type != Slider::EventType::ON_PERCENTAGE_CHANGED || !sender)
+        return;
     engine::AudioEngine::getInstance().setEffectsVolume(volumeOf(sender->getPercent()));
 }
 
 void LobbySetting::onBtnChinese(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) Localization::setLanguage("cn");
+    if (touchEnded(type))
+        Localization::setLanguage("cn");
 }
 
 void LobbySetting::onBtnEnglish(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) Localization::setLanguage("en");
+    if (touchEnded(type))
+        Localization::setLanguage("en");
 }
 
 // ---- leaving ----
 
 void LobbySetting::onExit() {
     Net::instance().unReg(ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT, kBindHandler);
-    if (_musicVolume) settings().setIntegerForKey(kMusicVolumeKey, _musicVolume->getPercent());
-    if (_effectVolume) settings().setIntegerForKey(kEffectVolumeKey, _effectVolume->getPercent());
+    if (_musicVolume)
+        settings().setIntegerForKey(kMusicVolumeKey, _musicVolume->getPercent());
+    if (_effectVolume)
+        settings().setIntegerForKey(kEffectVolumeKey, _effectVolume->getPercent());
     engine::Layer::onExit();
 }

@@ -51,8 +51,8 @@ constexpr const char* kLogoNames[SceneLobby::kLogoCount] = {
     "Lobby", "Friend", "LeaderBoard", "Setting", "Baccarat", "Roulette", "Slots", "VideoPoker", "TexasHoldem"};
 // The text picture of each logo after the lobby's.
 constexpr const char* kLogoLabels[SceneLobby::kLogoCount - 1] = {
-    "GUI/Lobby/Logo_Friend_Label",   "GUI/Lobby/Logo_LeaderBoard_Label", "GUI/Lobby/Logo_Setting_Label",
-    "GUI/Lobby/Logo_Baccarat_Label", "GUI/Lobby/Logo_Roulette_Label",    "GUI/Lobby/Logo_Slots_Label",
+    "GUI/Lobby/Logo_Friend_Label",     "GUI/Lobby/Logo_LeaderBoard_Label", "GUI/Lobby/Logo_Setting_Label",
+    "GUI/Lobby/Logo_Baccarat_Label",   "GUI/Lobby/Logo_Roulette_Label",    "GUI/Lobby/Logo_Slots_Label",
     "GUI/Lobby/Logo_VideoPoker_Label", "GUI/Lobby/Logo_TexasHoldem_Label"};
 
 void playTabSound() { engine::AudioEngine::getInstance().playEffect(SceneLobby::kTabSound); }
@@ -77,7 +77,8 @@ void SceneLobby::build() {
     background->setAnchorPoint({0, 0});
     addChild(background, 1);
     auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (layout) addChild(layout, 2);
+    if (layout)
+        addChild(layout, 2);
     buildTabs(layout.get());
     buildLogos(layout.get());
     findPlayerWidgets(layout.get());
@@ -88,15 +89,18 @@ void SceneLobby::build() {
 }
 
 void SceneLobby::buildTabs(Widget* root) {
-    _btnLobby.wrap(root, "BtnLobby", "", [this](Widget* s, Widget::TouchEventType t) { onBtnLobby(s, t); },
-                   "GUI/Lobby/Lobby.png", "GUI/Lobby/Lobby_Select.png");
-    _btnFriends.wrap(root, "BtnFriends", "", [this](Widget* s, Widget::TouchEventType t) { onBtnFriends(s, t); },
-                     "GUI/Lobby/Friend.png", "GUI/Lobby/Friend_Select.png");
-    _btnLeaderboards.wrap(root, "BtnLeaderboards", "",
-                          [this](Widget* s, Widget::TouchEventType t) { onBtnLeaderboards(s, t); },
-                          "GUI/Lobby/LeaderBoard.png", "GUI/Lobby/LeaderBoard_Select.png");
-    _btnSettings.wrap(root, "BtnSettings", "", [this](Widget* s, Widget::TouchEventType t) { onBtnSettings(s, t); },
-                      "GUI/Lobby/Setting.png", "GUI/Lobby/Setting_Select.png");
+    _btnLobby.wrap(
+        root, "BtnLobby", "", [this](Widget* s, Widget::TouchEventType t) { onBtnLobby(s, t); }, "GUI/Lobby/Lobby.png",
+        "GUI/Lobby/Lobby_Select.png");
+    _btnFriends.wrap(
+        root, "BtnFriends", "", [this](Widget* s, Widget::TouchEventType t) { onBtnFriends(s, t); },
+        "GUI/Lobby/Friend.png", "GUI/Lobby/Friend_Select.png");
+    _btnLeaderboards.wrap(
+        root, "BtnLeaderboards", "", [this](Widget* s, Widget::TouchEventType t) { onBtnLeaderboards(s, t); },
+        "GUI/Lobby/LeaderBoard.png", "GUI/Lobby/LeaderBoard_Select.png");
+    _btnSettings.wrap(
+        root, "BtnSettings", "", [this](Widget* s, Widget::TouchEventType t) { onBtnSettings(s, t); },
+        "GUI/Lobby/Setting.png", "GUI/Lobby/Setting_Select.png");
     _btnMessage.wrap(root, "BtnMessage", "", [this](Widget* s, Widget::TouchEventType t) { onBtnMessage(s, t); });
     _btnLobby.setGroup(kTabGroup, true);
     _btnFriends.setGroup(kTabGroup, false);
@@ -106,7 +110,8 @@ void SceneLobby::buildTabs(Widget* root) {
 
 void SceneLobby::buildLogos(Widget* root) {
     Widget* logos = widget<Widget>(root, "Logo");
-    for (int i = 0; i < kLogoCount; ++i) _logos[i] = widget<Widget>(logos, kLogoNames[i]);
+    for (int i = 0; i < kLogoCount; ++i)
+        _logos[i] = widget<Widget>(logos, kLogoNames[i]);
     for (int i = 1; i < kLogoCount; ++i)
         _logoLabels[i - 1].wrap(widget<engine::ui::ImageView>(_logos[i], "Label"), kLogoLabels[i - 1]);
 }
@@ -125,7 +130,8 @@ void SceneLobby::findPlayerWidgets(Widget* root) {
 
 void SceneLobby::buildGetChips() {
     _getChips = engine::ui::LayoutReader::load(kGetChipsLayout);
-    if (!_getChips) return;
+    if (!_getChips)
+        return;
     const float visibleWidth = engine::Director::getInstance().getVisibleSize().width;
     _getChips->setPosition(visibleWidth - kGetChipsInset, 0);
     addChild(_getChips, kPanelZ);
@@ -136,7 +142,8 @@ void SceneLobby::buildGetChips() {
 
 void SceneLobby::buildEffect() {
     _effect = engine::ui::LayoutReader::load(kEffectLayout);
-    if (!_effect) return;
+    if (!_effect)
+        return;
     _effect->setAnchorPoint({0, 1});
     _effect->setPosition(5, 820);
     _effect->setVisible(false);
@@ -148,9 +155,11 @@ void SceneLobby::buildPanels() {
     _friend = LobbyFriend::create();
     _leaderBoard = LobbyLeaderBoard::create();
     _setting = LobbySetting::create();
-    for (engine::Node* panel : {static_cast<engine::Node*>(_main.get()), static_cast<engine::Node*>(_friend.get()),
-                                static_cast<engine::Node*>(_leaderBoard.get()), static_cast<engine::Node*>(_setting.get())}) {
-        if (!panel) continue;
+    for (engine::Node* panel :
+         {static_cast<engine::Node*>(_main.get()), static_cast<engine::Node*>(_friend.get()),
+          static_cast<engine::Node*>(_leaderBoard.get()), static_cast<engine::Node*>(_setting.get())}) {
+        if (!panel)
+            continue;
         panel->setVisible(false);
         panel->setCascadeOpacityEnabled(true);
         addChild(panel, kPanelZ);
@@ -168,8 +177,10 @@ void SceneLobby::onEnter() {
 }
 
 void SceneLobby::onExit() {
-    if (_getChips) _getChips->releaseLayoutAnimations();
-    if (_effect) _effect->releaseLayoutAnimations();
+    if (_getChips)
+        _getChips->releaseLayoutAnimations();
+    if (_effect)
+        _effect->releaseLayoutAnimations();
     engine::AudioEngine::getInstance().stopBackgroundMusic();
     unregisterHandlers();
     engine::Scene::onExit();
@@ -178,35 +189,41 @@ void SceneLobby::onExit() {
 // ---- tabs and logos ----
 
 void SceneLobby::onBtnLobby(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     playTabSound();
     showLobbyTab();
 }
 
 void SceneLobby::onBtnFriends(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     playTabSound();
     showTab(kLogoFriend, _friend.get());
 }
 
 void SceneLobby::onBtnLeaderboards(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     playTabSound();
     showTab(kLogoLeaderBoard, _leaderBoard.get());
 }
 
 void SceneLobby::onBtnSettings(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     playTabSound();
     showTab(kLogoSetting, _setting.get());
 }
 
 void SceneLobby::onBtnMessage(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) playTabSound();
+    if (touchEnded(type))
+        playTabSound();
 }
 
 void SceneLobby::onBtnShop(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) ShopWindow::show();
+    if (touchEnded(type))
+        ShopWindow::show();
 }
 
 void SceneLobby::showLobbyTab() {
@@ -231,41 +248,52 @@ void SceneLobby::showGame(Logo logo) {
 }
 
 void SceneLobby::showLogoExclusively(engine::Node* logo) {
-    for (engine::Node* each : _logos) Utility::fadeNodeExclusively(each, logo, kFadeSeconds);
+    for (engine::Node* each : _logos)
+        Utility::fadeNodeExclusively(each, logo, kFadeSeconds);
 }
 
 void SceneLobby::showNodeExclusive(engine::Node* panel) {
-    for (engine::Node* each : {static_cast<engine::Node*>(_main.get()), static_cast<engine::Node*>(_friend.get()),
-                               static_cast<engine::Node*>(_leaderBoard.get()), static_cast<engine::Node*>(_setting.get())})
+    for (engine::Node* each :
+         {static_cast<engine::Node*>(_main.get()), static_cast<engine::Node*>(_friend.get()),
+          static_cast<engine::Node*>(_leaderBoard.get()), static_cast<engine::Node*>(_setting.get())})
         Utility::fadeNodeExclusively(each, panel, kFadeSeconds);
 }
 
 // ---- the player's figures ----
 
 void SceneLobby::setUserInfo() {
-    if (_userName) _userName->setString(me->nickname);
-    if (_vipLevel) _vipLevel->setString(std::to_string(me->vipLevel));
-    if (_chipLabel) _chipLabel->setString(Utility::forShortGE9(me->chips));
-    if (_goldLabel) _goldLabel->setString(Utility::forShort(me->gold));
-    if (_likeLabel) _likeLabel->setString(Utility::forShort(me->like));
+    if (_userName)
+        _userName->setString(me->nickname);
+    if (_vipLevel)
+        _vipLevel->setString(std::to_string(me->vipLevel));
+    if (_chipLabel)
+        _chipLabel->setString(Utility::forShortGE9(me->chips));
+    if (_goldLabel)
+        _goldLabel->setString(Utility::forShort(me->gold));
+    if (_likeLabel)
+        _likeLabel->setString(Utility::forShort(me->like));
     showFace();
-    if (_levelLabel) _levelLabel->setString(std::to_string(me->level));
+    if (_levelLabel)
+        _levelLabel->setString(std::to_string(me->level));
     showExp();
     showAchievementBadge();
 }
 
 void SceneLobby::showExp() {
-    if (_exp) _exp->setPercent(Config::instance().expPercentage(me->level, me->exp));
+    if (_exp)
+        _exp->setPercent(Config::instance().expPercentage(me->level, me->exp));
 }
 
 void SceneLobby::showFace() { Utility::loadFace(me->sex, me->face, _face); }
 
 void SceneLobby::showAchievementBadge() {
-    if (_newAchievement) _newAchievement->setVisible(Achievements::instance().anyGetable(me->achievements));
+    if (_newAchievement)
+        _newAchievement->setVisible(Achievements::instance().anyGetable(me->achievements));
 }
 
 void SceneLobby::onEffectGetFreeChipsFinish() {
-    if (engine::ui::LayoutAnimation* animation = _effect->getLayoutAnimation(kAnimation)) animation->stop();
+    if (engine::ui::LayoutAnimation* animation = _effect->getLayoutAnimation(kAnimation))
+        animation->stop();
     _effect->setVisible(false);
 }
 
@@ -273,33 +301,54 @@ void SceneLobby::onEffectGetFreeChipsFinish() {
 
 void SceneLobby::onMsgAttrUpdate(const tagNetPacketHead* head) {
     msg_g2c_attr_update update;
-    if (!parseBody(head, update) || static_cast<std::int32_t>(update.playerid()) != me->uid) return;
+    if (!parseBody(head, update) || static_cast<std::int32_t>(update.playerid()) != me->uid)
+        return;
     switch (update.attr()) {
     case e_attr::exps: showExp(); break;
-    case e_attr::level: if (_levelLabel) _levelLabel->setString(std::to_string(me->level)); break;
-    case e_attr::chip: if (_chipLabel) _chipLabel->setString(Utility::forShortGE9(me->chips)); break;
-    case e_attr::gold: if (_goldLabel) _goldLabel->setString(Utility::forShort(me->gold)); break;
-    case e_attr::like: if (_likeLabel) _likeLabel->setString(Utility::forShort(me->like)); break;
-    case e_attr::viplevels: if (_vipLevel) _vipLevel->setString(std::to_string(me->vipLevel)); break;
+    case e_attr::level:
+        if (_levelLabel)
+            _levelLabel->setString(std::to_string(me->level));
+        break;
+    case e_attr::chip:
+        if (_chipLabel)
+            _chipLabel->setString(Utility::forShortGE9(me->chips));
+        break;
+    case e_attr::gold:
+        if (_goldLabel)
+            _goldLabel->setString(Utility::forShort(me->gold));
+        break;
+    case e_attr::like:
+        if (_likeLabel)
+            _likeLabel->setString(Utility::forShort(me->like));
+        break;
+    case e_attr::viplevels:
+        if (_vipLevel)
+            _vipLevel->setString(std::to_string(me->vipLevel));
+        break;
     case e_attr::vipexps: break;
     }
 }
 
 void SceneLobby::onMsgUserInfo(const tagNetPacketHead* head) {
     msg_user_info info;
-    if (parseBody(head, info) && info.uid() == me->uid) setUserInfo();
+    if (parseBody(head, info) && info.uid() == me->uid)
+        setUserInfo();
 }
 
 // The pre-handler has copied the profile into me already.
 void SceneLobby::onMsgSetUserInfo(const tagNetPacketHead* head) {
     msg_g2c_set_user_info profile;
-    if (!parseBody(head, profile)) return;
-    if (profile.has_face() || profile.has_sex()) showFace();
-    if (profile.has_nickname() && _userName) _userName->setString(me->nickname);
+    if (!parseBody(head, profile))
+        return;
+    if (profile.has_face() || profile.has_sex())
+        showFace();
+    if (profile.has_nickname() && _userName)
+        _userName->setString(me->nickname);
 }
 
 void SceneLobby::onMsgFreeChips(const tagNetPacketHead* head) {
-    if (head->code != kFreeChipsCollected || !_effect) return;
+    if (head->code != kFreeChipsCollected || !_effect)
+        return;
     _effect->setVisible(true);
     if (engine::ui::LayoutAnimation* animation = _effect->playLayoutAnimation(kAnimation, false))
         animation->setEndCallback([this] { onEffectGetFreeChipsFinish(); });
@@ -312,11 +361,14 @@ void SceneLobby::onMsgAchievementGetReward(const tagNetPacketHead*) { showAchiev
 
 void SceneLobby::registerHandlers() {
     Net& net = Net::instance();
-    net.reg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler, [this](const tagNetPacketHead* h) { onMsgAttrUpdate(h); });
-    net.reg(ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO, kUserInfoHandler, [this](const tagNetPacketHead* h) { onMsgUserInfo(h); });
+    net.reg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler,
+            [this](const tagNetPacketHead* h) { onMsgAttrUpdate(h); });
+    net.reg(ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO, kUserInfoHandler,
+            [this](const tagNetPacketHead* h) { onMsgUserInfo(h); });
     net.reg(ID1_CG_ACCOUNT, ID2_G2C_SET_USER_INFO, kSetUserInfoHandler,
             [this](const tagNetPacketHead* h) { onMsgSetUserInfo(h); });
-    net.reg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kFreeChipsHandler, [this](const tagNetPacketHead* h) { onMsgFreeChips(h); });
+    net.reg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kFreeChipsHandler,
+            [this](const tagNetPacketHead* h) { onMsgFreeChips(h); });
     net.reg(ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO, kAchievementInfoHandler,
             [this](const tagNetPacketHead* h) { onMsgAchievementInfo(h); });
     net.reg(ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO_UPDATE, kAchievementUpdateHandler,

@@ -44,8 +44,18 @@ public:
     static constexpr int kPanelZ = 3;
     static constexpr int kEffectZ = 100;
 
-    enum Logo { kLogoLobby, kLogoFriend, kLogoLeaderBoard, kLogoSetting, kLogoBaccarat,
-                kLogoRoulette, kLogoSlots, kLogoVideoPoker, kLogoTexasHoldem, kLogoCount };
+    enum Logo {
+        kLogoLobby,
+        kLogoFriend,
+        kLogoLeaderBoard,
+        kLogoSetting,
+        kLogoBaccarat,
+        kLogoRoulette,
+        kLogoSlots,
+        kLogoVideoPoker,
+        kLogoTexasHoldem,
+        kLogoCount
+    };
 
     static engine::RefPtr<SceneLobby> create();
 

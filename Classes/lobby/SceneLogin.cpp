@@ -57,9 +57,12 @@ const char* netErrorText(engine::WebSocket::ErrorCode error) {
 
 // What keeps an account login from starting, or null.
 const char* accountLoginProblem(const std::string& account, const std::string& password) {
-    if (account.empty()) return "login_please_input_account";
-    if (!SceneLogin::looksLikeEmail(account)) return "login_please_input_email";
-    if (password.empty()) return "login_please_input_password";
+    if (account.empty())
+        return "login_please_input_account";
+    if (!SceneLogin::looksLikeEmail(account))
+        return "login_please_input_email";
+    if (password.empty())
+        return "login_please_input_password";
     return nullptr;
 }
 
@@ -75,14 +78,17 @@ void SceneLogin::show(e_login_reason why) {
     Net::instance().closeGate();
     _showing = false;
     reason = why;
-    if (!scene) scene = create().detach();
+    if (!scene)
+        scene = create().detach();
     engine::Director& director = engine::Director::getInstance();
     // Replacing the running scene by itself would stop the timers of its busy indicator.
-    if (director.getRunningScene() != scene || director.getNextScene()) director.replaceScene(scene);
+    if (director.getRunningScene() != scene || director.getNextScene())
+        director.replaceScene(scene);
 }
 
 void SceneLogin::forgetScene() {
-    if (SceneLogin* kept = std::exchange(scene, nullptr)) kept->release();
+    if (SceneLogin* kept = std::exchange(scene, nullptr))
+        kept->release();
 }
 
 bool SceneLogin::loginSceneChosen() {
@@ -97,15 +103,18 @@ void SceneLogin::installConnectionEvents() {
 }
 
 void SceneLogin::onLoginServerOpen() {
-    if (scene) scene->sendLoginRequest();
+    if (scene)
+        scene->sendLoginRequest();
 }
 
 void SceneLogin::onGateServerOpen() {
-    if (scene) scene->sendGateLogin();
+    if (scene)
+        scene->sendGateLogin();
 }
 
 void SceneLogin::onNetError(engine::WebSocket::ErrorCode error) {
-    if (scene) scene->reset(netErrorText(error));
+    if (scene)
+        scene->reset(netErrorText(error));
 }
 
 void SceneLogin::onDisconnect() {
@@ -115,7 +124,8 @@ void SceneLogin::onDisconnect() {
         // A login step was waiting; without its indicator no time-out would end the attempt.
         scene->reset("common_disconnect");
     }
-    if (_showing || loginSceneChosen()) return;
+    if (_showing || loginSceneChosen())
+        return;
     show(e_login_reason_disconnect);
 }
 
@@ -125,8 +135,10 @@ std::string SceneLogin::savedAccount() { return settings().getStringForKey(kLast
 
 std::string SceneLogin::savedPassword() {
     const std::string stored = settings().getStringForKey(kPasswordKey);
-    if (stored.empty()) return {};
-    if (engine::SecureStore::isProtected(stored)) return engine::SecureStore::getInstance().unprotect(stored).value_or("");
+    if (stored.empty())
+        return {};
+    if (engine::SecureStore::isProtected(stored))
+        return engine::SecureStore::getInstance().unprotect(stored).value_or("");
     storePassword(stored);
     return stored;
 }
@@ -140,7 +152,8 @@ void SceneLogin::saveLogin(const std::string& account, const std::string& passwo
 // in the clear.
 void SceneLogin::storePassword(const std::string& password) {
     std::string stored;
-    if (!password.empty()) stored = engine::SecureStore::getInstance().protect(password).value_or("");
+    if (!password.empty())
+        stored = engine::SecureStore::getInstance().protect(password).value_or("");
     settings().setStringForKey(kPasswordKey, stored);
 }
 
@@ -184,7 +197,8 @@ void SceneLogin::build() {
 void SceneLogin::fillSavedAccount() {
     const std::string account = savedAccount();
     const std::string password = savedPassword();
-    if (account.empty() || password.empty() || account == Utility::deviceID()) return;
+    if (account.empty() || password.empty() || account == Utility::deviceID())
+        return;
     _account.setString(account);
     _password.setString(password);
 }
@@ -206,7 +220,8 @@ void SceneLogin::onExit() {
 // ---- buttons ----
 
 void SceneLogin::onBtnAccountLogin(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     const std::string account = _account.getStringValue();
     const std::string password = _password.getStringValue();
     if (const char* problem = accountLoginProblem(account, password)) {
@@ -219,7 +234,8 @@ void SceneLogin::onBtnAccountLogin(Widget*, Widget::TouchEventType type) {
 }
 
 void SceneLogin::onBtnDeviceLogin(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) doLogin(kDeviceLogin);
+    if (touchEnded(type))
+        doLogin(kDeviceLogin);
 }
 
 // ---- the login steps ----
@@ -267,10 +283,12 @@ void SceneLogin::onMsgL2CLogin(const tagNetPacketHead* head) {
     }
     msg_l2c_login reply;
     // Checked apart so that the protobuf library writes no error line for a bad reply.
-    if (!parseBody(head, reply)) return;
+    if (!parseBody(head, reply))
+        return;
     Net::instance().closeLogin();
     saveLogin(tempAccount, tempPWD);
-    if (reply.has_account()) settings().setStringForKey(kBindEmailKey, reply.account());
+    if (reply.has_account())
+        settings().setStringForKey(kBindEmailKey, reply.account());
     me->uid = reply.uid();
     sessionKey = reply.sessionkey();
     Net::instance().connectGate(reply.serverip() + ":" + std::to_string(reply.serverport()));
@@ -310,7 +328,8 @@ void SceneLogin::requestPlayerData() {
 }
 
 void SceneLogin::registerHandlers() {
-    Net::instance().reg(ID1_CL, ID2_L2C_LOGIN, kL2CHandler, [this](const tagNetPacketHead* head) { onMsgL2CLogin(head); });
+    Net::instance().reg(ID1_CL, ID2_L2C_LOGIN, kL2CHandler,
+                        [this](const tagNetPacketHead* head) { onMsgL2CLogin(head); });
     Net::instance().reg(ID1_CGA, ID2_GA2C_LOGIN, kGA2CHandler,
                         [this](const tagNetPacketHead* head) { onMsgGA2CLogin(head); });
 }

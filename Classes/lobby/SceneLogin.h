@@ -15,10 +15,10 @@ struct tagNetPacketHead;
 
 // Why the login scene is shown, and so what it says.
 enum e_login_reason : std::int32_t {
-    e_login_reason_start = 0,           // first start: logs in by itself
-    e_login_reason_disconnect = 1,      // "common_disconnect"
-    e_login_reason_kick_out = 2,        // "login_kick_out"
-    e_login_reason_switch_account = 3,  // "login_please_login"
+    e_login_reason_start = 0,          // first start: logs in by itself
+    e_login_reason_disconnect = 1,     // "common_disconnect"
+    e_login_reason_kick_out = 2,       // "login_kick_out"
+    e_login_reason_switch_account = 3, // "login_please_login"
 };
 
 // From nothing to a session on the gate: the login server checks the account (or the device

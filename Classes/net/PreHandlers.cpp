@@ -137,7 +137,8 @@ void PreHandlers::install() {
         {ID1_CW_ROOM, ID2_W2C_ROOM_INVITED, onRoomInvited},
     };
     static_assert(std::size(entries) == kCount);
-    for (const Entry& entry : entries) Net::instance().setPreHandler(entry.id1, entry.id2, entry.handler);
+    for (const Entry& entry : entries)
+        Net::instance().setPreHandler(entry.id1, entry.id2, entry.handler);
 }
 
 void PreHandlers::onNothing(const tagNetPacketHead*) {}
@@ -146,69 +147,86 @@ void PreHandlers::onNothing(const tagNetPacketHead*) {}
 
 void PreHandlers::onGateLogin(const tagNetPacketHead* head) {
     // The login scene itself reads the other codes of the gate's reply.
-    if (head->code == kKickOut) SceneLogin::show(e_login_reason_kick_out);
+    if (head->code == kKickOut)
+        SceneLogin::show(e_login_reason_kick_out);
 }
 
 void PreHandlers::onGiftReceived(const tagNetPacketHead* head) {
-    if (head->code != kGiftHandedOver) return;
+    if (head->code != kGiftHandedOver)
+        return;
     msg_g2c_give_gift_res gift;
-    if (!parseBody(head, gift)) return;
-    if (gift.has_topid() && !isMe(gift.topid())) return;
+    if (!parseBody(head, gift))
+        return;
+    if (gift.has_topid() && !isMe(gift.topid()))
+        return;
     me->addGift(gift);
 }
 
 void PreHandlers::onUserInfo(const tagNetPacketHead* head) {
     msg_user_info info;
-    if (!parseBody(head, info) || info.uid() != me->uid) return;
+    if (!parseBody(head, info) || info.uid() != me->uid)
+        return;
     me->update(info);
 }
 
 void PreHandlers::onSetUserInfo(const tagNetPacketHead* head) {
     msg_g2c_set_user_info profile;
-    if (parseBody(head, profile)) me->updateProfile(profile);
+    if (parseBody(head, profile))
+        me->updateProfile(profile);
 }
 
 void PreHandlers::onLike(const tagNetPacketHead* head) {
-    if (head->code == kLikeAccepted) MessageWindow::showKey("ui_like_success");
-    if (head->code == kLikeRefused) MessageWindow::showKey("ui_like_failed");
+    if (head->code == kLikeAccepted)
+        MessageWindow::showKey("ui_like_success");
+    if (head->code == kLikeRefused)
+        MessageWindow::showKey("ui_like_failed");
 }
 
 void PreHandlers::onAttrUpdate(const tagNetPacketHead* head) {
     msg_g2c_attr_update update;
-    if (!parseBody(head, update) || !isMe(update.playerid())) return;
+    if (!parseBody(head, update) || !isMe(update.playerid()))
+        return;
     me->setAttr(update.attr(), update.value());
-    if (update.attr() == e_attr::chip) remindBenefit();
+    if (update.attr() == e_attr::chip)
+        remindBenefit();
 }
 
 void PreHandlers::remindBenefit() {
-    if (!Welfare::instance().benefitAvailable() || me->chips > kBenefitReminderChips) return;
+    if (!Welfare::instance().benefitAvailable() || me->chips > kBenefitReminderChips)
+        return;
     // Asked as a question because OK leads to the welfare window, where the benefit is taken.
     MessageWindow::showKey("welfare_benefit_remind", [](bool ok) {
-        if (ok) WelfareWindow::show();
+        if (ok)
+            WelfareWindow::show();
     });
 }
 
 // ---- shop and achievements ----
 
 void PreHandlers::onGoogleIab(const tagNetPacketHead* head) {
-    if (head->code == kIabCredited) MessageWindow::showKey("shop_recharge_success");
-    if (head->code == kIabRefused) MessageWindow::showKey("shop_recharge_failed");
+    if (head->code == kIabCredited)
+        MessageWindow::showKey("shop_recharge_success");
+    if (head->code == kIabRefused)
+        MessageWindow::showKey("shop_recharge_failed");
 }
 
 void PreHandlers::onAchievementInfo(const tagNetPacketHead* head) {
     msg_g2c_achievement_infos infos;
-    if (!parseBody(head, infos) || !isMe(infos.playerid())) return;
+    if (!parseBody(head, infos) || !isMe(infos.playerid()))
+        return;
     me->setAchievements(infos);
 }
 
 void PreHandlers::onAchievementInfoUpdate(const tagNetPacketHead* head) {
     msg_g2c_achievement_info_update update;
-    if (parseBody(head, update)) me->updateAchievements(update);
+    if (parseBody(head, update))
+        me->updateAchievements(update);
 }
 
 void PreHandlers::onAchievementGetReward(const tagNetPacketHead* head) {
     msg_g2c_achievement_getreward reward;
-    if (parseBody(head, reward)) me->updateAchievements(reward);
+    if (parseBody(head, reward))
+        me->updateAchievements(reward);
 }
 
 // ---- welfare ----
@@ -219,41 +237,50 @@ void PreHandlers::onMonthCardInfo(const tagNetPacketHead* head) {
         return;
     }
     msg_g2c_monthcard_info info;
-    if (parseBody(head, info)) Welfare::instance().setMonthCard(info);
+    if (parseBody(head, info))
+        Welfare::instance().setMonthCard(info);
 }
 
 void PreHandlers::onMonthCardGetReward(const tagNetPacketHead* head) {
     // Both message types encode the same single field.
     msg_g2c_monthcard_get_reward reward;
-    if (parseBody(head, reward)) Welfare::instance().takeMonthCardReward(reward.type());
+    if (parseBody(head, reward))
+        Welfare::instance().takeMonthCardReward(reward.type());
 }
 
 void PreHandlers::onSignInInfo(const tagNetPacketHead* head) {
     msg_g2c_signin_info info;
-    if (parseBody(head, info)) Welfare::instance().setSignIn(info);
+    if (parseBody(head, info))
+        Welfare::instance().setSignIn(info);
 }
 
 void PreHandlers::onSignInRes(const tagNetPacketHead* head) {
-    if (head->code == kSignInGiven) Welfare::instance().takeSignIn();
+    if (head->code == kSignInGiven)
+        Welfare::instance().takeSignIn();
 }
 
 void PreHandlers::onBenefit(const tagNetPacketHead* head) {
     msg_g2c_benefit_info info;
-    if (parseBody(head, info)) Welfare::instance().setBenefit(info);
+    if (parseBody(head, info))
+        Welfare::instance().setBenefit(info);
 }
 
 void PreHandlers::onGoldenFinger(const tagNetPacketHead* head) {
     msg_g2c_goldenfinger_info info;
-    if (parseBody(head, info)) Welfare::instance().setGoldenFinger(info);
+    if (parseBody(head, info))
+        Welfare::instance().setGoldenFinger(info);
 }
 
 // ---- friends and invitations ----
 
 void PreHandlers::onFriendList(const tagNetPacketHead* head) {
     msg_w2c_get_friend_list list;
-    if (!parseBody(head, list)) return;
-    if (head->code == kFullFriendList) Friend::instance().replaceFriends(list);
-    if (head->code == kOnlineFriends) Friend::instance().setOnlineFriends(list);
+    if (!parseBody(head, list))
+        return;
+    if (head->code == kFullFriendList)
+        Friend::instance().replaceFriends(list);
+    if (head->code == kOnlineFriends)
+        Friend::instance().setOnlineFriends(list);
 }
 
 void PreHandlers::onAddFriend(const tagNetPacketHead* head) {
@@ -264,15 +291,18 @@ void PreHandlers::onAddFriend(const tagNetPacketHead* head) {
     }
     MessageWindow::showKey("friend_add_success");
     msg_friend added;
-    if (parseBody(head, added)) Friend::instance().addFriend(added);
+    if (parseBody(head, added))
+        Friend::instance().addFriend(added);
 }
 
 void PreHandlers::onAddFriendNotify(const tagNetPacketHead* head) {
     msg_w2c_add_friend_notify notice;
-    if (!parseBody(head, notice) || Friend::instance().hasFirend(notice.uid())) return;
+    if (!parseBody(head, notice) || Friend::instance().hasFirend(notice.uid()))
+        return;
     const std::string question = text("common_player") + " " + notice.nickname() + " " + text("friend_add_notify");
     MessageWindow::show(question, [uid = notice.uid()](bool accepted) {
-        if (!accepted) return;
+        if (!accepted)
+            return;
         msg_c2w_add_friend request;
         request.set_uid(uid);
         Net::instance().send(ID1_CW_FRIEND, ID2_C2W_ADD_FRIEND, 0, &request);
@@ -286,7 +316,8 @@ void PreHandlers::onDelFriend(const tagNetPacketHead* head) {
     }
     MessageWindow::showKey("friend_del_success");
     msg_w2c_del_friend removed;
-    if (parseBody(head, removed)) Friend::instance().delFriend(removed.uid());
+    if (parseBody(head, removed))
+        Friend::instance().delFriend(removed.uid());
 }
 
 void PreHandlers::onRoomInvite(const tagNetPacketHead* head) {
@@ -296,11 +327,14 @@ void PreHandlers::onRoomInvite(const tagNetPacketHead* head) {
 
 void PreHandlers::onRoomInvited(const tagNetPacketHead* head) {
     msg_w2c_room_invited invitation;
-    if (!parseBody(head, invitation) || me->inRoom() || invitation.roomid() == 0) return;
+    if (!parseBody(head, invitation) || me->inRoom() || invitation.roomid() == 0)
+        return;
     const std::string question = text("common_player") + invitation.playername() + text("room_invite_game");
     MessageWindow::show(question, [invitation](bool accepted) {
-        if (!accepted) return;
-        const auto minBet = Config::instance().roomMinBet(invitation.game(), invitation.roomsubtype(), invitation.roomlv());
+        if (!accepted)
+            return;
+        const auto minBet =
+            Config::instance().roomMinBet(invitation.game(), invitation.roomsubtype(), invitation.roomlv());
         if (me->chips < minBet) {
             MessageWindow::showKey("room_enter_chips_insufficient");
             return;

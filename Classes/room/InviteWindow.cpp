@@ -32,7 +32,8 @@ InviteWindow::InviteWindow() {
     for (std::size_t i = 0; i < _entries.size(); ++i)
         wrapEntry(layout, i);
     _allOffline = seek(layout, "LabelAllOffilne");
-    _btnClose.wrap(layout, "BtnClose", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnClose(sender, type); });
+    _btnClose.wrap(layout, "BtnClose", "",
+                   [this](Widget* sender, Widget::TouchEventType type) { onBtnClose(sender, type); });
     _btnAll.wrap(layout, "BtnAll", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnAll(sender, type); });
     _btnInvite.wrap(layout, "BtnInvite", "",
                     [this](Widget* sender, Widget::TouchEventType type) { onBtnInvite(sender, type); });
@@ -48,7 +49,8 @@ void InviteWindow::wrapEntry(Widget* layout, std::size_t index) {
     entry.face = dynamic_cast<engine::ui::ImageView*>(seek(entry.widget, "Face"));
     entry.name.wrap(dynamic_cast<engine::ui::Text*>(seek(entry.widget, "Name")));
     entry.checkMark = seek(entry.widget, "ChackMark_Frame");
-    entry.widget->addTouchEventListener([this, index](Widget*, Widget::TouchEventType type) { onBtnPlayer(index, type); });
+    entry.widget->addTouchEventListener(
+        [this, index](Widget*, Widget::TouchEventType type) { onBtnPlayer(index, type); });
 }
 
 void InviteWindow::show() {

@@ -2,8 +2,8 @@
 
 #include "PB/message.pb.h"
 
-#include "engine/ui/Layout.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 

@@ -74,7 +74,8 @@ bool Room::init() {
         return false;
     seatLayer->addChild(layout);
     Widget* root = layout.get();
-    btnLobby.wrap(root, "BtnLobby", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnLobby(sender, type); });
+    btnLobby.wrap(root, "BtnLobby", "",
+                  [this](Widget* sender, Widget::TouchEventType type) { onBtnLobby(sender, type); });
     btnHelp.wrap(root, "BtnHelp", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnHelp(sender, type); });
     btnChat.wrap(root, "BtnChat", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnChat(sender, type); });
 
@@ -97,7 +98,8 @@ void Room::addTableBackground(const char* picture) {
     const float height = background->getContentSize().height;
     background->setAnchorPoint({0.5f, 0.5f});
     background->setPosition(visible.width / 2, visible.height / 2);
-    if (height > 0) background->setScale(visible.height / height);
+    if (height > 0)
+        background->setScale(visible.height / height);
     tableLayer->addChild(background, 1);
 }
 
@@ -332,8 +334,7 @@ void Room::onMsgAttrUpdate(const tagNetPacketHead* head) {
         info.chips = value;
         view->updateChips(value);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -32,7 +32,8 @@ RoomChatWindow::RoomChatWindow() {
     }
     _input.wrap(layout, "ChatInput", nullptr);
     _input.setHint("room_hint_chat");
-    _btnClose.wrap(layout, "Close", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnClose(sender, type); });
+    _btnClose.wrap(layout, "Close", "",
+                   [this](Widget* sender, Widget::TouchEventType type) { onBtnClose(sender, type); });
     _btnSend.wrap(layout, "Send", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnSend(sender, type); });
 }
 

@@ -12,10 +12,9 @@ ButtonWrapper::~ButtonWrapper() {
 }
 
 void ButtonWrapper::wrap(engine::Node* root, const std::string& buttonName, const std::string& iconName,
-                         Widget::TouchCallback callback, const std::string& normalPic,
-                         const std::string& checkedPic, const std::string& disabledPic,
-                         const std::string& iconNormalPic, const std::string& iconCheckedPic,
-                         const std::string& iconDisabledPic) {
+                         Widget::TouchCallback callback, const std::string& normalPic, const std::string& checkedPic,
+                         const std::string& disabledPic, const std::string& iconNormalPic,
+                         const std::string& iconCheckedPic, const std::string& iconDisabledPic) {
     if (_button)
         _button->addTouchEventListener(nullptr);
     _button = engine::RefPtr<engine::ui::Button>(
@@ -96,8 +95,7 @@ void ButtonWrapper::onTouch(Widget* sender, Widget::TouchEventType type) {
         // The button's own pressed look comes from the button widget.
         showIcon(_iconCheckedPic);
         break;
-    case Widget::TouchEventType::MOVED:
-        break;
+    case Widget::TouchEventType::MOVED: break;
     case Widget::TouchEventType::ENDED:
         if (_group != 0 && !_checked)
             setChecked(true);

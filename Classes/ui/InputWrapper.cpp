@@ -30,8 +30,7 @@ InputWrapper::~InputWrapper() {
 void InputWrapper::wrap(engine::Node* root, const std::string& name, Callback callback) {
     if (_textField)
         _textField->addEventListener(nullptr);
-    _textField = engine::RefPtr<TextField>(
-        dynamic_cast<TextField*>(engine::ui::Helper::seekWidgetByName(root, name)));
+    _textField = engine::RefPtr<TextField>(dynamic_cast<TextField*>(engine::ui::Helper::seekWidgetByName(root, name)));
     _callback = std::move(callback);
     if (!_textField)
         return;

@@ -98,15 +98,15 @@ void ShopWindow::wrapTabs(Widget* root) {
     _chipsPanel = seek(root, "Chips");
     _goldPanel = seek(root, "Gold");
     _vipPanel = seek(root, "VIP");
-    _btnChips.wrap(root, "BtnChips", "", [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnChips(sender, type);
-    }, "GUI/Common/Title_L.png", "GUI/Common/Title_L_Select.png");
-    _btnGold.wrap(root, "BtnGold", "", [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnGold(sender, type);
-    }, "GUI/Common/Title_C.png", "GUI/Common/Title_C_Select.png");
-    _btnVIP.wrap(root, "BtnVIP", "", [this](Widget* sender, Widget::TouchEventType type) {
-        onBtnVIP(sender, type);
-    }, "GUI/Common/Title_R.png", "GUI/Common/Title_R_Select.png");
+    _btnChips.wrap(
+        root, "BtnChips", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnChips(sender, type); },
+        "GUI/Common/Title_L.png", "GUI/Common/Title_L_Select.png");
+    _btnGold.wrap(
+        root, "BtnGold", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnGold(sender, type); },
+        "GUI/Common/Title_C.png", "GUI/Common/Title_C_Select.png");
+    _btnVIP.wrap(
+        root, "BtnVIP", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnVIP(sender, type); },
+        "GUI/Common/Title_R.png", "GUI/Common/Title_R_Select.png");
     _btnChips.setGroup(kTabGroup, true);
     _btnGold.setGroup(kTabGroup, false);
     _btnVIP.setGroup(kTabGroup, false);
@@ -117,14 +117,17 @@ void ShopWindow::wrapPackages() {
     const auto recharge = [this](Widget* sender, Widget::TouchEventType type) { onBtnRechargeGold(sender, type); };
     for (int i = 0; i < kChipPackages; ++i) {
         _chipItems[i] = seek(_chipsPanel, itemName(i + 1));
-        if (_chipItems[i]) _chipItems[i]->addTouchEventListener(buyChips);
+        if (_chipItems[i])
+            _chipItems[i]->addTouchEventListener(buyChips);
     }
     for (int i = 0; i < kGoldPackages; ++i) {
         _goldItems[i] = seek(_goldPanel, itemName(i + 1));
-        if (_goldItems[i]) _goldItems[i]->addTouchEventListener(recharge);
+        if (_goldItems[i])
+            _goldItems[i]->addTouchEventListener(recharge);
     }
     _btnBuyMonthCard = seek(_goldPanel, "BtnBuyMonthCard");
-    if (_btnBuyMonthCard) _btnBuyMonthCard->addTouchEventListener(recharge);
+    if (_btnBuyMonthCard)
+        _btnBuyMonthCard->addTouchEventListener(recharge);
     _monthCard.wrap(_goldPanel, "MonthCard", "GUI/Shop/MonthCard_BG_Text");
 }
 
@@ -152,7 +155,8 @@ void ShopWindow::wrapVip() {
 
 void ShopWindow::show() {
     ShopWindow* window = instance();
-    if (!window) return;
+    if (!window)
+        return;
     window->refresh();
     window->fadeIn();
 }
@@ -161,7 +165,8 @@ void ShopWindow::refresh() {
     const Config& config = Config::instance();
     const std::int32_t levelUpExp = config.vipLevelUpExp(me->vipLevel);
     _vipCurrLevel.setString(decimal(me->vipLevel));
-    if (_vipBar) _vipBar->setPercent(config.vipPercentage(me->vipLevel, me->vipExp));
+    if (_vipBar)
+        _vipBar->setPercent(config.vipPercentage(me->vipLevel, me->vipExp));
     _vipProgress.setString(decimal(me->vipExp) + "/" + decimal(levelUpExp));
     // Above the top level there is no threshold left to reach, and an experience past the
     // threshold (its level update not here yet) costs nothing more.
@@ -175,39 +180,47 @@ void ShopWindow::refresh() {
 // ---- tabs and pages ----
 
 void ShopWindow::onBtnClose(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
-    if (_pageView) _pageView->scrollToPage(0);
+    if (!touchEnded(type))
+        return;
+    if (_pageView)
+        _pageView->scrollToPage(0);
     fadeOut();
 }
 
 void ShopWindow::onBtnChips(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) showTab(_chipsPanel);
+    if (touchEnded(type))
+        showTab(_chipsPanel);
 }
 
 // Also the VIP tab's way to buy gold, so the tab button follows.
 void ShopWindow::onBtnGold(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     _btnGold.setChecked(true);
     showTab(_goldPanel);
 }
 
 void ShopWindow::onBtnVIP(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) showTab(_vipPanel);
+    if (touchEnded(type))
+        showTab(_vipPanel);
 }
 
 void ShopWindow::showTab(Widget* panel) {
     for (Widget* each : {_chipsPanel, _goldPanel, _vipPanel}) {
-        if (each) each->setVisible(each == panel);
+        if (each)
+            each->setVisible(each == panel);
     }
 }
 
 void ShopWindow::onPageEvent(PageView* sender, PageView::EventType type) {
-    if (type == PageView::EventType::TURNING && sender) showPageMarkers(sender->getCurrentPageIndex());
+    if (type == PageView::EventType::TURNING && sender)
+        showPageMarkers(sender->getCurrentPageIndex());
 }
 
 void ShopWindow::showPageMarkers(std::size_t current) {
     for (std::size_t i = 0; i < _points.size(); ++i) {
-        if (_points[i]) _points[i]->loadTexture(i == current ? kPointCurrent : kPointOther);
+        if (_points[i])
+            _points[i]->loadTexture(i == current ? kPointCurrent : kPointOther);
     }
 }
 
@@ -219,7 +232,8 @@ int ShopWindow::chipItemOf(const Widget* package) const {
 }
 
 void ShopWindow::onBtnBuyChips(Widget* sender, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     _lastPressed = sender;
     if (me->gold < Config::instance().itemPrice(chipItemOf(sender))) {
         MessageWindow::showKey("shop_buy_item_gold_insufficient");
@@ -230,8 +244,10 @@ void ShopWindow::onBtnBuyChips(Widget* sender, Widget::TouchEventType type) {
 
 void ShopWindow::onBuyChipsConfirm(bool ok) {
     const int item = chipItemOf(_lastPressed);
-    if (!ok || item == 0) return;
-    Net::instance().reg(ID1_CG_SHOP, ID2_G2C_BUY, kBuyHandler, [this](const tagNetPacketHead* head) { onMsgBuy(head); });
+    if (!ok || item == 0)
+        return;
+    Net::instance().reg(ID1_CG_SHOP, ID2_G2C_BUY, kBuyHandler,
+                        [this](const tagNetPacketHead* head) { onMsgBuy(head); });
     msg_c2g_buy request;
     request.set_item_id(item);
     request.set_count(1);
@@ -242,21 +258,25 @@ void ShopWindow::onBuyChipsConfirm(bool ok) {
 // ---- gold through billing ----
 
 std::string ShopWindow::productOf(const Widget* package) const {
-    if (!package) return {};
-    if (package == _btnBuyMonthCard) return kMonthCardProduct;
+    if (!package)
+        return {};
+    if (package == _btnBuyMonthCard)
+        return kMonthCardProduct;
     const auto found = std::find(_goldItems.begin(), _goldItems.end(), package);
     return found != _goldItems.end() ? kGoldProducts[found - _goldItems.begin()] : std::string();
 }
 
 void ShopWindow::onBtnRechargeGold(Widget* sender, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     _lastPressed = sender;
     MessageWindow::showKey("shop_buy_confirm", [this](bool ok) { onRechargeConfirm(ok); });
 }
 
 void ShopWindow::onRechargeConfirm(bool ok) {
     const std::string product = productOf(_lastPressed);
-    if (!ok || product.empty()) return;
+    if (!ok || product.empty())
+        return;
     waitForReply(kBillingTimeout, false);
     Utility::iabPurchase(product, decimal(me->uid), &ShopWindow::onIabConsumeCallback);
 }
@@ -264,8 +284,10 @@ void ShopWindow::onRechargeConfirm(bool ok) {
 // The purchase is made whatever became of the window, so the server hears of it regardless.
 void ShopWindow::onIabConsumeCallback(bool success, const char* purchaseData, const char*) {
     // Hiding a null parent would hide every indicator.
-    if (ShopWindow* window = existing()) Loading::hide(window);
-    if (!success || !purchaseData) return;
+    if (ShopWindow* window = existing())
+        Loading::hide(window);
+    if (!success || !purchaseData)
+        return;
     msg_c2g_google_iab request;
     request.set_productid(purchaseData);
     Net::instance().send(ID1_CG_SHOP, ID2_C2G_GOOGLE_IAB, 0, &request);
@@ -311,20 +333,23 @@ void ShopWindow::verifyReceipt() {
     bool sent = false;
     for (const std::string& entry : entries) {
         const std::string receipt = settings().getStringForKey(entry);
-        if (receipt.empty()) continue;
+        if (receipt.empty())
+            continue;
         msg_c2g_recharge_receipt request;
         request.set_crc(Utility::checkSum(receipt));
         request.set_receipt("{\"receipt-data\":\"" + receipt + "\"}");
         Net::instance().send(ID1_CG_SHOP, ID2_C2G_RECHARGE_VERIFY, 0, &request);
         sent = true;
     }
-    if (sent) waitForReply(kVerifyTimeout, true);
+    if (sent)
+        waitForReply(kVerifyTimeout, true);
 }
 
 // ---- replies and time-outs ----
 
 void ShopWindow::waitForReply(int seconds, bool inputOff) {
-    if (inputOff) Utility::setTouchInput(false);
+    if (inputOff)
+        Utility::setTouchInput(false);
     Loading::show(this, seconds, true, [this] { onTimeout(); });
 }
 
@@ -346,7 +371,8 @@ void ShopWindow::onMsgRechargeVerify(const tagNetPacketHead* head) {
     Utility::setTouchInput(true);
     if (head->code != kReceiptRefused) {
         msg_g2c_recharge_verify reply;
-        if (!parseBody(head, reply)) return;
+        if (!parseBody(head, reply))
+            return;
         removeReceipt(reply.crc());
     }
     MessageWindow::showKey(verifyReplyText(head->code));

@@ -48,21 +48,24 @@ void listen(Widget* root, const char* name, Widget::TouchCallback callback) {
 }
 
 void setNumber(engine::ui::Text* label, std::int64_t value) {
-    if (label) label->setString(std::to_string(value));
+    if (label)
+        label->setString(std::to_string(value));
 }
 
 // A capacity the table does not know has no level, next capacity or price to show.
 constexpr const char* kUnknown = "-";
 
 void setUnknown(engine::ui::Text* label) {
-    if (label) label->setString(kUnknown);
+    if (label)
+        label->setString(kUnknown);
 }
 
 } // namespace
 
 void UpgradeCapacityWindow::show() {
     Net::instance().send(ID1_CG, ID2_C2G_GET_FREE_CHIPS, kFreeChipsState);
-    if (UpgradeCapacityWindow* window = instance()) window->fadeIn();
+    if (UpgradeCapacityWindow* window = instance())
+        window->fadeIn();
 }
 
 UpgradeCapacityWindow::UpgradeCapacityWindow() {
@@ -100,9 +103,9 @@ void UpgradeCapacityWindow::unregisterHandlers() {
 }
 
 bool UpgradeCapacityWindow::findRow(std::int32_t& level, std::int32_t& nextCapacity, std::int32_t& gold) const {
-    if (_capacity < 0 || _capacity > std::numeric_limits<std::int32_t>::max()) return false;
-    return Config::instance().getUpgradeCapacityInfo(static_cast<std::int32_t>(_capacity), level, nextCapacity,
-                                                     gold);
+    if (_capacity < 0 || _capacity > std::numeric_limits<std::int32_t>::max())
+        return false;
+    return Config::instance().getUpgradeCapacityInfo(static_cast<std::int32_t>(_capacity), level, nextCapacity, gold);
 }
 
 std::int32_t UpgradeCapacityWindow::needGold() const {
@@ -130,13 +133,15 @@ void UpgradeCapacityWindow::showCapacity(std::int64_t capacity) {
 }
 
 void UpgradeCapacityWindow::onBtnClose(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     Loading::hide(this);
     fadeOut();
 }
 
 void UpgradeCapacityWindow::onBtnUpgrade(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     const std::int32_t need = needGold();
     if (me->gold < need) {
         MessageWindow::showKey("uc_gold_insufficient");
@@ -149,15 +154,18 @@ void UpgradeCapacityWindow::onBtnUpgrade(Widget*, Widget::TouchEventType type) {
 }
 
 void UpgradeCapacityWindow::onUpgradeConfirm(bool ok) {
-    if (!ok) return;
+    if (!ok)
+        return;
     Net::instance().send(ID1_CG, ID2_C2G_UPGRADE_FREE_CHIPS_CAPACITY, 0);
     Loading::show(this, kTimeout, false, nullptr);
 }
 
 void UpgradeCapacityWindow::onMsgFreeChips(const tagNetPacketHead* head) {
-    if (head->code != kFreeChipsState) return;
+    if (head->code != kFreeChipsState)
+        return;
     msg_g2c_get_free_chips state;
-    if (!parseBody(head, state)) return;
+    if (!parseBody(head, state))
+        return;
     showCapacity(state.capacity());
 }
 

@@ -7,7 +7,8 @@ engine::RefPtr<WelfareCalendar> WelfareCalendar::create() {
 }
 
 engine::Vec2 WelfareCalendar::cellOrigin(int cell) {
-    return {kColumnStep * static_cast<float>(cell % kColumns), kTopRowY - kRowStep * static_cast<float>(cell / kColumns)};
+    return {kColumnStep * static_cast<float>(cell % kColumns),
+            kTopRowY - kRowStep * static_cast<float>(cell / kColumns)};
 }
 
 WelfareCalendar::WelfareCalendar() {

@@ -55,15 +55,18 @@ engine::ui::Text* seekText(engine::Node* root, const char* name) {
 }
 
 void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
+    if (node)
+        node->setVisible(shown);
 }
 
 void setOpacityOf(engine::Node* node, std::uint8_t opacity) {
-    if (node) node->setOpacity(opacity);
+    if (node)
+        node->setOpacity(opacity);
 }
 
 void setText(engine::ui::Text* label, const std::string& value) {
-    if (label) label->setString(value);
+    if (label)
+        label->setString(value);
 }
 
 std::string timesText(std::int32_t taken, std::int32_t maximum) {
@@ -85,16 +88,15 @@ std::string expiryText(std::uint32_t expireTime) {
 
 bool benefitUsedUp(const Welfare& welfare) { return !welfare.benefitAvailable(); }
 
-bool goldenFingerUsedUp(const Welfare& welfare) {
-    return welfare.goldenFingerGotTimes >= welfare.goldenFingerMaxTimes;
-}
+bool goldenFingerUsedUp(const Welfare& welfare) { return welfare.goldenFingerGotTimes >= welfare.goldenFingerMaxTimes; }
 
 } // namespace
 
 // ---- opening and creation ----
 
 void WelfareWindow::show() {
-    if (WelfareWindow* window = instance()) window->fadeIn();
+    if (WelfareWindow* window = instance())
+        window->fadeIn();
 }
 
 WelfareWindow::WelfareWindow() {
@@ -152,7 +154,8 @@ void WelfareWindow::listenToButtons() {
         {_goldenFinger.receive, &WelfareWindow::onBtnGolderFingerGet},
     };
     for (const auto& [button, method] : buttons) {
-        if (!button) continue;
+        if (!button)
+            continue;
         button->addTouchEventListener(
             [this, method = method](Widget* sender, Widget::TouchEventType type) { (this->*method)(sender, type); });
     }
@@ -175,7 +178,8 @@ void WelfareWindow::registerHandlers() {
     net.reg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler,
             [this](const tagNetPacketHead* head) { onMsgAttrUpdate(head); });
     for (std::uint16_t id2 : kInfoPairs)
-        net.reg(ID1_CG_WELFARE, id2, kWelfareInfoHandler, [this](const tagNetPacketHead* head) { onMsgWelfareInfo(head); });
+        net.reg(ID1_CG_WELFARE, id2, kWelfareInfoHandler,
+                [this](const tagNetPacketHead* head) { onMsgWelfareInfo(head); });
     net.reg(ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD, kMonthCardGetHandler,
             [this](const tagNetPacketHead* head) { onMsgMonthCardGet(head); });
     net.reg(ID1_CG_WELFARE, ID2_G2C_SIGNIN_RES, kSignInGetHandler,
@@ -189,7 +193,8 @@ void WelfareWindow::registerHandlers() {
 void WelfareWindow::unregisterHandlers() {
     Net& net = Net::instance();
     net.unReg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler);
-    for (std::uint16_t id2 : kInfoPairs) net.unReg(ID1_CG_WELFARE, id2, kWelfareInfoHandler);
+    for (std::uint16_t id2 : kInfoPairs)
+        net.unReg(ID1_CG_WELFARE, id2, kWelfareInfoHandler);
     net.unReg(ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD, kMonthCardGetHandler);
     net.unReg(ID1_CG_WELFARE, ID2_G2C_SIGNIN_RES, kSignInGetHandler);
     net.unReg(ID1_CG_WELFARE, ID2_G2C_BENEFIT_GET, kBenefitGetHandler);
@@ -199,8 +204,10 @@ void WelfareWindow::unregisterHandlers() {
 // The benefit button depends on the chips.
 void WelfareWindow::onMsgAttrUpdate(const tagNetPacketHead* head) {
     msg_g2c_attr_update update;
-    if (!parseBody(head, update)) return;
-    if (update.playerid() != static_cast<std::uint32_t>(me->uid) || update.attr() != e_attr::chip) return;
+    if (!parseBody(head, update))
+        return;
+    if (update.playerid() != static_cast<std::uint32_t>(me->uid) || update.attr() != e_attr::chip)
+        return;
     refresh();
 }
 
@@ -211,7 +218,8 @@ void WelfareWindow::onMsgWelfareInfo(const tagNetPacketHead*) { refresh(); }
 void WelfareWindow::refresh() {
     refreshMonthCard();
     const Welfare& welfare = Welfare::instance();
-    if (_calendar) _calendar->refresh(welfare.signInDays, welfare.signedInToday);
+    if (_calendar)
+        _calendar->refresh(welfare.signInDays, welfare.signedInToday);
     refreshSignIn();
     refreshBenefit();
     refreshGoldenFinger();
@@ -228,7 +236,8 @@ void WelfareWindow::refreshMonthCard() {
     setShown(_monthCard.renewals, owned && gotToday);
     setShown(_monthCard.receive, owned && !gotToday);
     setShown(_monthCard.retrieve, owned && !welfare.monthCardYesterdayTaken);
-    if (owned) setText(_monthCard.expire, expiryText(welfare.monthCardExpireTime));
+    if (owned)
+        setText(_monthCard.expire, expiryText(welfare.monthCardExpireTime));
 }
 
 void WelfareWindow::refreshSignIn() {
@@ -259,26 +268,31 @@ void WelfareWindow::showPanels(bool menu) {
 // ---- buttons ----
 
 void WelfareWindow::onBtnCloseMenu(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     Loading::hide(this);
     fadeOut();
     showPanels(true);
 }
 
 void WelfareWindow::onBtnCloseSignin(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) showPanels(true);
+    if (touchEnded(type))
+        showPanels(true);
 }
 
 void WelfareWindow::onBtnSigninInfo(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) showPanels(false);
+    if (touchEnded(type))
+        showPanels(false);
 }
 
 void WelfareWindow::onBtnMonthCardBuy(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) openShop();
+    if (touchEnded(type))
+        openShop();
 }
 
 void WelfareWindow::onBtnMonthCardRenew(Widget*, Widget::TouchEventType type) {
-    if (touchEnded(type)) openShop();
+    if (touchEnded(type))
+        openShop();
 }
 
 // The month card is bought in the shop.
@@ -288,20 +302,23 @@ void WelfareWindow::openShop() {
 }
 
 void WelfareWindow::onBtnMonthCardGetYesterday(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     if (me->gold <= kRetrieveGoldAbove) {
         MessageWindow::showKey("welfare_gold_insufficient");
         return;
     }
     MessageWindow::showKey("welfare_retrieve_confirm", [this](bool ok) {
-        if (!ok) return;
+        if (!ok)
+            return;
         sendMonthCardClaim(E_MONTHCARD_GET_REWARD_TYPE_YESTERDYA);
         wait();
     });
 }
 
 void WelfareWindow::onBtnMonthCardGetToday(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     if (Welfare::instance().monthCardGotToday) {
         MessageWindow::showKey("welfare_already_got");
         return;
@@ -316,7 +333,8 @@ void WelfareWindow::sendMonthCardClaim(E_MONTHCARD_GET_REWARD_TYPE type) {
 }
 
 void WelfareWindow::onBtnSigninGet(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     if (Welfare::instance().signedInToday) {
         MessageWindow::showKey("welfare_already_got");
         return;
@@ -326,7 +344,8 @@ void WelfareWindow::onBtnSigninGet(Widget*, Widget::TouchEventType type) {
 }
 
 void WelfareWindow::onBtnBenefitGet(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     if (benefitUsedUp(Welfare::instance())) {
         MessageWindow::showKey("welfare_benefit_times_error");
         return;
@@ -340,7 +359,8 @@ void WelfareWindow::onBtnBenefitGet(Widget*, Widget::TouchEventType type) {
 }
 
 void WelfareWindow::onBtnGolderFingerGet(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type)) return;
+    if (!touchEnded(type))
+        return;
     if (goldenFingerUsedUp(Welfare::instance())) {
         MessageWindow::showKey("welfare_benefit_times_error");
         return;
@@ -374,6 +394,7 @@ void WelfareWindow::onClaimResult(const tagNetPacketHead* head, std::uint16_t fa
         MessageWindow::showKey("welfare_get_fail");
         return;
     }
-    if (head->code == success) MessageWindow::showKey("welfare_get_success");
+    if (head->code == success)
+        MessageWindow::showKey("welfare_get_success");
     refresh();
 }

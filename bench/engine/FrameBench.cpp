@@ -19,7 +19,8 @@ RefPtr<Scene> sceneOf(int nodes, bool withActions, int& calls) {
     for (int i = 0; i < nodes; ++i) {
         auto node = Node::create();
         scene->addChild(node);
-        if (!withActions) continue;
+        if (!withActions)
+            continue;
         node->runAction(RepeatForever::create(Sequence::create({
             MoveBy::create(0.5f, {10, 0}),
             FadeTo::create(0.25f, 128),
@@ -34,7 +35,8 @@ void BM_FrameWithRunningSequences(benchmark::State& state) {
     HeadlessHost host;
     int calls = 0;
     host.run(sceneOf(static_cast<int>(state.range(0)), true, calls));
-    for (auto _ : state) host.frame();
+    for (auto _ : state)
+        host.frame();
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_FrameWithRunningSequences)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -43,7 +45,8 @@ void BM_FrameWithIdleNodes(benchmark::State& state) {
     HeadlessHost host;
     int calls = 0;
     host.run(sceneOf(static_cast<int>(state.range(0)), false, calls));
-    for (auto _ : state) host.frame();
+    for (auto _ : state)
+        host.frame();
 }
 BENCHMARK(BM_FrameWithIdleNodes)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -36,11 +36,12 @@ void BM_FrameOfSpritesWithActions(benchmark::State& state) {
         auto sprite = Sprite::createWithTexture(texture);
         sprite->setPosition(static_cast<float>(i % 640), static_cast<float>(i / 640 * 20));
         scene->addChild(sprite);
-        sprite->runAction(RepeatForever::create(
-            Sequence::create({MoveBy::create(0.5f, {10, 0}), RotateBy::create(0.5f, 90), MoveBy::create(0.5f, {-10, 0})})));
+        sprite->runAction(RepeatForever::create(Sequence::create(
+            {MoveBy::create(0.5f, {10, 0}), RotateBy::create(0.5f, 90), MoveBy::create(0.5f, {-10, 0})})));
     }
     host.run(scene);
-    for (auto _ : state) frameAndDraw(host, renderer);
+    for (auto _ : state)
+        frameAndDraw(host, renderer);
 }
 BENCHMARK(BM_FrameOfSpritesWithActions)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
@@ -51,7 +52,7 @@ void BM_FrameOfParticleSystem(benchmark::State& state) {
     const auto total = static_cast<int>(state.range(0));
     auto system = ParticleSystem::create(total);
     system->setTexture(squareTexture().get());
-    system->setEmissionRate(static_cast<float>(total));  // refills as fast as they die
+    system->setEmissionRate(static_cast<float>(total)); // refills as fast as they die
     system->setLife(1);
     system->setLifeVar(0.2f);
     system->setSpeed(120);
@@ -69,8 +70,9 @@ void BM_FrameOfParticleSystem(benchmark::State& state) {
     system->setEndColor({1, 1, 1, 0});
     scene->addChild(system);
     host.run(scene);
-    host.advance(2);  // full before measuring
-    for (auto _ : state) frameAndDraw(host, renderer);
+    host.advance(2); // full before measuring
+    for (auto _ : state)
+        frameAndDraw(host, renderer);
     state.counters["particles"] = system->getParticleCount();
 }
 BENCHMARK(BM_FrameOfParticleSystem)->Arg(500)->Unit(benchmark::kMicrosecond);

@@ -39,7 +39,8 @@ void BM_LobbyCreation(benchmark::State& state) {
         SceneSwitch::scene = e_scene_lobby;
         auto switcher = SceneSwitch::create();
         host.run(switcher);
-        if (cold) engine::TextureCache::getInstance().removeAllTextures();
+        if (cold)
+            engine::TextureCache::getInstance().removeAllTextures();
         state.ResumeTiming();
 
         switcher->doSwitch(0);

@@ -27,7 +27,9 @@ constexpr const char* kGate = "ws://127.0.0.1:7002";
 // Opens at once and drops what it is given, so that only the client's own work is measured.
 class DroppingSocket : public engine::WebSocket {
 public:
-    static engine::RefPtr<engine::WebSocket> create() { return engine::RefPtr<engine::WebSocket>(new DroppingSocket()); }
+    static engine::RefPtr<engine::WebSocket> create() {
+        return engine::RefPtr<engine::WebSocket>(new DroppingSocket());
+    }
     ~DroppingSocket() override = default;
 
 protected:
@@ -107,7 +109,8 @@ public:
         me->uid = 1;
         Net::instance().reg(id1, id2, "Bench::onMsg", [](const tagNetPacketHead* head) {
             Message message;
-            if (message.ParseFromArray(head->body(), head->length)) benchmark::DoNotOptimize(message);
+            if (message.ParseFromArray(head->body(), head->length))
+                benchmark::DoNotOptimize(message);
         });
     }
     ~Receiver() { Net::instance().unReg(_id1, _id2, "Bench::onMsg"); }
@@ -121,7 +124,8 @@ template <class Message>
 void receive(benchmark::State& state, std::uint16_t id1, std::uint16_t id2, const Message& body) {
     const Receiver<Message> receiver(id1, id2);
     const auto packet = framed(id1, id2, body);
-    for (auto _ : state) Net::instance().receive(packet);
+    for (auto _ : state)
+        Net::instance().receive(packet);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packet.size()));
     state.counters["body_bytes"] = static_cast<double>(packet.size() - 8);
 }
@@ -151,7 +155,8 @@ void BM_SendRoomChat(benchmark::State& state) {
     engine::WebSocket::setFactory(DroppingSocket::create);
     Net::instance().connectGate(kGate);
     host.frame();
-    if (!Net::instance().isGateOpen()) state.SkipWithError("the gate did not open");
+    if (!Net::instance().isGateOpen())
+        state.SkipWithError("the gate did not open");
     for (auto _ : state) {
         msg_c2g_room_chat chat;
         chat.set_msg("Nice hand! Want to try the roulette table after this round?");

@@ -47,10 +47,14 @@ void addSprites(Scene& scene, Texture2D* card) {
     for (int i = 0; i < kSprites - kClippedSprites; ++i) {
         auto sprite = Sprite::createWithTexture(card);
         sprite->setPosition(place(i));
-        if (i % 3 == 1) sprite->setRotation(static_cast<float>(i * 7 % 360));
-        if (i % 4 == 2) sprite->setScale(1.5f);
-        if (i % 10 == 5) sprite->setRotation3D({0, 45, 0});
-        if (i % 5 == 0) sprite->setOpacity(180);
+        if (i % 3 == 1)
+            sprite->setRotation(static_cast<float>(i * 7 % 360));
+        if (i % 4 == 2)
+            sprite->setScale(1.5f);
+        if (i % 10 == 5)
+            sprite->setRotation3D({0, 45, 0});
+        if (i % 5 == 0)
+            sprite->setOpacity(180);
         scene.addChild(sprite);
     }
 }
@@ -89,7 +93,7 @@ void BM_OffscreenFrame(benchmark::State& state) {
 
     SdlRenderer renderer;
     renderer.fitToDirector();
-    renderer.renderScene(*scene);  // the labels make their pictures on the first frame
+    renderer.renderScene(*scene); // the labels make their pictures on the first frame
     for (auto _ : state) {
         renderer.renderScene(*scene);
         benchmark::DoNotOptimize(renderer.pixelAt(320, 480));

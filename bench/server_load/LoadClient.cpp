@@ -21,9 +21,7 @@ constexpr auto kHeartbeatEvery = std::chrono::seconds(10);
 LoadClient::LoadClient(asio::io_context& io, Settings settings, LoadReport& report)
     : _io(io), _settings(std::move(settings)), _report(report), _random(_settings.seed), _ticker(io) {}
 
-// ---------------------------------------------------------------------------------------------
-// Connections
-// ---------------------------------------------------------------------------------------------
+// ---- connections ----
 
 // Connections live as long as the client, so no pending operation outlives its stream.
 void LoadClient::open(std::unique_ptr<Connection>& connection, std::uint16_t port, Request first) {
@@ -36,16 +34,16 @@ void LoadClient::open(std::unique_ptr<Connection>& connection, std::uint16_t por
                 self->fail("connect: " + error.message());
                 return;
             }
-            opened->stream.async_handshake(
-                "127.0.0.1:" + std::to_string(port), "/", [self, opened, first](beast::error_code error) {
-                    if (error) {
-                        self->fail("handshake: " + error.message());
-                        return;
-                    }
-                    opened->stream.binary(true);
-                    self->readNext(*opened);
-                    self->sendFirstRequest(first);
-                });
+            opened->stream.async_handshake("127.0.0.1:" + std::to_string(port), "/",
+                                           [self, opened, first](beast::error_code error) {
+                                               if (error) {
+                                                   self->fail("handshake: " + error.message());
+                                                   return;
+                                               }
+                                               opened->stream.binary(true);
+                                               self->readNext(*opened);
+                                               self->sendFirstRequest(first);
+                                           });
         });
 }
 
@@ -78,19 +76,19 @@ void LoadClient::writeNext(Connection& connection) {
 }
 
 void LoadClient::readNext(Connection& connection) {
-    connection.stream.async_read(connection.buffer, [self = shared_from_this(), &connection](beast::error_code error,
-                                                                                            std::size_t) {
-        const bool isLogin = &connection == self->_login.get();
-        if (error) {
-            if (self->_stage != Stage::Done && !(isLogin && self->_stage != Stage::LoggingIn))
-                self->fail("connection lost: " + error.message());
-            return;
-        }
-        const std::string bytes = beast::buffers_to_string(connection.buffer.data());
-        connection.buffer.consume(connection.buffer.size());
-        self->onPacket(connection, bytes);
-        self->readNext(connection);
-    });
+    connection.stream.async_read(
+        connection.buffer, [self = shared_from_this(), &connection](beast::error_code error, std::size_t) {
+            const bool isLogin = &connection == self->_login.get();
+            if (error) {
+                if (self->_stage != Stage::Done && !(isLogin && self->_stage != Stage::LoggingIn))
+                    self->fail("connection lost: " + error.message());
+                return;
+            }
+            const std::string bytes = beast::buffers_to_string(connection.buffer.data());
+            connection.buffer.consume(connection.buffer.size());
+            self->onPacket(connection, bytes);
+            self->readNext(connection);
+        });
 }
 
 void LoadClient::onPacket(Connection& connection, const std::string& bytes) {
@@ -106,9 +104,7 @@ void LoadClient::onPacket(Connection& connection, const std::string& bytes) {
     onGateReply(packet->id1, packet->id2, packet->code, packet->body);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The login steps
-// ---------------------------------------------------------------------------------------------
+// ---- the login steps ----
 
 void LoadClient::start() {
     _started = std::chrono::steady_clock::now();
@@ -149,9 +145,7 @@ void LoadClient::onLoginReply(std::uint16_t code, const std::string& body) {
     open(_gate, _gatePort, Request::GateLogin);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Playing
-// ---------------------------------------------------------------------------------------------
+// ---- playing ----
 
 void LoadClient::onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t code, const std::string& body) {
     const std::uint32_t key = (static_cast<std::uint32_t>(id1) << 16) | id2;
@@ -178,9 +172,7 @@ void LoadClient::onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t
         _nextUserInfo = now + std::chrono::milliseconds(3000 + _random() % 6000);
         return;
     }
-    case (2u << 16) | 4:
-        answered(Request::Heartbeat, &_report.heartbeat);
-        return;
+    case (2u << 16) | 4: answered(Request::Heartbeat, &_report.heartbeat); return;
     case (4u << 16) | 4:
         if (code != 0)
             fail("user info refused with code " + std::to_string(code));
@@ -204,8 +196,7 @@ void LoadClient::onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t
         answered(Request::Leave, nullptr);
         finish();
         return;
-    default:
-        return;  // joins, leaves and attribute updates of the room
+    default: return; // joins, leaves and attribute updates of the room
     }
 }
 
@@ -248,9 +239,7 @@ void LoadClient::tick() {
     });
 }
 
-// ---------------------------------------------------------------------------------------------
-// Bookkeeping
-// ---------------------------------------------------------------------------------------------
+// ---- bookkeeping ----
 
 void LoadClient::answered(Request request, LatencyStats* stats) {
     const auto sent = _pending.find(request);

@@ -7,10 +7,10 @@
 
 // What all load clients found, gathered on the one thread they run on.
 struct LoadReport {
-    LatencyStats login;  // from the first connection to the gate's acceptance
+    LatencyStats login; // from the first connection to the gate's acceptance
     LatencyStats enterRoom;
     LatencyStats heartbeat;
-    LatencyStats chat;  // until the sender's own line comes back from the room
+    LatencyStats chat; // until the sender's own line comes back from the room
     LatencyStats userInfo;
     int errors = 0;
     int finished = 0;

@@ -59,10 +59,16 @@ struct ServerChild {
 
 ServerChild startServer(const Options& options, const std::filesystem::path& folder) {
     std::vector<std::string> arguments = {options.server,
-                                          "--login-port", "0", "--gate-port", "0",
-                                          "--db", (folder / "load.db").string(),
-                                          "--items", std::string(LUMORA_RES_ROOT) + "/Items.txt",
-                                          "--achievements", std::string(LUMORA_RES_ROOT) + "/Achievements.txt"};
+                                          "--login-port",
+                                          "0",
+                                          "--gate-port",
+                                          "0",
+                                          "--db",
+                                          (folder / "load.db").string(),
+                                          "--items",
+                                          std::string(LUMORA_RES_ROOT) + "/Items.txt",
+                                          "--achievements",
+                                          std::string(LUMORA_RES_ROOT) + "/Achievements.txt"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -127,8 +133,8 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
     std::vector<std::shared_ptr<LoadClient>> clients;
     for (int i = 0; i < options.clients; ++i) {
-        LoadClient::Settings settings{static_cast<std::uint16_t>(server.loginPort), end,
-                                      "load-" + std::to_string(i), 1 + i % 5, static_cast<unsigned>(i)};
+        LoadClient::Settings settings{static_cast<std::uint16_t>(server.loginPort), end, "load-" + std::to_string(i),
+                                      1 + i % 5, static_cast<unsigned>(i)};
         clients.push_back(std::make_shared<LoadClient>(io, settings, report));
         clients.back()->start();
     }
@@ -150,8 +156,8 @@ int main(int argc, char** argv) {
     std::printf("user info              %s\n", report.userInfo.summary().c_str());
     std::printf("server memory: %ld kB idle, %ld kB peak, %ld kB at the end; exit status %d\n", idleKb, peakKb, endKb,
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    const bool clean = report.errors == 0 && report.finished == options.clients && WIFEXITED(status) &&
-                       WEXITSTATUS(status) == 0;
+    const bool clean =
+        report.errors == 0 && report.finished == options.clients && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (clean)
         std::filesystem::remove_all(folder);
     return clean ? 0 : 1;

@@ -15,10 +15,12 @@ float totalDuration(const Animation& animation) {
 
 } // namespace
 
-Animate::Animate(RefPtr<Animation> animation) : ActionInterval(totalDuration(*animation)), _animation(std::move(animation)) {}
+Animate::Animate(RefPtr<Animation> animation)
+    : ActionInterval(totalDuration(*animation)), _animation(std::move(animation)) {}
 
 RefPtr<Animate> Animate::create(RefPtr<Animation> animation) {
-    if (!animation) return nullptr;
+    if (!animation)
+        return nullptr;
     return RefPtr<Animate>(new Animate(std::move(animation)));
 }
 
@@ -27,12 +29,14 @@ void Animate::startWithTarget(Node* target) {
     _shown = SIZE_MAX;
     _originalFrame.reset();
     auto* sprite = dynamic_cast<Sprite*>(target);
-    if (sprite && _animation->getRestoreOriginalFrame()) _originalFrame = sprite->getSpriteFrame();
+    if (sprite && _animation->getRestoreOriginalFrame())
+        _originalFrame = sprite->getSpriteFrame();
 }
 
 void Animate::update(float progress) {
     const size_t count = _animation->getFrames().size();
-    if (count == 0) return;
+    if (count == 0)
+        return;
     if (progress >= 1) {
         showFrame(count - 1);
         return;
@@ -44,14 +48,16 @@ void Animate::update(float progress) {
 
 void Animate::showFrame(size_t index) {
     auto* sprite = dynamic_cast<Sprite*>(getTarget());
-    if (!sprite || index == _shown) return;
+    if (!sprite || index == _shown)
+        return;
     _shown = index;
     sprite->setSpriteFrame(_animation->getFrames()[index].get());
 }
 
 void Animate::stop() {
     auto* sprite = dynamic_cast<Sprite*>(getTarget());
-    if (sprite && _originalFrame) sprite->setSpriteFrame(_originalFrame.get());
+    if (sprite && _originalFrame)
+        sprite->setSpriteFrame(_originalFrame.get());
     _originalFrame.reset();
     ActionInterval::stop();
 }

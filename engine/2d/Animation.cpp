@@ -16,12 +16,14 @@ RefPtr<Animation> Animation::createWithSpriteFrames(std::vector<RefPtr<SpriteFra
 }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
-    if (frame) _frames.emplace_back(frame);
+    if (frame)
+        _frames.emplace_back(frame);
 }
 
 void Animation::addSpriteFrameWithFile(const std::string& file) {
     Texture2D* texture = TextureCache::getInstance().addImage(file);
-    if (!texture) return;
+    if (!texture)
+        return;
     RefPtr<SpriteFrame> frame = SpriteFrame::createWithTexture(texture, {{0, 0}, texture->getContentSize()});
     frame->setName(file);
     _frames.push_back(std::move(frame));

@@ -12,7 +12,7 @@ class Animation : public Ref {
 public:
     static RefPtr<Animation> create();
     static RefPtr<Animation> createWithSpriteFrames(std::vector<RefPtr<SpriteFrame>> frames, float delayPerUnit = 0,
-                                                   unsigned loops = 1);
+                                                    unsigned loops = 1);
 
     void addSpriteFrame(SpriteFrame* frame);
     // A frame showing a whole picture file; a missing picture adds nothing.

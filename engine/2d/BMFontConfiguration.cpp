@@ -19,16 +19,19 @@ std::map<std::string, std::string> fieldsOf(const std::string& line) {
     size_t i = line.find(' ');
     while (i != std::string::npos && i < line.size()) {
         i = line.find_first_not_of(' ', i);
-        if (i == std::string::npos) break;
+        if (i == std::string::npos)
+            break;
         const size_t equals = line.find('=', i);
-        if (equals == std::string::npos) break;
+        if (equals == std::string::npos)
+            break;
         const std::string key = line.substr(i, equals - i);
         size_t end;
         std::string value;
         if (equals + 1 < line.size() && line[equals + 1] == '"') {
             end = line.find('"', equals + 2);
             value = line.substr(equals + 2, end == std::string::npos ? std::string::npos : end - equals - 2);
-            if (end != std::string::npos) ++end;
+            if (end != std::string::npos)
+                ++end;
         } else {
             end = line.find(' ', equals + 1);
             value = line.substr(equals + 1, end == std::string::npos ? std::string::npos : end - equals - 1);
@@ -41,7 +44,8 @@ std::map<std::string, std::string> fieldsOf(const std::string& line) {
 
 float number(const std::map<std::string, std::string>& fields, const char* key) {
     auto found = fields.find(key);
-    if (found == fields.end()) return 0;
+    if (found == fields.end())
+        return 0;
     char* end = nullptr;
     const double value = std::strtod(found->second.c_str(), &end);
     return end == found->second.c_str() ? 0 : static_cast<float>(value);
@@ -67,24 +71,26 @@ uint64_t pairKey(char32_t first, char32_t second) { return uint64_t{first} << 32
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::string& fntFile) {
     static std::unordered_map<std::string, std::shared_ptr<const BMFontConfiguration>> loaded;
     auto known = loaded.find(fntFile);
-    if (known != loaded.end()) return known->second;
+    if (known != loaded.end())
+        return known->second;
     const std::string text = FileUtils::getInstance().getStringFromFile(fntFile);
     if (text.empty()) {
         std::cerr << "missing bitmap font: " << fntFile << '\n';
         return nullptr;
     }
     auto config = parse(text, folderOf(fntFile), fntFile);
-    if (config) loaded.emplace(fntFile, config);
+    if (config)
+        loaded.emplace(fntFile, config);
     return config;
 }
 
-std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std::string& text,
-                                                                      const std::string& folder,
-                                                                      const std::string& sourceName) {
+std::shared_ptr<const BMFontConfiguration>
+BMFontConfiguration::parse(const std::string& text, const std::string& folder, const std::string& sourceName) {
     std::shared_ptr<BMFontConfiguration> config(new BMFontConfiguration());
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         config->readLine(line, folder);
     }
     if (config->_lineHeight <= 0 || config->_pageFiles.empty()) {
@@ -92,11 +98,13 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std:
         return nullptr;
     }
     int highest = 0;
-    for (const auto& [id, file] : config->_pageFiles) highest = std::max(highest, id);
+    for (const auto& [id, file] : config->_pageFiles)
+        highest = std::max(highest, id);
     config->_pages.resize(static_cast<size_t>(highest) + 1);
     for (const auto& [id, file] : config->_pageFiles) {
         Texture2D* page = TextureCache::getInstance().addImage(file);
-        if (!page) return nullptr;  // the texture cache has said which
+        if (!page)
+            return nullptr; // the texture cache has said which
         config->_pages[static_cast<size_t>(id)] = RefPtr<Texture2D>(page);
     }
     return config;
@@ -111,10 +119,12 @@ void BMFontConfiguration::readLine(const std::string& line, const std::string& f
         const long id = whole(fields, "id");
         auto file = fields.find("file");
         // Page numbers index a small vector; anything else is a damaged file.
-        if (file != fields.end() && id >= 0 && id < 64) _pageFiles[static_cast<int>(id)] = folder + file->second;
+        if (file != fields.end() && id >= 0 && id < 64)
+            _pageFiles[static_cast<int>(id)] = folder + file->second;
     } else if (tag == "char") {
         const long id = whole(fields, "id");
-        if (!isCodePoint(id)) return;
+        if (!isCodePoint(id))
+            return;
         CharDef def;
         def.rect = {number(fields, "x"), number(fields, "y"), number(fields, "width"), number(fields, "height")};
         def.xOffset = number(fields, "xoffset");
@@ -125,7 +135,8 @@ void BMFontConfiguration::readLine(const std::string& line, const std::string& f
     } else if (tag == "kerning") {
         const long first = whole(fields, "first");
         const long second = whole(fields, "second");
-        if (!isCodePoint(first) || !isCodePoint(second)) return;
+        if (!isCodePoint(first) || !isCodePoint(second))
+            return;
         _kerning[pairKey(static_cast<char32_t>(first), static_cast<char32_t>(second))] = number(fields, "amount");
     }
 }
@@ -141,7 +152,8 @@ float BMFontConfiguration::kerning(char32_t first, char32_t second) const {
 }
 
 Texture2D* BMFontConfiguration::page(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= _pages.size()) return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= _pages.size())
+        return nullptr;
     return _pages[static_cast<size_t>(index)].get();
 }
 

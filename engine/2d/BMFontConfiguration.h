@@ -14,9 +14,9 @@ namespace engine {
 class BMFontConfiguration {
 public:
     struct CharDef {
-        Rect rect;       // in its page, origin top-left
+        Rect rect; // in its page, origin top-left
         float xOffset = 0;
-        float yOffset = 0;  // from the top of the line down
+        float yOffset = 0; // from the top of the line down
         float xAdvance = 0;
         int page = 0;
     };

@@ -14,13 +14,17 @@ public:
     static RefPtr<ClippingNode> create();
     static RefPtr<ClippingNode> create(Node* stencil);
     template <class T>
-    static RefPtr<ClippingNode> create(const RefPtr<T>& stencil) { return create(static_cast<Node*>(stencil.get())); }
+    static RefPtr<ClippingNode> create(const RefPtr<T>& stencil) {
+        return create(static_cast<Node*>(stencil.get()));
+    }
     ~ClippingNode() override;
 
     Node* getStencil() const { return _stencil.get(); }
     void setStencil(Node* stencil);
     template <class T>
-    void setStencil(const RefPtr<T>& stencil) { setStencil(static_cast<Node*>(stencil.get())); }
+    void setStencil(const RefPtr<T>& stencil) {
+        setStencil(static_cast<Node*>(stencil.get()));
+    }
     float getAlphaThreshold() const { return _alphaThreshold; }
     void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
     bool isInverted() const { return _inverted; }

@@ -30,7 +30,8 @@ template <size_t N>
 std::string firstExisting(const char* const (&candidates)[N]) {
     std::error_code error;
     for (const char* path : candidates) {
-        if (std::filesystem::is_regular_file(path, error)) return path;
+        if (std::filesystem::is_regular_file(path, error))
+            return path;
     }
     return {};
 }
@@ -51,7 +52,8 @@ FontLibrary::Family FontLibrary::familyOf(const std::string& fontName) {
         {"黑体", Family::Cjk},
     };
     for (const auto& [name, family] : kNames) {
-        if (fontName == name) return family;
+        if (fontName == name)
+            return family;
     }
     return Family::Latin;
 }
@@ -66,14 +68,16 @@ FontFace* FontLibrary::faceFor(const std::string& fontName, float size, const st
     const int pointSize = std::max(1, static_cast<int>(std::lround(size)));
     const Family family = familyOf(fontName);
     FontFace* face = open(family, pointSize);
-    if (family == Family::Cjk || (face && face->hasGlyphsFor(text))) return face;
+    if (family == Family::Cjk || (face && face->hasGlyphsFor(text)))
+        return face;
     FontFace* cjk = open(Family::Cjk, pointSize);
     return cjk ? cjk : face;
 }
 
 FontFace* FontLibrary::open(Family family, int pointSize) {
     auto known = _faces.find({family, pointSize});
-    if (known != _faces.end()) return known->second.get();
+    if (known != _faces.end())
+        return known->second.get();
     if (!_ready) {
         _ready = TTF_WasInit() > 0 || TTF_Init() == 0;
         if (!_ready) {
@@ -82,9 +86,9 @@ FontFace* FontLibrary::open(Family family, int pointSize) {
         }
     }
     const std::string file = fileOf(family);
-    TTF_Font* font = file.empty() ? nullptr
-                                  : TTF_OpenFontIndex(file.c_str(), pointSize,
-                                                      family == Family::Cjk ? cjkFaceIndex(file) : 0);
+    TTF_Font* font = file.empty()
+                         ? nullptr
+                         : TTF_OpenFontIndex(file.c_str(), pointSize, family == Family::Cjk ? cjkFaceIndex(file) : 0);
     if (!font) {
         if (_reported.insert(family).second) {
             std::cerr << "font not installed: " << (family == Family::Cjk ? "Noto Sans CJK" : "DejaVu Sans") << '\n';
@@ -97,15 +101,18 @@ FontFace* FontLibrary::open(Family family, int pointSize) {
 }
 
 int FontLibrary::cjkFaceIndex(const std::string& file) {
-    if (_cjkFaceIndex >= 0) return _cjkFaceIndex;
+    if (_cjkFaceIndex >= 0)
+        return _cjkFaceIndex;
     _cjkFaceIndex = 0;
     TTF_Font* probe = TTF_OpenFontIndex(file.c_str(), 12, 0);
-    if (!probe) return _cjkFaceIndex;
+    if (!probe)
+        return _cjkFaceIndex;
     const long faces = TTF_FontFaces(probe);
     TTF_CloseFont(probe);
     for (long index = 0; index < faces; ++index) {
         TTF_Font* face = TTF_OpenFontIndex(file.c_str(), 12, index);
-        if (!face) continue;
+        if (!face)
+            continue;
         const char* family = TTF_FontFaceFamilyName(face);
         const bool simplifiedChinese = family && std::string(family).find(" SC") != std::string::npos;
         TTF_CloseFont(face);

@@ -24,15 +24,18 @@ bool readBytes(std::istream& in, uint8_t* out, std::streamsize count) {
 std::optional<ImageHeader::Dimensions> validated(uint32_t width, uint32_t height) {
     // Wider than this is no picture a phone could hold; treat it as a damaged header.
     constexpr uint32_t kLimit = 1u << 16;
-    if (width == 0 || height == 0 || width > kLimit || height > kLimit) return std::nullopt;
+    if (width == 0 || height == 0 || width > kLimit || height > kLimit)
+        return std::nullopt;
     return ImageHeader::Dimensions{static_cast<int>(width), static_cast<int>(height)};
 }
 
 // Signature, then the IHDR chunk: length, type, width, height.
 std::optional<ImageHeader::Dimensions> readPng(std::istream& in) {
     std::array<uint8_t, 16> chunk{};
-    if (!readBytes(in, chunk.data(), chunk.size())) return std::nullopt;
-    if (chunk[4] != 'I' || chunk[5] != 'H' || chunk[6] != 'D' || chunk[7] != 'R') return std::nullopt;
+    if (!readBytes(in, chunk.data(), chunk.size()))
+        return std::nullopt;
+    if (chunk[4] != 'I' || chunk[5] != 'H' || chunk[6] != 'D' || chunk[7] != 'R')
+        return std::nullopt;
     return validated(bigEndian32(&chunk[8]), bigEndian32(&chunk[12]));
 }
 
@@ -48,23 +51,31 @@ bool hasNoLength(uint8_t marker) { return marker == 0x01 || (marker >= 0xd0 && m
 std::optional<ImageHeader::Dimensions> readJpeg(std::istream& in) {
     for (;;) {
         uint8_t marker[2];
-        if (!readBytes(in, marker, 2) || marker[0] != 0xff) return std::nullopt;
-        while (marker[1] == 0xff) {  // fill bytes
-            if (!readBytes(in, &marker[1], 1)) return std::nullopt;
+        if (!readBytes(in, marker, 2) || marker[0] != 0xff)
+            return std::nullopt;
+        while (marker[1] == 0xff) { // fill bytes
+            if (!readBytes(in, &marker[1], 1))
+                return std::nullopt;
         }
-        if (hasNoLength(marker[1])) continue;
-        if (marker[1] == 0xd9 || marker[1] == 0xda) return std::nullopt;  // end, or scan data before any frame
+        if (hasNoLength(marker[1]))
+            continue;
+        if (marker[1] == 0xd9 || marker[1] == 0xda)
+            return std::nullopt; // end, or scan data before any frame
         uint8_t lengthBytes[2];
-        if (!readBytes(in, lengthBytes, 2)) return std::nullopt;
+        if (!readBytes(in, lengthBytes, 2))
+            return std::nullopt;
         const uint16_t length = bigEndian16(lengthBytes);
-        if (length < 2) return std::nullopt;
+        if (length < 2)
+            return std::nullopt;
         if (isStartOfFrame(marker[1])) {
-            uint8_t frame[5];  // precision, height, width
-            if (length < 7 || !readBytes(in, frame, 5)) return std::nullopt;
+            uint8_t frame[5]; // precision, height, width
+            if (length < 7 || !readBytes(in, frame, 5))
+                return std::nullopt;
             return validated(bigEndian16(&frame[3]), bigEndian16(&frame[1]));
         }
         in.seekg(length - 2, std::ios::cur);
-        if (!in) return std::nullopt;
+        if (!in)
+            return std::nullopt;
     }
 }
 
@@ -75,17 +86,22 @@ bool isJpegStart(const std::array<uint8_t, 8>& head) { return head[0] == 0xff &&
 bool ImageHeader::hasKnownSignature(const std::string& fullPath) {
     std::ifstream in(fullPath, std::ios::binary);
     std::array<uint8_t, 8> head{};
-    if (!in || !readBytes(in, head.data(), 2)) return false;
+    if (!in || !readBytes(in, head.data(), 2))
+        return false;
     return isJpegStart(head) || (readBytes(in, head.data() + 2, 6) && head == kPngSignature);
 }
 
 std::optional<ImageHeader::Dimensions> ImageHeader::readSize(const std::string& fullPath) {
     std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::array<uint8_t, 8> head{};
-    if (!readBytes(in, head.data(), 2)) return std::nullopt;
-    if (isJpegStart(head)) return readJpeg(in);
-    if (!readBytes(in, head.data() + 2, 6) || head != kPngSignature) return std::nullopt;
+    if (!readBytes(in, head.data(), 2))
+        return std::nullopt;
+    if (isJpegStart(head))
+        return readJpeg(in);
+    if (!readBytes(in, head.data() + 2, 6) || head != kPngSignature)
+        return std::nullopt;
     return readPng(in);
 }
 

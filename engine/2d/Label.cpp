@@ -51,8 +51,7 @@ RefPtr<Label> Label::createWithCharMap(const std::string& charMapFile, int itemW
     return label;
 }
 
-RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text,
-                                      TextHAlignment hAlignment) {
+RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment) {
     RefPtr<Label> label = create();
     label->_type = Type::BMFont;
     label->_fontFile = fntFile;
@@ -66,7 +65,8 @@ RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::str
 // ---- text and settings ----
 
 void Label::setString(const std::string& text) {
-    if (text == _text) return;
+    if (text == _text)
+        return;
     _text = text;
     relayout();
 }
@@ -122,12 +122,14 @@ void Label::layoutSystemFont() {
         setContentSize({});
         return;
     }
-    _lines = TextLayout::wrap(_text, _dimensions.width, [face](const std::string& line) { return face->measure(line); });
+    _lines =
+        TextLayout::wrap(_text, _dimensions.width, [face](const std::string& line) { return face->measure(line); });
     float widest = 0;
-    for (const std::string& line : _lines) widest = std::max(widest, face->measure(line));
+    for (const std::string& line : _lines)
+        widest = std::max(widest, face->measure(line));
     const float textHeight = _text.empty() ? 0 : face->lineHeight() * static_cast<float>(_lines.size());
-    setContentSize({_dimensions.width > 0 ? _dimensions.width : widest,
-                    _dimensions.height > 0 ? _dimensions.height : textHeight});
+    setContentSize(
+        {_dimensions.width > 0 ? _dimensions.width : widest, _dimensions.height > 0 ? _dimensions.height : textHeight});
 }
 
 // Glyph i of the picture is the cell i, counted left to right and then top to bottom.
@@ -143,7 +145,8 @@ void Label::layoutCharMap() {
     const auto h = static_cast<float>(_itemHeight);
     for (size_t i = 0; i < characters.size(); ++i) {
         const long cell = static_cast<long>(characters[i]) - _startChar;
-        if (cell < 0 || cell >= cells) continue;  // no glyph: the slot stays empty
+        if (cell < 0 || cell >= cells)
+            continue; // no glyph: the slot stays empty
         const Rect source{static_cast<float>(cell % columns) * w, static_cast<float>(cell / columns) * h, w, h};
         _glyphs.push_back({_atlas.get(), source, {static_cast<float>(i) * w, 0, w, h}});
     }
@@ -159,7 +162,7 @@ void Label::layoutBMFont() {
     struct Placed {
         Glyph glyph;
         size_t line;
-        float top;  // of the glyph, down from the top of the text
+        float top; // of the glyph, down from the top of the text
     };
     std::vector<Placed> placed;
     std::vector<float> lineWidths{0};
@@ -171,20 +174,24 @@ void Label::layoutBMFont() {
             continue;
         }
         const BMFontConfiguration::CharDef* def = _bmFont->find(c);
-        if (!def) continue;
+        if (!def)
+            continue;
         float& pen = lineWidths.back();
         pen += _bmFont->kerning(previous, c);
         const size_t line = lineWidths.size() - 1;
-        placed.push_back({{_bmFont->page(def->page), def->rect, {pen + def->xOffset, 0, def->rect.size.width,
-                                                                   def->rect.size.height}},
-                          line, static_cast<float>(line) * lineHeight + def->yOffset});
+        placed.push_back({{_bmFont->page(def->page),
+                           def->rect,
+                           {pen + def->xOffset, 0, def->rect.size.width, def->rect.size.height}},
+                          line,
+                          static_cast<float>(line) * lineHeight + def->yOffset});
         pen += def->xAdvance;
         previous = c;
     }
     const float width = *std::max_element(lineWidths.begin(), lineWidths.end());
     const float height = _text.empty() ? 0 : lineHeight * static_cast<float>(lineWidths.size());
     for (Placed& p : placed) {
-        if (!p.glyph.page) continue;
+        if (!p.glyph.page)
+            continue;
         p.glyph.destination.origin.x += alignedStart(_hAlignment, width, lineWidths[p.line]);
         p.glyph.destination.origin.y = height - p.top - p.glyph.destination.size.height;
         _glyphs.push_back(p.glyph);
@@ -215,9 +222,11 @@ void Label::drawSystemFont(Renderer& renderer, const AffineTransform& worldTrans
     if (_renderedStale) {
         _renderedStale = false;
         FontFace* face = FontLibrary::getInstance().faceFor(_fontName, _fontSize, _text);
-        if (face && !_text.empty()) _rendered = face->render(_lines, getContentSize(), _hAlignment, _vAlignment);
+        if (face && !_text.empty())
+            _rendered = face->render(_lines, getContentSize(), _hAlignment, _vAlignment);
     }
-    if (!_rendered) return;
+    if (!_rendered)
+        return;
     const Size picture = _rendered->getContentSize();
     // The picture is whole pixels; its top edge lies on the top of the box.
     const Rect destination{0, getContentSize().height - picture.height, picture.width, picture.height};

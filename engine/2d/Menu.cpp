@@ -21,7 +21,8 @@ Menu::Menu() {
 
 RefPtr<Menu> Menu::create(std::vector<RefPtr<MenuItemImage>> items) {
     RefPtr<Menu> menu(new Menu());
-    for (const auto& item : items) menu->addChild(item);
+    for (const auto& item : items)
+        menu->addChild(item);
     return menu;
 }
 
@@ -30,25 +31,31 @@ MenuItemImage* Menu::itemAt(const Vec2& worldPoint) const {
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItemImage*>(it->get());
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
         const Vec2 local = item->convertToNodeSpace(worldPoint);
-        if (!Rect({0, 0}, item->getContentSize()).containsPoint(local)) continue;
-        if (ClippingNode::isVisibleThroughClipping(item, worldPoint)) return item;
+        if (!Rect({0, 0}, item->getContentSize()).containsPoint(local))
+            continue;
+        if (ClippingNode::isVisibleThroughClipping(item, worldPoint))
+            return item;
     }
     return nullptr;
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (!_enabled || _tracked || !isVisibleInTree()) return false;
+    if (!_enabled || _tracked || !isVisibleInTree())
+        return false;
     MenuItemImage* item = itemAt(touch->getLocation());
-    if (!item) return false;
+    if (!item)
+        return false;
     _tracked = RefPtr<MenuItemImage>(item);
     item->selected();
     return true;
 }
 
 void Menu::onTouchMoved(Touch* touch) {
-    if (!_tracked) return;
+    if (!_tracked)
+        return;
     // The item shows pressed only while the finger is on it.
     if (itemAt(touch->getLocation()) == _tracked.get()) {
         _tracked->selected();
@@ -58,14 +65,17 @@ void Menu::onTouchMoved(Touch* touch) {
 }
 
 void Menu::onTouchEnded(Touch* touch) {
-    if (!_tracked) return;
+    if (!_tracked)
+        return;
     RefPtr<MenuItemImage> item = std::move(_tracked);
     item->unselected();
-    if (_enabled && itemAt(touch->getLocation()) == item.get()) item->activate();
+    if (_enabled && itemAt(touch->getLocation()) == item.get())
+        item->activate();
 }
 
 void Menu::onTouchCancelled(Touch*) {
-    if (!_tracked) return;
+    if (!_tracked)
+        return;
     RefPtr<MenuItemImage> item = std::move(_tracked);
     item->unselected();
 }

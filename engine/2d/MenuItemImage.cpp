@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 
 RefPtr<Node> spriteOrNothing(const std::string& file) {
-    if (file.empty()) return nullptr;
+    if (file.empty())
+        return nullptr;
     return Sprite::create(file);
 }
 
@@ -34,8 +35,10 @@ RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normalImage, cons
 }
 
 void MenuItemImage::replaceImage(RefPtr<Node>& slot, Node* image) {
-    if (slot.get() == image) return;
-    if (slot) removeChild(slot.get());
+    if (slot.get() == image)
+        return;
+    if (slot)
+        removeChild(slot.get());
     slot = RefPtr<Node>(image);
     if (image) {
         image->setAnchorPoint({0, 0});
@@ -56,21 +59,26 @@ void MenuItemImage::setDisabledImage(Node* image) { replaceImage(_disabled, imag
 
 void MenuItemImage::showCurrentImage() {
     Node* shown = _normal.get();
-    if (!_enabled && _disabled) shown = _disabled.get();
-    if (_enabled && _isSelected && _selected) shown = _selected.get();
+    if (!_enabled && _disabled)
+        shown = _disabled.get();
+    if (_enabled && _isSelected && _selected)
+        shown = _selected.get();
     for (Node* image : {_normal.get(), _selected.get(), _disabled.get()}) {
-        if (image) image->setVisible(image == shown);
+        if (image)
+            image->setVisible(image == shown);
     }
 }
 
 void MenuItemImage::setEnabled(bool enabled) {
     _enabled = enabled;
-    if (!enabled) _isSelected = false;
+    if (!enabled)
+        _isSelected = false;
     showCurrentImage();
 }
 
 void MenuItemImage::selected() {
-    if (!_enabled) return;
+    if (!_enabled)
+        return;
     _isSelected = true;
     showCurrentImage();
 }
@@ -81,8 +89,9 @@ void MenuItemImage::unselected() {
 }
 
 void MenuItemImage::activate() {
-    if (!_enabled || !_callback) return;
-    RefPtr<MenuItemImage> keep(this);  // the callback may remove the menu
+    if (!_enabled || !_callback)
+        return;
+    RefPtr<MenuItemImage> keep(this); // the callback may remove the menu
     _callback(this);
 }
 

@@ -27,11 +27,17 @@ public:
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
     template <class T>
-    void setNormalImage(const RefPtr<T>& image) { setNormalImage(static_cast<Node*>(image.get())); }
+    void setNormalImage(const RefPtr<T>& image) {
+        setNormalImage(static_cast<Node*>(image.get()));
+    }
     template <class T>
-    void setSelectedImage(const RefPtr<T>& image) { setSelectedImage(static_cast<Node*>(image.get())); }
+    void setSelectedImage(const RefPtr<T>& image) {
+        setSelectedImage(static_cast<Node*>(image.get()));
+    }
     template <class T>
-    void setDisabledImage(const RefPtr<T>& image) { setDisabledImage(static_cast<Node*>(image.get())); }
+    void setDisabledImage(const RefPtr<T>& image) {
+        setDisabledImage(static_cast<Node*>(image.get()));
+    }
     Node* getNormalImage() const { return _normal.get(); }
     Node* getSelectedImage() const { return _selected.get(); }
     Node* getDisabledImage() const { return _disabled.get(); }

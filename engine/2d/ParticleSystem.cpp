@@ -54,7 +54,8 @@ float ParticleSystem::randomMinus1To1() {
 
 void ParticleSystem::setTotalParticles(int total) {
     _totalParticles = std::max(0, total);
-    if (_particles.size() > static_cast<size_t>(_totalParticles)) _particles.resize(static_cast<size_t>(_totalParticles));
+    if (_particles.size() > static_cast<size_t>(_totalParticles))
+        _particles.resize(static_cast<size_t>(_totalParticles));
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) { _texture = RefPtr<Texture2D>(texture); }
@@ -83,19 +84,23 @@ void ParticleSystem::update(float dt) {
     advanceParticles(dt);
     onParticlesUpdated(dt);
     // Last: removing may release this system.
-    if (_autoRemoveOnFinish && !_active && _particles.empty()) removeFromParent();
+    if (_autoRemoveOnFinish && !_active && _particles.empty())
+        removeFromParent();
 }
 
 void ParticleSystem::emit(float dt) {
-    if (!_active || _emissionRate <= 0) return;
+    if (!_active || _emissionRate <= 0)
+        return;
     const float interval = 1.0f / _emissionRate;
-    if (_particles.size() < static_cast<size_t>(_totalParticles)) _emitCounter += dt;
+    if (_particles.size() < static_cast<size_t>(_totalParticles))
+        _emitCounter += dt;
     while (_particles.size() < static_cast<size_t>(_totalParticles) && _emitCounter > interval) {
         addParticle();
         _emitCounter -= interval;
     }
     _elapsed += dt;
-    if (_duration != DURATION_INFINITY && _duration < _elapsed) stopSystem();
+    if (_duration != DURATION_INFINITY && _duration < _elapsed)
+        stopSystem();
 }
 
 void ParticleSystem::addParticle() {
@@ -104,8 +109,9 @@ void ParticleSystem::addParticle() {
     p.position = {_posVar.x * randomMinus1To1(), _posVar.y * randomMinus1To1()};
 
     const auto vary = [](const Color4F& base, const Color4F& spread) {
-        return Color4F{clampUnit(base.r + spread.r * randomMinus1To1()), clampUnit(base.g + spread.g * randomMinus1To1()),
-                       clampUnit(base.b + spread.b * randomMinus1To1()), clampUnit(base.a + spread.a * randomMinus1To1())};
+        return Color4F{
+            clampUnit(base.r + spread.r * randomMinus1To1()), clampUnit(base.g + spread.g * randomMinus1To1()),
+            clampUnit(base.b + spread.b * randomMinus1To1()), clampUnit(base.a + spread.a * randomMinus1To1())};
     };
     const Color4F start = vary(_startColor, _startColorVar);
     const Color4F end = vary(_endColor, _endColorVar);
@@ -165,7 +171,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& worldTransf
     for (const Particle& p : _particles) {
         const Color4B color{toByte(p.color.r * tint.r / 255.0f), toByte(p.color.g * tint.g / 255.0f),
                             toByte(p.color.b * tint.b / 255.0f), toByte(p.color.a * opacity)};
-        if (color.a == 0 || p.size <= 0) continue;
+        if (color.a == 0 || p.size <= 0)
+            continue;
         const AffineTransform world = worldTransform.concat(particleTransform(p));
         const Rect square{-p.size / 2, -p.size / 2, p.size, p.size};
         if (_texture) {

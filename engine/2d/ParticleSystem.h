@@ -18,14 +18,14 @@ namespace engine {
 // steps (fading, cutting lives short).
 struct Particle {
     Vec2 position;
-    Vec2 direction;  // velocity, points per second
+    Vec2 direction; // velocity, points per second
     float radialAccel = 0;
     float tangentialAccel = 0;
     Color4F color;
-    Color4F deltaColor;  // per second
+    Color4F deltaColor; // per second
     float size = 0;
-    float deltaSize = 0;  // per second
-    float rotation = 0;   // degrees, clockwise
+    float deltaSize = 0; // per second
+    float rotation = 0;  // degrees, clockwise
     float deltaRotation = 0;
     float timeToLive = 0;
 };

@@ -79,14 +79,16 @@ void Scale9Sprite::showFrame(SpriteFrame* frame, const std::string& pictureName)
 Rect Scale9Sprite::effectiveInsets() const {
     const float w = _originalSize.width;
     const float h = _originalSize.height;
-    if (_capInsets == Rect()) return {w / 3, h / 3, w / 3, h / 3};
+    if (_capInsets == Rect())
+        return {w / 3, h / 3, w / 3, h / 3};
     const float x = std::clamp(_capInsets.origin.x, 0.0f, w);
     const float y = std::clamp(_capInsets.origin.y, 0.0f, h);
     return {x, y, std::clamp(_capInsets.size.width, 0.0f, w - x), std::clamp(_capInsets.size.height, 0.0f, h - y)};
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& worldTransform) {
-    if (!_frame) return;
+    if (!_frame)
+        return;
     const Color3B color = getDisplayedColor();
     const Color4B tint{color.r, color.g, color.b, getDisplayedOpacity()};
     if (_scale9Enabled) {
@@ -137,14 +139,17 @@ void Scale9Sprite::drawPiece(Renderer& renderer, const AffineTransform& worldTra
     }
     Rect placed = destination;
     const Size& content = getContentSize();
-    if (_flippedX) placed.origin.x = content.width - destination.getMaxX();
-    if (_flippedY) placed.origin.y = content.height - destination.getMaxY();
-    renderer.drawTexture(*_frame->getTexture(), inTexture, _frame->isRotated(), worldTransform, placed, tint,
-                         _flippedX, _flippedY);
+    if (_flippedX)
+        placed.origin.x = content.width - destination.getMaxX();
+    if (_flippedY)
+        placed.origin.y = content.height - destination.getMaxY();
+    renderer.drawTexture(*_frame->getTexture(), inTexture, _frame->isRotated(), worldTransform, placed, tint, _flippedX,
+                         _flippedY);
 }
 
 bool Scale9Sprite::coversPoint(const Vec2& localPoint, float) const {
-    if (!_frame) return false;
+    if (!_frame)
+        return false;
     return Rect({0, 0}, getContentSize()).containsPoint(localPoint);
 }
 

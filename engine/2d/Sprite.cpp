@@ -21,7 +21,8 @@ RefPtr<Sprite> Sprite::create(const std::string& file) {
 
 RefPtr<Sprite> Sprite::create(const std::string& file, const Rect& rect) {
     RefPtr<Sprite> sprite = create(file);
-    if (!sprite->isEmpty()) sprite->setTextureRect(rect);
+    if (!sprite->isEmpty())
+        sprite->setTextureRect(rect);
     return sprite;
 }
 
@@ -33,7 +34,8 @@ RefPtr<Sprite> Sprite::createWithTexture(Texture2D* texture) {
 
 RefPtr<Sprite> Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     RefPtr<Sprite> sprite = createWithTexture(texture);
-    if (!sprite->isEmpty()) sprite->setTextureRect(rect, rotated, rect.size);
+    if (!sprite->isEmpty())
+        sprite->setTextureRect(rect, rotated, rect.size);
     return sprite;
 }
 
@@ -89,7 +91,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         clear();
         return;
     }
-    RefPtr<SpriteFrame> keep(frame);  // the frame may be the last owner of itself via _frame
+    RefPtr<SpriteFrame> keep(frame); // the frame may be the last owner of itself via _frame
     _texture = RefPtr<Texture2D>(frame->getTexture());
     _frame = keep;
     _rect = frame->getRect();
@@ -105,9 +107,12 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 RefPtr<SpriteFrame> Sprite::getSpriteFrame() const {
-    if (_frame) return _frame;
-    RefPtr<SpriteFrame> frame = SpriteFrame::createWithTexture(_texture.get(), _rect, _rotated, _offset, getContentSize());
-    if (frame) frame->setName(_pictureName);
+    if (_frame)
+        return _frame;
+    RefPtr<SpriteFrame> frame =
+        SpriteFrame::createWithTexture(_texture.get(), _rect, _rotated, _offset, getContentSize());
+    if (frame)
+        frame->setName(_pictureName);
     return frame;
 }
 
@@ -115,27 +120,35 @@ Rect Sprite::drawnBox() const {
     const Size& content = getContentSize();
     Rect box{(content.width - _rect.size.width) / 2 + _offset.x, (content.height - _rect.size.height) / 2 + _offset.y,
              _rect.size.width, _rect.size.height};
-    if (_flippedX) box.origin.x = content.width - box.getMaxX();
-    if (_flippedY) box.origin.y = content.height - box.getMaxY();
+    if (_flippedX)
+        box.origin.x = content.width - box.getMaxX();
+    if (_flippedY)
+        box.origin.y = content.height - box.getMaxY();
     return box;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& worldTransform) {
-    if (!_texture) return;
+    if (!_texture)
+        return;
     const Color3B color = getDisplayedColor();
     renderer.drawTexture(*_texture, _rect, _rotated, worldTransform, drawnBox(),
                          {color.r, color.g, color.b, getDisplayedOpacity()}, _flippedX, _flippedY);
 }
 
 bool Sprite::coversPoint(const Vec2& localPoint, float alphaThreshold) const {
-    if (!_texture) return false;
+    if (!_texture)
+        return false;
     const Rect box = drawnBox();
-    if (!box.containsPoint(localPoint) || box.size.width <= 0 || box.size.height <= 0) return false;
-    if (alphaThreshold >= 1) return true;
+    if (!box.containsPoint(localPoint) || box.size.width <= 0 || box.size.height <= 0)
+        return false;
+    if (alphaThreshold >= 1)
+        return true;
     float u = (localPoint.x - box.origin.x) / box.size.width;
-    float v = (box.getMaxY() - localPoint.y) / box.size.height;  // from the top
-    if (_flippedX) u = 1 - u;
-    if (_flippedY) v = 1 - v;
+    float v = (box.getMaxY() - localPoint.y) / box.size.height; // from the top
+    if (_flippedX)
+        u = 1 - u;
+    if (_flippedY)
+        v = 1 - v;
     // The upright picture point; a rotated region holds it turned a quarter clockwise.
     const float px = u * _rect.size.width;
     const float py = v * _rect.size.height;
@@ -148,7 +161,8 @@ bool Sprite::coversPoint(const Vec2& localPoint, float alphaThreshold) const {
         return static_cast<int>(std::floor(origin + std::clamp(at, 0.0f, std::max(0.0f, span - 0.5f))));
     };
     const auto alpha = _texture->alphaAt(pixel(_rect.origin.x, tx, spanX), pixel(_rect.origin.y, ty, spanY));
-    if (!alpha) return true;  // not decodable: the box is all we know
+    if (!alpha)
+        return true; // not decodable: the box is all we know
     return static_cast<float>(*alpha) / 255.0f > alphaThreshold;
 }
 

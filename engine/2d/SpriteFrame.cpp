@@ -18,7 +18,8 @@ RefPtr<SpriteFrame> SpriteFrame::createWithTexture(Texture2D* texture, const Rec
 
 RefPtr<SpriteFrame> SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                                    const Vec2& offset, const Size& originalSize) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     return RefPtr<SpriteFrame>(new SpriteFrame(texture, rect, rotated, offset, originalSize));
 }
 

@@ -14,8 +14,8 @@ class SpriteFrame : public Ref {
 public:
     static RefPtr<SpriteFrame> create(const std::string& textureFile, const Rect& rect);
     static RefPtr<SpriteFrame> createWithTexture(Texture2D* texture, const Rect& rect);
-    static RefPtr<SpriteFrame> createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
-                                                 const Vec2& offset, const Size& originalSize);
+    static RefPtr<SpriteFrame> createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                                 const Size& originalSize);
 
     Texture2D* getTexture() const { return _texture.get(); }
     const Rect& getRect() const { return _rect; }

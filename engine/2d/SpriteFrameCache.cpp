@@ -16,11 +16,13 @@ std::string folderOf(const std::string& path) {
 
 std::string textureNameOf(const ValueMap& atlas) {
     auto metadata = atlas.find("metadata");
-    if (metadata == atlas.end()) return {};
+    if (metadata == atlas.end())
+        return {};
     const ValueMap& fields = metadata->second.asValueMap();
     for (const char* key : {"realTextureFileName", "textureFileName"}) {
         auto found = fields.find(key);
-        if (found != fields.end() && !found->second.asString().empty()) return found->second.asString();
+        if (found != fields.end() && !found->second.asString().empty())
+            return found->second.asString();
     }
     return {};
 }
@@ -48,23 +50,27 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    if (isSpriteFramesWithFileLoaded(plist))
+        return true;
     std::vector<std::string> names;
-    if (!loadFrames(plist, names)) return false;
+    if (!loadFrames(plist, names))
+        return false;
     _framesOfFile.emplace(plist, std::move(names));
     return true;
 }
 
 bool SpriteFrameCache::loadFrames(const std::string& plist, std::vector<std::string>& names) {
     const ValueMap atlas = PlistReader::readFile(plist);
-    if (atlas.empty()) return false;  // the reader has said why
+    if (atlas.empty())
+        return false; // the reader has said why
     const std::string textureName = textureNameOf(atlas);
     if (textureName.empty()) {
         std::cerr << "atlas without a texture name: " << plist << '\n';
         return false;
     }
     Texture2D* texture = TextureCache::getInstance().addImage(folderOf(plist) + textureName);
-    if (!texture) return false;  // the texture cache has said why
+    if (!texture)
+        return false; // the texture cache has said why
     for (const auto& [name, entry] : field(atlas, "frames").asValueMap()) {
         RefPtr<SpriteFrame> frame = frameOf(texture, entry.asValueMap());
         frame->setName(name);
@@ -79,15 +85,19 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
-    if (frame->getName().empty()) frame->setName(name);
+    if (!frame)
+        return;
+    if (frame->getName().empty())
+        frame->setName(name);
     _frames[name] = RefPtr<SpriteFrame>(frame);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     auto found = _frames.find(name);
-    if (found != _frames.end()) return found->second.get();
-    if (_reported.insert(name).second) std::cerr << "missing sprite frame: " << name << '\n';
+    if (found != _frames.end())
+        return found->second.get();
+    if (_reported.insert(name).second)
+        std::cerr << "missing sprite frame: " << name << '\n';
     return nullptr;
 }
 
@@ -95,8 +105,10 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frame
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto found = _framesOfFile.find(plist);
-    if (found == _framesOfFile.end()) return;
-    for (const std::string& name : found->second) _frames.erase(name);
+    if (found == _framesOfFile.end())
+        return;
+    for (const std::string& name : found->second)
+        _frames.erase(name);
     _framesOfFile.erase(found);
 }
 

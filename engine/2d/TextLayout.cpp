@@ -25,7 +25,8 @@ std::vector<Piece> split(const std::string& paragraph) {
 }
 
 std::string withoutTrailingSpaces(std::string line) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
     return line;
 }
 
@@ -35,7 +36,11 @@ std::vector<char32_t> TextLayout::decode(const std::string& utf8) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xe ? 2 : (lead >> 3) == 0x1e ? 3 : -1;
+        const int extra = lead < 0x80           ? 0
+                          : (lead >> 5) == 0x6  ? 1
+                          : (lead >> 4) == 0xe  ? 2
+                          : (lead >> 3) == 0x1e ? 3
+                                                : -1;
         bool valid = extra >= 0 && i + static_cast<size_t>(extra) < utf8.size();
         char32_t c = extra <= 0 ? lead : lead & (0x3f >> extra);
         for (int k = 1; valid && k <= extra; ++k) {
@@ -90,7 +95,8 @@ std::vector<std::string> TextLayout::wrap(const std::string& text, float maxWidt
         } else {
             lines.push_back(paragraph);
         }
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return lines;
@@ -111,10 +117,12 @@ void TextLayout::wrapParagraph(const std::string& paragraph, float maxWidth, con
             continue;
         }
         if (piece.kind == PieceKind::Space) {
-            if (!line.empty()) finishLine();
+            if (!line.empty())
+                finishLine();
             continue;
         }
-        if (!withoutTrailingSpaces(line).empty()) finishLine();
+        if (!withoutTrailingSpaces(line).empty())
+            finishLine();
         line.clear();
         if (fits(piece.text)) {
             line = piece.text;
@@ -123,11 +131,13 @@ void TextLayout::wrapParagraph(const std::string& paragraph, float maxWidth, con
         // A word wider than the line: as many characters per line as fit, at least one.
         for (char32_t c : decode(piece.text)) {
             const std::string glyph = encode(c);
-            if (!line.empty() && !fits(line + glyph)) finishLine();
+            if (!line.empty() && !fits(line + glyph))
+                finishLine();
             line += glyph;
         }
     }
-    if (!line.empty() || lines.size() == first) lines.push_back(withoutTrailingSpaces(line));
+    if (!line.empty() || lines.size() == first)
+        lines.push_back(withoutTrailingSpaces(line));
 }
 
 } // namespace engine

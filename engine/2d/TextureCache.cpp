@@ -12,7 +12,8 @@ TextureCache& TextureCache::getInstance() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    if (Texture2D* known = getTextureForKey(path)) return known;
+    if (Texture2D* known = getTextureForKey(path))
+        return known;
     const std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
     if (fullPath.empty()) {
         reportOnce(path, "missing picture");
@@ -39,7 +40,8 @@ void TextureCache::removeTextureForKey(const std::string& path) { _textures.eras
 void TextureCache::removeAllTextures() { _textures.clear(); }
 
 void TextureCache::reportOnce(const std::string& path, const char* problem) {
-    if (!_reported.insert(path).second) return;
+    if (!_reported.insert(path).second)
+        return;
     std::cerr << problem << ": " << path << '\n';
 }
 

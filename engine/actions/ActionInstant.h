@@ -16,7 +16,8 @@ public:
     bool isDone() const override { return _done; }
     void step(float) override { update(1); }
     void update(float) override {
-        if (_done) return;
+        if (_done)
+            return;
         _done = true;
         execute();
     }

@@ -7,7 +7,8 @@ namespace engine {
 ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::markRemoved(Running& running) {
-    if (running.removed) return;
+    if (running.removed)
+        return;
     running.removed = true;
     // Stopping detaches it from its target, which also ends a composite that is mid-step.
     running.action->stop();
@@ -33,69 +34,86 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
+    if (!action)
+        return;
     Entry* entry = find(action->getOriginalTarget());
-    if (!entry) return;
+    if (!entry)
+        return;
     for (auto& running : entry->actions) {
-        if (running.action.get() == action) markRemoved(running);
+        if (running.action.get() == action)
+            markRemoved(running);
     }
-    if (!_updating) dropFinishedEntries();
+    if (!_updating)
+        dropFinishedEntries();
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     Entry* entry = find(target);
-    if (!entry) return;
+    if (!entry)
+        return;
     for (auto& running : entry->actions) {
         if (!running.removed && running.action->getTag() == tag) {
             markRemoved(running);
             break;
         }
     }
-    if (!_updating) dropFinishedEntries();
+    if (!_updating)
+        dropFinishedEntries();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     Entry* entry = find(target);
-    if (!entry) return;
-    for (auto& running : entry->actions) markRemoved(running);
-    if (!_updating) dropFinishedEntries();
+    if (!entry)
+        return;
+    for (auto& running : entry->actions)
+        markRemoved(running);
+    if (!_updating)
+        dropFinishedEntries();
 }
 
 void ActionManager::removeAllActions() {
     for (auto& entry : _entries) {
-        for (auto& running : entry->actions) markRemoved(running);
+        for (auto& running : entry->actions)
+            markRemoved(running);
     }
-    if (!_updating) dropFinishedEntries();
+    if (!_updating)
+        dropFinishedEntries();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const Entry* entry = find(target);
-    if (!entry) return nullptr;
+    if (!entry)
+        return nullptr;
     for (const auto& running : entry->actions) {
-        if (!running.removed && running.action->getTag() == tag) return running.action.get();
+        if (!running.removed && running.action->getTag() == tag)
+            return running.action.get();
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const Entry* entry = find(target);
-    if (!entry) return 0;
-    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
-                                             [](const Running& r) { return !r.removed; }));
+    if (!entry)
+        return 0;
+    return static_cast<size_t>(
+        std::count_if(entry->actions.begin(), entry->actions.end(), [](const Running& r) { return !r.removed; }));
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t total = 0;
-    for (const auto& [target, entry] : _byTarget) total += getNumberOfRunningActionsInTarget(target);
+    for (const auto& [target, entry] : _byTarget)
+        total += getNumberOfRunningActionsInTarget(target);
     return total;
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (Entry* entry = find(target)) entry->paused = true;
+    if (Entry* entry = find(target))
+        entry->paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (Entry* entry = find(target)) entry->paused = false;
+    if (Entry* entry = find(target))
+        entry->paused = false;
 }
 
 void ActionManager::update(float dt) {
@@ -104,7 +122,8 @@ void ActionManager::update(float dt) {
     const size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = *_entries[i];
-        if (!entry.paused) stepTarget(entry, dt);
+        if (!entry.paused)
+            stepTarget(entry, dt);
     }
     _updating = false;
     dropFinishedEntries();
@@ -114,11 +133,13 @@ void ActionManager::stepTarget(Entry& entry, float dt) {
     const RefPtr<Node> keepAlive = entry.target;
     const size_t count = entry.actions.size();
     for (size_t i = 0; i < count && !entry.paused; ++i) {
-        if (entry.actions[i].removed || _frames.armedInCurrentFrame(entry.actions[i].armedFrame)) continue;
+        if (entry.actions[i].removed || _frames.armedInCurrentFrame(entry.actions[i].armedFrame))
+            continue;
         const RefPtr<Action> action = entry.actions[i].action;
         action->step(dt);
         // Stepping may have stopped it (or everything) through a callback.
-        if (entry.actions[i].removed) continue;
+        if (entry.actions[i].removed)
+            continue;
         if (action->isDone()) {
             action->stop();
             entry.actions[i].removed = true;

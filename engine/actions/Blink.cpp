@@ -14,13 +14,15 @@ void Blink::startWithTarget(Node* target) {
 }
 
 void Blink::update(float progress) {
-    if (!getTarget() || isDone()) return;
+    if (!getTarget() || isDone())
+        return;
     const float slice = 1.0f / static_cast<float>(_times);
     getTarget()->setVisible(std::fmod(progress, slice) > slice / 2);
 }
 
 void Blink::stop() {
-    if (getTarget()) getTarget()->setVisible(_originalVisible);
+    if (getTarget())
+        getTarget()->setVisible(_originalVisible);
     ActionInterval::stop();
 }
 

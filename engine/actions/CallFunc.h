@@ -17,7 +17,8 @@ protected:
     void execute() override {
         // Keep a copy: the function may stop the action that holds it.
         auto function = _function;
-        if (function) function();
+        if (function)
+            function();
     }
 
 private:

@@ -12,9 +12,12 @@ RefPtr<CardinalSplineTo> CardinalSplineTo::create(float duration, std::vector<Ve
 }
 
 Vec2 CardinalSplineTo::pointAt(const std::vector<Vec2>& points, float tension, float progress) {
-    if (points.empty()) return {};
-    if (points.size() == 1 || progress <= 0) return points.front();
-    if (progress >= 1) return points.back();
+    if (points.empty())
+        return {};
+    if (points.size() == 1 || progress <= 0)
+        return points.front();
+    if (progress >= 1)
+        return points.back();
 
     const size_t segments = points.size() - 1;
     const float scaled = progress * static_cast<float>(segments);
@@ -37,7 +40,8 @@ Vec2 CardinalSplineTo::pointAt(const std::vector<Vec2>& points, float tension, f
 }
 
 void CardinalSplineTo::update(float progress) {
-    if (getTarget()) getTarget()->setPosition(pointAt(_points, _tension, progress));
+    if (getTarget())
+        getTarget()->setPosition(pointAt(_points, _tension, progress));
 }
 
 } // namespace engine

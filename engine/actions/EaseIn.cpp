@@ -4,8 +4,6 @@
 
 namespace engine {
 
-float EaseIn::ease(float t) const {
-    return std::pow(t, _rate);
-}
+float EaseIn::ease(float t) const { return std::pow(t, _rate); }
 
 } // namespace engine

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-float EaseOut::ease(float t) const {
-    return std::pow(t, 1.0f / _rate);
-}
+float EaseOut::ease(float t) const { return std::pow(t, 1.0f / _rate); }
 
 } // namespace engine

@@ -14,7 +14,8 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float progress) {
-    if (!getTarget()) return;
+    if (!getTarget())
+        return;
     const float value = _start + (static_cast<float>(_end) - _start) * progress;
     getTarget()->setOpacity(static_cast<uint8_t>(std::lround(value)));
 }

@@ -12,7 +12,8 @@ public:
 
 protected:
     void execute() override {
-        if (getTarget()) getTarget()->setVisible(false);
+        if (getTarget())
+            getTarget()->setVisible(false);
     }
 
 private:

@@ -12,7 +12,8 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float progress) {
-    if (getTarget()) getTarget()->setPosition(_start + _delta * progress);
+    if (getTarget())
+        getTarget()->setPosition(_start + _delta * progress);
 }
 
 } // namespace engine

@@ -11,7 +11,8 @@ RefPtr<OrbitCamera> OrbitCamera::create(float duration, float, float, float angl
 
 void OrbitCamera::update(float progress) {
     Node* target = getTarget();
-    if (!target) return;
+    if (!target)
+        return;
     const Vec3 now = target->getRotation3D();
     target->setRotation3D({_angleX + _deltaAngleX * progress, _angleZ + _deltaAngleZ * progress, now.z});
 }

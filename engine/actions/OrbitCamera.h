@@ -9,8 +9,8 @@ namespace engine {
 // the radius does not change a flat picture and is kept only for the call's shape.
 class OrbitCamera : public ActionInterval {
 public:
-    static RefPtr<OrbitCamera> create(float duration, float radius, float deltaRadius, float angleZ,
-                                      float deltaAngleZ, float angleX, float deltaAngleX);
+    static RefPtr<OrbitCamera> create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+                                      float angleX, float deltaAngleX);
     OrbitCamera* clone() const override {
         return new OrbitCamera(getDuration(), _angleZ, _deltaAngleZ, _angleX, _deltaAngleX);
     }

@@ -13,7 +13,8 @@ public:
 
 protected:
     void execute() override {
-        if (getTarget()) getTarget()->removeFromParentAndCleanup(true);
+        if (getTarget())
+            getTarget()->removeFromParentAndCleanup(true);
     }
 
 private:

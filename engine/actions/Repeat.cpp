@@ -14,7 +14,8 @@ Repeat::Repeat(RefPtr<FiniteTimeAction> action, unsigned times)
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _completed = 0;
-    if (_times > 0) _inner->startWithTarget(target);
+    if (_times > 0)
+        _inner->startWithTarget(target);
 }
 
 void Repeat::update(float progress) {
@@ -23,13 +24,16 @@ void Repeat::update(float progress) {
     while (_completed < reached && getTarget()) {
         _inner->update(1);
         _inner->stop();
-        if (++_completed < _times) _inner->startWithTarget(getTarget());
+        if (++_completed < _times)
+            _inner->startWithTarget(getTarget());
     }
-    if (_completed < _times && getTarget()) _inner->update(rounds - static_cast<float>(_completed));
+    if (_completed < _times && getTarget())
+        _inner->update(rounds - static_cast<float>(_completed));
 }
 
 void Repeat::stop() {
-    if (_completed < _times) _inner->stop();
+    if (_completed < _times)
+        _inner->stop();
     ActionInterval::stop();
 }
 

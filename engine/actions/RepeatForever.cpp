@@ -18,7 +18,8 @@ void RepeatForever::step(float dt) {
         const float overflow = _inner->getElapsed() - _inner->getDuration();
         _inner->stop();
         _inner->startWithTarget(getTarget());
-        if (overflow <= 0 || _inner->getDuration() <= 0) break;
+        if (overflow <= 0 || _inner->getDuration() <= 0)
+            break;
         _inner->step(overflow);
     }
 }

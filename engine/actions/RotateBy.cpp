@@ -14,7 +14,8 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float progress) {
-    if (getTarget()) getTarget()->setRotation(_start + _delta * progress);
+    if (getTarget())
+        getTarget()->setRotation(_start + _delta * progress);
 }
 
 } // namespace engine

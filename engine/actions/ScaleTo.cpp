@@ -15,7 +15,8 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float progress) {
-    if (!getTarget()) return;
+    if (!getTarget())
+        return;
     getTarget()->setScale(_startX + (_endX - _startX) * progress, _startY + (_endY - _startY) * progress);
 }
 

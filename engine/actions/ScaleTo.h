@@ -14,7 +14,10 @@ public:
 
 protected:
     ScaleTo(float duration, float endX, float endY) : ActionInterval(duration), _endX(endX), _endY(endY) {}
-    void setEnd(float x, float y) { _endX = x; _endY = y; }
+    void setEnd(float x, float y) {
+        _endX = x;
+        _endY = y;
+    }
     float _startX = 1;
     float _startY = 1;
 

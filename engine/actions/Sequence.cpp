@@ -6,7 +6,8 @@ namespace {
 
 float totalDuration(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
     float total = 0;
-    for (const auto& a : actions) total += a->getDuration();
+    for (const auto& a : actions)
+        total += a->getDuration();
     return total;
 }
 
@@ -27,7 +28,8 @@ Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
 
 Sequence* Sequence::clone() const {
     std::vector<RefPtr<FiniteTimeAction>> copies;
-    for (const auto& a : _actions) copies.emplace_back(a->clone());
+    for (const auto& a : _actions)
+        copies.emplace_back(a->clone());
     return new Sequence(std::move(copies));
 }
 
@@ -39,7 +41,8 @@ void Sequence::startWithTarget(Node* target) {
 
 void Sequence::finishCurrent() {
     RefPtr<FiniteTimeAction> action = _actions[_current];
-    if (!_currentStarted) action->startWithTarget(getTarget());
+    if (!_currentStarted)
+        action->startWithTarget(getTarget());
     action->update(1);
     action->stop();
     ++_current;
@@ -66,7 +69,8 @@ void Sequence::update(float progress) {
 }
 
 void Sequence::stop() {
-    if (_currentStarted && _current < _actions.size()) _actions[_current]->stop();
+    if (_currentStarted && _current < _actions.size())
+        _actions[_current]->stop();
     ActionInterval::stop();
 }
 

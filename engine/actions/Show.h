@@ -12,7 +12,8 @@ public:
 
 protected:
     void execute() override {
-        if (getTarget()) getTarget()->setVisible(true);
+        if (getTarget())
+            getTarget()->setVisible(true);
     }
 
 private:

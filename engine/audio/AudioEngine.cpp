@@ -16,16 +16,12 @@ std::unique_ptr<AudioEngine>& installedBackend() {
 
 } // namespace
 
-AudioEngine& AudioEngine::getInstance() {
-    return *installedBackend();
-}
+AudioEngine& AudioEngine::getInstance() { return *installedBackend(); }
 
 void AudioEngine::install(std::unique_ptr<AudioEngine> backend) {
     installedBackend() = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
 }
 
-float AudioEngine::clampVolume(float volume) {
-    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-}
+float AudioEngine::clampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
 } // namespace engine

@@ -12,9 +12,7 @@ RecordingAudioBackend& RecordingAudioBackend::install() {
     return installed;
 }
 
-void RecordingAudioBackend::preloadEffect(const std::string& file) {
-    _preloads.push_back(file);
-}
+void RecordingAudioBackend::preloadEffect(const std::string& file) { _preloads.push_back(file); }
 
 int RecordingAudioBackend::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     const StartedSound sound{file, loop, pitch, pan, gain, ++_lastId, false};
@@ -23,17 +21,11 @@ int RecordingAudioBackend::playEffect(const std::string& file, bool loop, float 
     return sound.id;
 }
 
-void RecordingAudioBackend::stopEffect(int id) {
-    _stoppedIds.push_back(id);
-}
+void RecordingAudioBackend::stopEffect(int id) { _stoppedIds.push_back(id); }
 
-void RecordingAudioBackend::stopAllEffects() {
-    ++_stopAllCount;
-}
+void RecordingAudioBackend::stopAllEffects() { ++_stopAllCount; }
 
-void RecordingAudioBackend::unloadEffect(const std::string& file) {
-    _unloads.push_back(file);
-}
+void RecordingAudioBackend::unloadEffect(const std::string& file) { _unloads.push_back(file); }
 
 void RecordingAudioBackend::playBackgroundMusic(const std::string& file, bool loop) {
     _music = file;

@@ -18,17 +18,11 @@ namespace {
 
 constexpr int kChannels = 32;
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-}
+int mixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
-Uint8 panLevel(float level) {
-    return static_cast<Uint8>(std::lround(std::clamp(level, 0.0f, 1.0f) * 255));
-}
+Uint8 panLevel(float level) { return static_cast<Uint8>(std::lround(std::clamp(level, 0.0f, 1.0f) * 255)); }
 
-std::string resolve(const std::string& file) {
-    return FileUtils::getInstance().fullPathForFilename(file);
-}
+std::string resolve(const std::string& file) { return FileUtils::getInstance().fullPathForFilename(file); }
 
 } // namespace
 
@@ -46,40 +40,44 @@ struct SdlMixerAudioBackend::Mixer {
     ~Mixer() {
         Mix_HaltChannel(-1);
         freeMusic();
-        for (const auto& entry : chunks) Mix_FreeChunk(entry.second);
+        for (const auto& entry : chunks)
+            Mix_FreeChunk(entry.second);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     Mix_Chunk* chunk(const std::string& file) {
-        if (const auto found = chunks.find(file); found != chunks.end()) return found->second;
+        if (const auto found = chunks.find(file); found != chunks.end())
+            return found->second;
         const std::string path = resolve(file);
         Mix_Chunk* loaded = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-        if (loaded) chunks.emplace(file, loaded);
+        if (loaded)
+            chunks.emplace(file, loaded);
         return loaded;
     }
 
     int channelOf(int id) const {
-        if (id <= 0) return -1;
+        if (id <= 0)
+            return -1;
         const auto found = std::find(channelIds.begin(), channelIds.end(), id);
         const int channel = static_cast<int>(found - channelIds.begin());
         return found != channelIds.end() && Mix_Playing(channel) ? channel : -1;
     }
 
-    void applyEffectVolume(int channel) {
-        Mix_Volume(channel, mixerVolume(effectsVolume * channelGains[channel]));
-    }
+    void applyEffectVolume(int channel) { Mix_Volume(channel, mixerVolume(effectsVolume * channelGains[channel])); }
 
     void freeMusic() {
         Mix_HaltMusic();
-        if (music) Mix_FreeMusic(music);
+        if (music)
+            Mix_FreeMusic(music);
         music = nullptr;
     }
 };
 
 std::unique_ptr<AudioEngine> SdlMixerAudioBackend::create() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return nullptr;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         Mix_Quit();
@@ -94,15 +92,15 @@ SdlMixerAudioBackend::SdlMixerAudioBackend(std::unique_ptr<Mixer> mixer) : _mixe
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() = default;
 
-void SdlMixerAudioBackend::preloadEffect(const std::string& file) {
-    _mixer->chunk(file);
-}
+void SdlMixerAudioBackend::preloadEffect(const std::string& file) { _mixer->chunk(file); }
 
 int SdlMixerAudioBackend::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     Mix_Chunk* chunk = _mixer->chunk(file);
-    if (!chunk) return -1;
+    if (!chunk)
+        return -1;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) return -1;
+    if (channel < 0 || channel >= kChannels)
+        return -1;
     _mixer->channelIds[channel] = ++_mixer->lastId;
     _mixer->channelGains[channel] = clampVolume(gain);
     _mixer->applyEffectVolume(channel);
@@ -111,16 +109,16 @@ int SdlMixerAudioBackend::playEffect(const std::string& file, bool loop, float p
 }
 
 void SdlMixerAudioBackend::stopEffect(int id) {
-    if (const int channel = _mixer->channelOf(id); channel >= 0) Mix_HaltChannel(channel);
+    if (const int channel = _mixer->channelOf(id); channel >= 0)
+        Mix_HaltChannel(channel);
 }
 
-void SdlMixerAudioBackend::stopAllEffects() {
-    Mix_HaltChannel(-1);
-}
+void SdlMixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& file) {
     const auto found = _mixer->chunks.find(file);
-    if (found == _mixer->chunks.end()) return;
+    if (found == _mixer->chunks.end())
+        return;
     // Freeing a chunk halts the channels that play it.
     Mix_FreeChunk(found->second);
     _mixer->chunks.erase(found);
@@ -129,38 +127,33 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& file) {
 void SdlMixerAudioBackend::playBackgroundMusic(const std::string& file, bool loop) {
     _mixer->freeMusic();
     const std::string path = resolve(file);
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     _mixer->music = Mix_LoadMUS(path.c_str());
-    if (!_mixer->music) return;
+    if (!_mixer->music)
+        return;
     Mix_VolumeMusic(mixerVolume(_mixer->musicVolume));
     Mix_PlayMusic(_mixer->music, loop ? -1 : 1);
 }
 
-void SdlMixerAudioBackend::stopBackgroundMusic() {
-    _mixer->freeMusic();
-}
+void SdlMixerAudioBackend::stopBackgroundMusic() { _mixer->freeMusic(); }
 
-bool SdlMixerAudioBackend::isBackgroundMusicPlaying() const {
-    return Mix_PlayingMusic() != 0;
-}
+bool SdlMixerAudioBackend::isBackgroundMusicPlaying() const { return Mix_PlayingMusic() != 0; }
 
 void SdlMixerAudioBackend::setBackgroundMusicVolume(float volume) {
     _mixer->musicVolume = clampVolume(volume);
     Mix_VolumeMusic(mixerVolume(_mixer->musicVolume));
 }
 
-float SdlMixerAudioBackend::getBackgroundMusicVolume() const {
-    return _mixer->musicVolume;
-}
+float SdlMixerAudioBackend::getBackgroundMusicVolume() const { return _mixer->musicVolume; }
 
 void SdlMixerAudioBackend::setEffectsVolume(float volume) {
     _mixer->effectsVolume = clampVolume(volume);
-    for (int channel = 0; channel < kChannels; ++channel) _mixer->applyEffectVolume(channel);
+    for (int channel = 0; channel < kChannels; ++channel)
+        _mixer->applyEffectVolume(channel);
 }
 
-float SdlMixerAudioBackend::getEffectsVolume() const {
-    return _mixer->effectsVolume;
-}
+float SdlMixerAudioBackend::getEffectsVolume() const { return _mixer->effectsVolume; }
 
 } // namespace engine
 
@@ -168,9 +161,7 @@ float SdlMixerAudioBackend::getEffectsVolume() const {
 
 namespace engine {
 
-std::unique_ptr<AudioEngine> SdlMixerAudioBackend::create() {
-    return nullptr;
-}
+std::unique_ptr<AudioEngine> SdlMixerAudioBackend::create() { return nullptr; }
 
 } // namespace engine
 

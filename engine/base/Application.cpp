@@ -10,7 +10,8 @@ Application::Application() {
 }
 
 Application::~Application() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance == this)
+        _instance = nullptr;
 }
 
 } // namespace engine

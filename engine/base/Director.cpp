@@ -28,7 +28,8 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::switchToNextScene() {
-    if (!_next) return;
+    if (!_next)
+        return;
     RefPtr<Scene> old = std::move(_running);
     _running = std::move(_next);
     _next.reset();
@@ -43,19 +44,19 @@ void Director::switchToNextScene() {
 
 void Director::setGameView(GameView* view) {
     _view = RefPtr<GameView>(view);
-    if (view) _frameSize = view->getFrameSize();
+    if (view)
+        _frameSize = view->getFrameSize();
 }
 
 void Director::setFrameSize(const Size& pixels) {
     _frameSize = pixels;
-    if (_view) _view->setFrameSize(pixels);
+    if (_view)
+        _view->setFrameSize(pixels);
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) { _designSize = {width, height}; }
 
-float Director::getViewScale() const {
-    return _designSize.height > 0 ? _frameSize.height / _designSize.height : 1.0f;
-}
+float Director::getViewScale() const { return _designSize.height > 0 ? _frameSize.height / _designSize.height : 1.0f; }
 
 Size Director::getVisibleSize() const {
     const float scale = getViewScale();
@@ -68,7 +69,8 @@ Vec2 Director::convertFramePointToDesign(const Vec2& framePoint) const {
 }
 
 void Director::startAnimation() {
-    if (_animating) return;
+    if (_animating)
+        return;
     _animating = true;
     // The stopped time does not count: pending timers continue where they were.
     _lastFrameTime = _clock->now();
@@ -80,7 +82,8 @@ void Director::setClock(std::unique_ptr<Clock> clock) {
 }
 
 void Director::mainLoop() {
-    if (!_animating) return;
+    if (!_animating)
+        return;
     const double now = _clock->now();
     const auto dt = static_cast<float>(std::max(0.0, now - _lastFrameTime));
     _lastFrameTime = now;
@@ -91,7 +94,8 @@ void Director::mainLoop() {
     switchToNextScene();
     _scheduler.endFrame();
     ++_totalFrames;
-    if (_drawHandler && _running) _drawHandler(*_running);
+    if (_drawHandler && _running)
+        _drawHandler(*_running);
 }
 
 void Director::reset() {

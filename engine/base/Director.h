@@ -27,9 +27,13 @@ public:
     void runWithScene(Scene* scene) { replaceScene(scene); }
     void replaceScene(Scene* scene);
     template <class T>
-    void replaceScene(const RefPtr<T>& scene) { replaceScene(static_cast<Scene*>(scene.get())); }
+    void replaceScene(const RefPtr<T>& scene) {
+        replaceScene(static_cast<Scene*>(scene.get()));
+    }
     template <class T>
-    void runWithScene(const RefPtr<T>& scene) { replaceScene(static_cast<Scene*>(scene.get())); }
+    void runWithScene(const RefPtr<T>& scene) {
+        replaceScene(static_cast<Scene*>(scene.get()));
+    }
     Scene* getRunningScene() const { return _running.get(); }
     // The scene chosen to run next, or null when none is pending.
     Scene* getNextScene() const { return _next.get(); }

@@ -15,13 +15,16 @@ using DrawOrder = std::unordered_map<const Node*, size_t>;
 void numberInDrawOrder(const Node* node, DrawOrder& order) {
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i].get(), order);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i].get(), order);
     order.emplace(node, order.size());
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), order);
+    for (; i < children.size(); ++i)
+        numberInDrawOrder(children[i].get(), order);
 }
 
 const Node* rootOf(const Node* node) {
-    while (node->getParent()) node = node->getParent();
+    while (node->getParent())
+        node = node->getParent();
     return node;
 }
 
@@ -46,7 +49,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(RefPtr<EventListenerTouc
 }
 
 void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* listener) {
-    if (!listener || !listener->_registered) return;
+    if (!listener || !listener->_registered)
+        return;
     listener->_registered = false;
     listener->_node = nullptr;
     std::erase_if(_listeners, [listener](const auto& l) { return l.get() == listener; });
@@ -55,9 +59,11 @@ void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* listener) 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
     std::vector<RefPtr<EventListenerTouchOneByOne>> gone;
     for (const auto& l : _listeners) {
-        if (l->_node == node) gone.push_back(l);
+        if (l->_node == node)
+            gone.push_back(l);
     }
-    for (const auto& l : gone) removeEventListener(l.get());
+    for (const auto& l : gone)
+        removeEventListener(l.get());
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -72,13 +78,15 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(const Node* node) {
     for (const auto& l : _listeners) {
-        if (l->_node == node) l->_paused = true;
+        if (l->_node == node)
+            l->_paused = true;
     }
 }
 
 void EventDispatcher::resumeEventListenersForTarget(const Node* node) {
     for (const auto& l : _listeners) {
-        if (l->_node == node) l->_paused = false;
+        if (l->_node == node)
+            l->_paused = false;
     }
 }
 
@@ -93,7 +101,8 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedListener
         } else {
             graph.push_back(l);
             const Node* root = rootOf(l->_node);
-            if (!drawOrder.count(root)) numberInDrawOrder(root, drawOrder);
+            if (!drawOrder.count(root))
+                numberInDrawOrder(root, drawOrder);
         }
     }
     auto byPriority = [](const auto& a, const auto& b) { return a->_fixedPriority < b->_fixedPriority; };
@@ -108,7 +117,8 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedListener
 }
 
 void EventDispatcher::dispatchTouch(Phase phase, int touchId, const Vec2& location) {
-    if (!_enabled) return;
+    if (!_enabled)
+        return;
     if (phase == Phase::Began) {
         begin(touchId, location);
     } else {
@@ -122,17 +132,22 @@ void EventDispatcher::begin(int touchId, const Vec2& location) {
     auto& claims = _claims[touchId];
     claims.clear();
     for (const auto& l : orderedListeners()) {
-        if (!l->_registered || l->_paused || !l->_enabled || !l->onTouchBegan) continue;
-        if (l->_node && !l->_node->isRunning()) continue;
-        if (!l->onTouchBegan(touch)) continue;
+        if (!l->_registered || l->_paused || !l->_enabled || !l->onTouchBegan)
+            continue;
+        if (l->_node && !l->_node->isRunning())
+            continue;
+        if (!l->onTouchBegan(touch))
+            continue;
         claims.push_back(l);
-        if (l->_swallow) break;
+        if (l->_swallow)
+            break;
     }
 }
 
 void EventDispatcher::follow(Phase phase, int touchId, const Vec2& location) {
     auto touchIt = _touches.find(touchId);
-    if (touchIt == _touches.end()) return;
+    if (touchIt == _touches.end())
+        return;
     // Keep the touch alive through the handlers even if a handler starts a new touch.
     std::unique_ptr<Touch> finishing;
     Touch* touch = touchIt->second.get();
@@ -144,11 +159,13 @@ void EventDispatcher::follow(Phase phase, int touchId, const Vec2& location) {
         _claims.erase(touchId);
     }
     for (const auto& l : owners) {
-        if (!l->_registered || l->_paused) continue;
+        if (!l->_registered || l->_paused)
+            continue;
         const auto& handler = phase == Phase::Moved   ? l->onTouchMoved
                               : phase == Phase::Ended ? l->onTouchEnded
                                                       : l->onTouchCancelled;
-        if (handler) handler(touch);
+        if (handler)
+            handler(touch);
     }
 }
 

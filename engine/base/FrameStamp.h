@@ -8,7 +8,10 @@ namespace engine {
 // they start counting time in the next frame only.
 class FrameStamp {
 public:
-    void begin() { ++_frame; _inFrame = true; }
+    void begin() {
+        ++_frame;
+        _inFrame = true;
+    }
     void end() { _inFrame = false; }
 
     // The stamp to store when arming: the current frame inside a frame, the previous one between frames.

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <numbers>
 #include <typeinfo>
@@ -30,7 +30,8 @@ RefPtr<Node> Node::create() { return RefPtr<Node>(new Node()); }
 Node::Node() = default;
 
 Node::~Node() {
-    for (auto& child : _children) child->_parent = nullptr;
+    for (auto& child : _children)
+        child->_parent = nullptr;
     Director& director = Director::getInstance();
     director.getScheduler().unscheduleAllForTarget(this);
     director.getActionManager().removeAllActionsFromTarget(this);
@@ -42,12 +43,14 @@ Node::~Node() {
 void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child) child->_tag = tag;
+    if (child)
+        child->_tag = tag;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child) child->_name = name;
+    if (child)
+        child->_name = name;
     addChild(child, localZOrder);
 }
 
@@ -55,7 +58,8 @@ void Node::addChild(Node* child, int localZOrder) {
     assert(child && "adding a null child");
     assert(child->_parent == nullptr && "a node has one parent");
     assert(child != this);
-    if (!child || child->_parent) return;
+    if (!child || child->_parent)
+        return;
     child->_localZOrder = localZOrder;
     insertChild(child);
     child->_parent = this;
@@ -74,21 +78,24 @@ void Node::insertChild(Node* child) {
 
 size_t Node::indexOfChild(const Node* child) const {
     for (size_t i = 0; i < _children.size(); ++i) {
-        if (_children[i].get() == child) return i;
+        if (_children[i].get() == child)
+            return i;
     }
     return _children.size();
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (const auto& child : _children) {
-        if (child->_tag == tag) return child.get();
+        if (child->_tag == tag)
+            return child.get();
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (const auto& child : _children) {
-        if (child->_name == name) return child.get();
+        if (child->_name == name)
+            return child.get();
     }
     return nullptr;
 }
@@ -104,17 +111,20 @@ std::string Node::getDescription() const {
 
 Scene* Node::getScene() const {
     const Node* node = this;
-    while (node->_parent) node = node->_parent;
+    while (node->_parent)
+        node = node->_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (_parent) _parent->removeChild(this, cleanup);
+    if (_parent)
+        _parent->removeChild(this, cleanup);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     const size_t index = indexOfChild(child);
-    if (index < _children.size()) detachChild(index, cleanup);
+    if (index < _children.size())
+        detachChild(index, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
@@ -122,16 +132,20 @@ void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(t
 void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!_children.empty()) detachChild(_children.size() - 1, cleanup);
+    while (!_children.empty())
+        detachChild(_children.size() - 1, cleanup);
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
     RefPtr<Node> child = _children[index];
-    if (_running) child->onExit();
-    if (cleanup) child->cleanup();
+    if (_running)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
     // onExit may have changed the list; find the child again.
     const size_t now = indexOfChild(child.get());
-    if (now < _children.size()) _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(now));
+    if (now < _children.size())
+        _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(now));
     child->_parent = nullptr;
 }
 
@@ -145,7 +159,8 @@ void Node::setLocalZOrder(int z) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     const size_t index = indexOfChild(child);
-    if (index >= _children.size()) return;
+    if (index >= _children.size())
+        return;
     RefPtr<Node> keep = _children[index];
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
     child->_localZOrder = localZOrder;
@@ -195,7 +210,8 @@ AffineTransform Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform().concat(t);
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = p->getNodeToParentTransform().concat(t);
     return t;
 }
 
@@ -222,18 +238,21 @@ Rect Node::getWorldBoundingBox() const {
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->_parent) {
-        if (!n->_visible) return false;
+        if (!n->_visible)
+            return false;
     }
     return true;
 }
 
 uint8_t Node::getDisplayedOpacity() const {
-    if (!_parent || !_parent->_cascadeOpacity) return _opacity;
+    if (!_parent || !_parent->_cascadeOpacity)
+        return _opacity;
     return static_cast<uint8_t>(_opacity * _parent->getDisplayedOpacity() / 255);
 }
 
 Color3B Node::getDisplayedColor() const {
-    if (!_parent || !_parent->_cascadeColor) return _color;
+    if (!_parent || !_parent->_cascadeColor)
+        return _color;
     const Color3B p = _parent->getDisplayedColor();
     return {static_cast<uint8_t>(_color.r * p.r / 255), static_cast<uint8_t>(_color.g * p.g / 255),
             static_cast<uint8_t>(_color.b * p.b / 255)};
@@ -243,25 +262,29 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::onEnter() {
     _running = true;
-    for (const auto& child : std::vector<RefPtr<Node>>(_children)) child->onEnter();
+    for (const auto& child : std::vector<RefPtr<Node>>(_children))
+        child->onEnter();
     resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    for (const auto& child : std::vector<RefPtr<Node>>(_children)) child->onEnterTransitionDidFinish();
+    for (const auto& child : std::vector<RefPtr<Node>>(_children))
+        child->onEnterTransitionDidFinish();
 }
 
 void Node::onExit() {
     pause();
     _running = false;
-    for (const auto& child : std::vector<RefPtr<Node>>(_children)) child->onExit();
+    for (const auto& child : std::vector<RefPtr<Node>>(_children))
+        child->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
-    for (const auto& child : std::vector<RefPtr<Node>>(_children)) child->cleanup();
+    for (const auto& child : std::vector<RefPtr<Node>>(_children))
+        child->cleanup();
 }
 
 void Node::pause() {

@@ -137,7 +137,10 @@ public:
     // Actions
     Action* runAction(Action* action);
     template <class T>
-    T* runAction(const RefPtr<T>& action) { runAction(static_cast<Action*>(action.get())); return action.get(); }
+    T* runAction(const RefPtr<T>& action) {
+        runAction(static_cast<Action*>(action.get()));
+        return action.get();
+    }
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);

@@ -15,7 +15,8 @@ public:
     void retain() { ++_referenceCount; }
     void release() {
         assert(_referenceCount > 0);
-        if (--_referenceCount == 0) delete this;
+        if (--_referenceCount == 0)
+            delete this;
     }
     int getReferenceCount() const { return _referenceCount; }
 
@@ -34,16 +35,25 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    explicit RefPtr(T* p) : _ptr(p) { if (_ptr) _ptr->retain(); }
+    explicit RefPtr(T* p) : _ptr(p) {
+        if (_ptr)
+            _ptr->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o._ptr) {}
     RefPtr(RefPtr&& o) noexcept : _ptr(std::exchange(o._ptr, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(static_cast<T*>(o.get())) {}
     template <class U>
     RefPtr(RefPtr<U>&& o) noexcept : _ptr(o.detach()) {}
-    ~RefPtr() { if (_ptr) _ptr->release(); }
+    ~RefPtr() {
+        if (_ptr)
+            _ptr->release();
+    }
 
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(_ptr, o._ptr); return *this; }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(_ptr, o._ptr);
+        return *this;
+    }
 
     T* get() const { return _ptr; }
     T* operator->() const { return _ptr; }
@@ -62,7 +72,9 @@ private:
 };
 
 template <class T, class U>
-bool operator==(const RefPtr<T>& a, const U* b) { return a.get() == b; }
+bool operator==(const RefPtr<T>& a, const U* b) {
+    return a.get() == b;
+}
 
 // Wraps a freshly allocated object; the usual body of a create() function.
 template <class T, class... Args>

@@ -45,12 +45,14 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
         Timer{target, key, std::move(callback), interval, delay, repeat, 0, 0, false, armingFrame()});
     _timers.push_back(timer);
     _timerIndex.emplace(TimerKey{target, key}, timer);
-    if (paused) _paused.insert(target);
+    if (paused)
+        _paused.insert(target);
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     auto found = _timerIndex.find({target, key});
-    if (found == _timerIndex.end()) return;
+    if (found == _timerIndex.end())
+        return;
     found->second->cancelled = true;
     _timerIndex.erase(found);
     _needsCompact = true;
@@ -62,7 +64,8 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 void Scheduler::unscheduleAllTimersForTarget(const void* target) {
     for (auto& timer : _timers) {
-        if (timer->target != target || timer->cancelled) continue;
+        if (timer->target != target || timer->cancelled)
+            continue;
         timer->cancelled = true;
         _timerIndex.erase({target, timer->key});
         _needsCompact = true;
@@ -71,13 +74,16 @@ void Scheduler::unscheduleAllTimersForTarget(const void* target) {
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback callback) {
     for (auto& entry : _updates) {
-        if (entry->target == target && !entry->cancelled) return;
+        if (entry->target == target && !entry->cancelled)
+            return;
     }
-    auto entry = std::make_shared<UpdateEntry>(UpdateEntry{target, priority, std::move(callback), false, armingFrame()});
+    auto entry =
+        std::make_shared<UpdateEntry>(UpdateEntry{target, priority, std::move(callback), false, armingFrame()});
     auto position = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                      [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
     _updates.insert(position, entry);
-    if (paused) _paused.insert(target);
+    if (paused)
+        _paused.insert(target);
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
@@ -96,12 +102,15 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& timer : _timers) timer->cancelled = true;
-    for (auto& entry : _updates) entry->cancelled = true;
+    for (auto& timer : _timers)
+        timer->cancelled = true;
+    for (auto& entry : _updates)
+        entry->cancelled = true;
     _timerIndex.clear();
     _paused.clear();
     _needsCompact = true;
-    if (!_stamp.inFrame()) compact();
+    if (!_stamp.inFrame())
+        compact();
 }
 
 void Scheduler::pauseTarget(const void* target) { _paused.insert(target); }
@@ -123,7 +132,8 @@ void Scheduler::runUpdates(float dt) {
     // Entries added while updating wait for the next frame.
     const auto snapshot = _updates;
     for (const auto& entry : snapshot) {
-        if (entry->cancelled || armedThisFrame(entry->armedFrame) || isTargetPaused(entry->target)) continue;
+        if (entry->cancelled || armedThisFrame(entry->armedFrame) || isTargetPaused(entry->target))
+            continue;
         entry->callback(dt);
     }
 }
@@ -132,7 +142,8 @@ void Scheduler::runTimers(float dt) {
     const size_t count = _timers.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<Timer> timer = _timers[i];
-        if (timer->cancelled || armedThisFrame(timer->armedFrame) || isTargetPaused(timer->target)) continue;
+        if (timer->cancelled || armedThisFrame(timer->armedFrame) || isTargetPaused(timer->target))
+            continue;
         fire(*timer, dt);
     }
 }
@@ -141,20 +152,23 @@ void Scheduler::fire(Timer& timer, float dt) {
     timer.elapsed += dt;
     const bool waitingForDelay = timer.delay > 0 && timer.fired == 0;
     const double due = waitingForDelay ? timer.delay : timer.interval;
-    if (timer.elapsed + kEpsilon < due) return;
+    if (timer.elapsed + kEpsilon < due)
+        return;
 
     const float sinceLast = static_cast<float>(timer.elapsed);
     timer.elapsed = timer.interval > 0 ? std::max(0.0, timer.elapsed - due) : 0.0;
     ++timer.fired;
     const bool last = timer.repeat != REPEAT_FOREVER && timer.fired > timer.repeat;
-    if (last) unschedule(timer.key, timer.target);
+    if (last)
+        unschedule(timer.key, timer.target);
     // The callback may re-arm or cancel this very key; copy it so it outlives the timer.
     Callback callback = timer.callback;
     callback(sinceLast);
 }
 
 void Scheduler::compact() {
-    if (!_needsCompact) return;
+    if (!_needsCompact)
+        return;
     _needsCompact = false;
     std::erase_if(_timers, [](const auto& t) { return t->cancelled; });
     std::erase_if(_updates, [](const auto& e) { return e->cancelled; });

@@ -22,8 +22,8 @@ public:
 
     // Fires every `interval` seconds (every frame for 0), first after `delay` when given, in
     // all 1 + `repeat` times. Re-arming an armed key only changes its interval.
-    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
     void schedule(Callback callback, const void* target, float interval, bool paused, const std::string& key) {
         schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0, paused, key);
     }

@@ -13,7 +13,8 @@ void TaskQueue::drain() {
         std::lock_guard lock(_mutex);
         batch.swap(_tasks);
     }
-    for (auto& task : batch) task();
+    for (auto& task : batch)
+        task();
 }
 
 size_t TaskQueue::pending() const {

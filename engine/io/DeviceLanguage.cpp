@@ -17,7 +17,8 @@ std::string& overrideCode() {
 
 std::string firstListEntry(const std::string& list) {
     const size_t start = list.find_first_not_of(':');
-    if (start == std::string::npos) return "";
+    if (start == std::string::npos)
+        return "";
     return list.substr(start, list.find(':', start) - start);
 }
 
@@ -29,21 +30,24 @@ std::string lowerCase(std::string text) {
 std::string environmentLocale() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value && *value) return value;
+        if (value && *value)
+            return value;
     }
     return "";
 }
 
 std::string codeOrFallback(const std::string& locale) {
     const std::string code = DeviceLanguage::codeFromLocale(locale);
-    if (code.empty() || code == "c" || code == "posix") return kFallbackCode;
+    if (code.empty() || code == "c" || code == "posix")
+        return kFallbackCode;
     return code == "cn" ? "zh" : code;
 }
 
 } // namespace
 
 std::string DeviceLanguage::getLanguageCode() {
-    if (!overrideCode().empty()) return overrideCode();
+    if (!overrideCode().empty())
+        return overrideCode();
     return codeOrFallback(environmentLocale());
 }
 

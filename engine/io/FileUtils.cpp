@@ -24,22 +24,26 @@ bool isRegularFile(const fs::path& path) {
 }
 
 std::string withTrailingSlash(std::string path) {
-    if (!path.empty() && path.back() != '/') path += '/';
+    if (!path.empty() && path.back() != '/')
+        path += '/';
     return path;
 }
 
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
-    if (home && *home) return home;
+    if (home && *home)
+        return home;
     const passwd* entry = getpwuid(getuid());
     return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 template <class Container>
 Container readWholeFile(const std::string& fullPath) {
-    if (fullPath.empty()) return {};
+    if (fullPath.empty())
+        return {};
     std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     return Container(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -52,9 +56,7 @@ FileUtils& FileUtils::getInstance() {
 
 FileUtils::FileUtils() : _writablePath(defaultWritablePath()) {}
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) {
-    _searchPaths = std::move(paths);
-}
+void FileUtils::setSearchPaths(std::vector<std::string> paths) { _searchPaths = std::move(paths); }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) {
@@ -65,21 +67,23 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty()) return "";
+    if (filename.empty())
+        return "";
     const fs::path name(filename);
-    if (name.is_absolute()) return isRegularFile(name) ? filename : "";
+    if (name.is_absolute())
+        return isRegularFile(name) ? filename : "";
     // With no search path set, relative names are read from the working folder.
-    if (_searchPaths.empty()) return isRegularFile(name) ? filename : "";
+    if (_searchPaths.empty())
+        return isRegularFile(name) ? filename : "";
     for (const std::string& folder : _searchPaths) {
         const fs::path candidate = fs::path(folder) / name;
-        if (isRegularFile(candidate)) return candidate.string();
+        if (isRegularFile(candidate))
+            return candidate.string();
     }
     return "";
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const {
-    return !fullPathForFilename(filename).empty();
-}
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     return readWholeFile<std::string>(fullPathForFilename(filename));
@@ -89,15 +93,15 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
     return readWholeFile<std::vector<unsigned char>>(fullPathForFilename(filename));
 }
 
-void FileUtils::setWritablePath(const std::string& path) {
-    _writablePath = withTrailingSlash(path);
-}
+void FileUtils::setWritablePath(const std::string& path) { _writablePath = withTrailingSlash(path); }
 
 bool FileUtils::ensureWritablePath() const {
-    if (_writablePath.empty()) return false;
+    if (_writablePath.empty())
+        return false;
     const fs::path folder = fs::path(_writablePath).parent_path();
     std::error_code error;
-    if (fs::is_directory(folder, error)) return true;
+    if (fs::is_directory(folder, error))
+        return true;
     fs::create_directories(folder.parent_path(), error);
     // mkdir rather than create_directories: the mode applies at creation, with no window in
     // which other users could open the folder.
@@ -107,9 +111,11 @@ bool FileUtils::ensureWritablePath() const {
 std::string FileUtils::defaultWritablePath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // Relative values are invalid by the XDG rules and are ignored.
-    if (dataHome && dataHome[0] == '/') return withTrailingSlash(dataHome) + kAppFolder + "/";
+    if (dataHome && dataHome[0] == '/')
+        return withTrailingSlash(dataHome) + kAppFolder + "/";
     const std::string home = homeFolder();
-    if (home.empty()) return "";
+    if (home.empty())
+        return "";
     return withTrailingSlash(home) + ".local/share/" + kAppFolder + "/";
 }
 

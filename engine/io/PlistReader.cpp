@@ -20,7 +20,8 @@ constexpr int kMaxDepth = 64;
 
 std::string_view trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
@@ -38,7 +39,8 @@ ValueMap mapFromDict(const pugi::xml_node& dict, int depth) {
     ValueMap map;
     for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
         const pugi::xml_node value = key.next_sibling();
-        if (!value || std::string_view(value.name()) == "key") continue;
+        if (!value || std::string_view(value.name()) == "key")
+            continue;
         map.insert_or_assign(key.text().get(), valueFromNode(value, depth + 1));
     }
     return map;
@@ -46,20 +48,29 @@ ValueMap mapFromDict(const pugi::xml_node& dict, int depth) {
 
 ValueVector vectorFromArray(const pugi::xml_node& array, int depth) {
     ValueVector vector;
-    for (const pugi::xml_node& item : array.children()) vector.push_back(valueFromNode(item, depth + 1));
+    for (const pugi::xml_node& item : array.children())
+        vector.push_back(valueFromNode(item, depth + 1));
     return vector;
 }
 
 Value valueFromNode(const pugi::xml_node& node, int depth) {
-    if (depth > kMaxDepth) return {};
+    if (depth > kMaxDepth)
+        return {};
     const std::string_view name = node.name();
-    if (name == "dict") return mapFromDict(node, depth);
-    if (name == "array") return vectorFromArray(node, depth);
-    if (name == "string" || name == "date" || name == "data") return std::string(node.text().get());
-    if (name == "integer") return numberFromText<std::int64_t>(node.text().get());
-    if (name == "real") return numberFromText<double>(node.text().get());
-    if (name == "true") return true;
-    if (name == "false") return false;
+    if (name == "dict")
+        return mapFromDict(node, depth);
+    if (name == "array")
+        return vectorFromArray(node, depth);
+    if (name == "string" || name == "date" || name == "data")
+        return std::string(node.text().get());
+    if (name == "integer")
+        return numberFromText<std::int64_t>(node.text().get());
+    if (name == "real")
+        return numberFromText<double>(node.text().get());
+    if (name == "true")
+        return true;
+    if (name == "false")
+        return false;
     return {};
 }
 
@@ -75,7 +86,8 @@ public:
 
     bool expect(char c) {
         skipSpaces();
-        if (_pos >= _text.size() || _text[_pos] != c) return false;
+        if (_pos >= _text.size() || _text[_pos] != c)
+            return false;
         ++_pos;
         return true;
     }
@@ -84,7 +96,8 @@ public:
         skipSpaces();
         const char* end = _text.data() + _text.size();
         const auto [next, error] = std::from_chars(_text.data() + _pos, end, out);
-        if (error != std::errc() || !std::isfinite(out)) return false;
+        if (error != std::errc() || !std::isfinite(out))
+            return false;
         _pos = static_cast<size_t>(next - _text.data());
         return true;
     }
@@ -100,7 +113,8 @@ public:
 
 private:
     void skipSpaces() {
-        while (_pos < _text.size() && std::isspace(static_cast<unsigned char>(_text[_pos]))) ++_pos;
+        while (_pos < _text.size() && std::isspace(static_cast<unsigned char>(_text[_pos])))
+            ++_pos;
     }
 
     std::string_view _text;
@@ -111,16 +125,19 @@ private:
 
 ValueMap PlistReader::readFile(const std::string& filename) {
     const std::string xml = FileUtils::getInstance().getStringFromFile(filename);
-    if (xml.empty()) return refuse(filename, "missing or empty");
+    if (xml.empty())
+        return refuse(filename, "missing or empty");
     return readString(xml, filename);
 }
 
 ValueMap PlistReader::readString(const std::string& xml, const std::string& sourceName) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
-    if (!parsed) return refuse(sourceName, parsed.description());
+    if (!parsed)
+        return refuse(sourceName, parsed.description());
     const pugi::xml_node top = document.child("plist").first_child();
-    if (std::string_view(top.name()) != "dict") return refuse(sourceName, "not a property list of a dictionary");
+    if (std::string_view(top.name()) != "dict")
+        return refuse(sourceName, "not a property list of a dictionary");
     return mapFromDict(top, 0);
 }
 

@@ -50,7 +50,8 @@ std::string columnText(sqlite3_stmt* statement, int index) {
 
 void renameIfPresent(const std::string& from, const std::string& to) {
     std::error_code error;
-    if (std::filesystem::exists(from, error)) std::filesystem::rename(from, to, error);
+    if (std::filesystem::exists(from, error))
+        std::filesystem::rename(from, to, error);
 }
 
 // The write-ahead log and its index belong to the old file; a new store must not replay them.
@@ -67,9 +68,7 @@ class UserDefault::Database {
 public:
     enum class Outcome { Opened, Corrupt, Failed };
 
-    explicit Database(const std::string& path) {
-        _outcome = classify(setUp(path));
-    }
+    explicit Database(const std::string& path) { _outcome = classify(setUp(path)); }
     ~Database() {
         _select.reset();
         _upsert.reset();
@@ -84,7 +83,8 @@ public:
     bool lookUp(const std::string& key, const std::function<void(sqlite3_stmt*)>& onValue) {
         StatementUse use(_select.get());
         bindText(use.get(), 1, key);
-        if (sqlite3_step(use.get()) != SQLITE_ROW) return false;
+        if (sqlite3_step(use.get()) != SQLITE_ROW)
+            return false;
         onValue(use.get());
         return true;
     }
@@ -105,18 +105,21 @@ public:
 private:
     int setUp(const std::string& path) {
         int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) return rc;
+        if (rc != SQLITE_OK)
+            return rc;
         // Another copy of the program may hold the file for a moment; waiting beats failing.
         sqlite3_busy_timeout(_db, 2000);
         // In WAL mode a NORMAL commit survives a crash of the process; only a power loss can
         // drop the latest commits, and never leaves half of one.
-        const char* setup =
-            "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=NORMAL;"
-            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-        if ((rc = sqlite3_exec(_db, setup, nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
-        if ((rc = checkIntegrity()) != SQLITE_OK) return rc;
-        if ((rc = prepare("SELECT value FROM settings WHERE key = ?1", _select)) != SQLITE_OK) return rc;
+        const char* setup = "PRAGMA journal_mode=WAL;"
+                            "PRAGMA synchronous=NORMAL;"
+                            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+        if ((rc = sqlite3_exec(_db, setup, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return rc;
+        if ((rc = checkIntegrity()) != SQLITE_OK)
+            return rc;
+        if ((rc = prepare("SELECT value FROM settings WHERE key = ?1", _select)) != SQLITE_OK)
+            return rc;
         if ((rc = prepare("INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", _upsert)) != SQLITE_OK)
             return rc;
         return prepare("DELETE FROM settings WHERE key = ?1", _delete);
@@ -126,9 +129,11 @@ private:
     int checkIntegrity() {
         Statement check;
         int rc = prepare("PRAGMA quick_check", check);
-        if (rc != SQLITE_OK) return rc;
+        if (rc != SQLITE_OK)
+            return rc;
         rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return rc;
+        if (rc != SQLITE_ROW)
+            return rc;
         return columnText(check.get(), 0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
     }
 
@@ -140,7 +145,8 @@ private:
     }
 
     static Outcome classify(int resultCode) {
-        if (resultCode == SQLITE_OK) return Outcome::Opened;
+        if (resultCode == SQLITE_OK)
+            return Outcome::Opened;
         return isCorruption(resultCode) ? Outcome::Corrupt : Outcome::Failed;
     }
 
@@ -163,9 +169,11 @@ namespace {
 
 // The file to open for `path`; empty when the writable folder cannot be made.
 std::string settingsFile(const std::string& path) {
-    if (!path.empty()) return path;
+    if (!path.empty())
+        return path;
     FileUtils& files = FileUtils::getInstance();
-    if (files.ensureWritablePath()) return files.getWritablePath() + kDefaultFileName;
+    if (files.ensureWritablePath())
+        return files.getWritablePath() + kDefaultFileName;
     std::fprintf(stderr, "UserDefault: cannot create the folder %s\n", files.getWritablePath().c_str());
     return "";
 }
@@ -175,7 +183,8 @@ std::string settingsFile(const std::string& path) {
 bool UserDefault::open(const std::string& path) {
     close();
     const std::string file = settingsFile(path);
-    if (file.empty()) return false;
+    if (file.empty())
+        return false;
     auto database = std::make_unique<Database>(file);
     if (database->outcome() == Database::Outcome::Corrupt) {
         database.reset();
@@ -199,37 +208,40 @@ void UserDefault::close() {
     _path.clear();
 }
 
-bool UserDefault::isOpen() const {
-    return _database != nullptr;
-}
+bool UserDefault::isOpen() const { return _database != nullptr; }
 
 UserDefault::Database* UserDefault::database() {
-    if (!_database && _openOnFirstUse) open();
+    if (!_database && _openOnFirstUse)
+        open();
     return _database.get();
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
     std::string value = defaultValue;
-    if (Database* db = database()) db->lookUp(key, [&](sqlite3_stmt* row) { value = columnText(row, 0); });
+    if (Database* db = database())
+        db->lookUp(key, [&](sqlite3_stmt* row) { value = columnText(row, 0); });
     return value;
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
-    if (Database* db = database()) db->write(key, [&](sqlite3_stmt* s, int index) { bindText(s, index, value); });
+    if (Database* db = database())
+        db->write(key, [&](sqlite3_stmt* s, int index) { bindText(s, index, value); });
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     int value = defaultValue;
     if (Database* db = database()) {
         db->lookUp(key, [&](sqlite3_stmt* row) {
-            if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) value = sqlite3_column_int(row, 0);
+            if (sqlite3_column_type(row, 0) == SQLITE_INTEGER)
+                value = sqlite3_column_int(row, 0);
         });
     }
     return value;
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
-    if (Database* db = database()) db->write(key, [&](sqlite3_stmt* s, int index) { sqlite3_bind_int(s, index, value); });
+    if (Database* db = database())
+        db->write(key, [&](sqlite3_stmt* s, int index) { sqlite3_bind_int(s, index, value); });
 }
 
 bool UserDefault::hasKey(const std::string& key) {
@@ -238,7 +250,8 @@ bool UserDefault::hasKey(const std::string& key) {
 }
 
 void UserDefault::removeKey(const std::string& key) {
-    if (Database* db = database()) db->remove(key);
+    if (Database* db = database())
+        db->remove(key);
 }
 
 } // namespace engine

@@ -89,7 +89,8 @@ const ValueMap& Value::asValueMap() const {
 }
 
 bool Value::operator==(const Value& other) const {
-    if (getType() != other.getType()) return false;
+    if (getType() != other.getType())
+        return false;
     switch (getType()) {
     case Type::Vector: return asValueVector() == other.asValueVector();
     case Type::Map: return asValueMap() == other.asValueMap();

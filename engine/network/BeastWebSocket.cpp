@@ -44,8 +44,7 @@ using TlsStream = websocket::stream<ssl::stream<tcp::socket>>;
 // How long the main thread waits, past the close time-out, for the I/O thread to wind down.
 constexpr std::chrono::milliseconds kShutdownGrace{250};
 
-// -------------------------------------------------------------------------------------------
-// 1. Connection
+// ---- connection ----
 
 // Built on the main thread before its I/O thread starts; from then on touched only by
 // handlers running in its own io_context, so it needs no locks.
@@ -74,16 +73,17 @@ protected:
         _io.stop();
     }
     void finish() {
-        if (!_done) _channel->postClose();
+        if (!_done)
+            _channel->postClose();
         _done = true;
         _io.stop();
     }
 
-    asio::io_context _io;  // first member: every I/O object is destroyed before it
+    asio::io_context _io; // first member: every I/O object is destroyed before it
     WebSocketUrl _url;
     Settings _settings;
     std::shared_ptr<WebSocketChannel> _channel;
-    bool _done = false;    // the end was reported, or the socket stopped listening
+    bool _done = false; // the end was reported, or the socket stopped listening
 };
 
 bool isIpAddress(const std::string& host) {
@@ -117,13 +117,13 @@ private:
     void onWritten(beast::error_code error);
     void closeHandshake();
 
-    std::optional<ssl::context> _tls;  // wss:// only
+    std::optional<ssl::context> _tls; // wss:// only
     bool _trustLoaded = true;
     tcp::resolver _resolver{_io};
     asio::steady_timer _deadline{_io};
     std::optional<Stream> _ws;
     beast::flat_buffer _inbox;
-    std::deque<Bytes> _outbox;  // the front one is being written
+    std::deque<Bytes> _outbox; // the front one is being written
     bool _open = false;
     bool _closing = false;
 };
@@ -146,17 +146,20 @@ bool Session<Stream>::loadTrust() {
     beast::error_code error;
     _tls->set_verify_mode(ssl::verify_peer, error);
     _tls->set_default_verify_paths(error);
-    if (error) return false;
+    if (error)
+        return false;
     for (const auto& file : _settings.extraCaFiles) {
         _tls->load_verify_file(file, error);
-        if (error) return false;
+        if (error)
+            return false;
     }
     return true;
 }
 
 template <class Stream>
 void Session<Stream>::start() {
-    if (!_trustLoaded) return fail(ErrorCode::ConnectionFailure);
+    if (!_trustLoaded)
+        return fail(ErrorCode::ConnectionFailure);
     _deadline.expires_after(_settings.connectTimeout);
     _deadline.async_wait([this](beast::error_code error) { onDeadline(error); });
     _resolver.async_resolve(_url.host(), std::to_string(_url.port()),
@@ -167,22 +170,27 @@ void Session<Stream>::start() {
 
 template <class Stream>
 void Session<Stream>::onDeadline(beast::error_code error) {
-    if (error || _open) return;
+    if (error || _open)
+        return;
     fail(ErrorCode::TimeOut);
 }
 
 template <class Stream>
 void Session<Stream>::onResolved(beast::error_code error, const tcp::resolver::results_type& endpoints) {
-    if (_done) return;
-    if (error) return fail(ErrorCode::ConnectionFailure);
+    if (_done)
+        return;
+    if (error)
+        return fail(ErrorCode::ConnectionFailure);
     asio::async_connect(beast::get_lowest_layer(*_ws), endpoints,
                         [this](beast::error_code error, const tcp::endpoint&) { onConnected(error); });
 }
 
 template <class Stream>
 void Session<Stream>::onConnected(beast::error_code error) {
-    if (_done) return;
-    if (error) return fail(ErrorCode::ConnectionFailure);
+    if (_done)
+        return;
+    if (error)
+        return fail(ErrorCode::ConnectionFailure);
     if constexpr (kTls) {
         startTls();
     } else {
@@ -200,8 +208,10 @@ void Session<Stream>::startTls() {
         return fail(ErrorCode::ConnectionFailure);
     }
     tls.async_handshake(ssl::stream_base::client, [this](beast::error_code error) {
-        if (_done) return;
-        if (error) return fail(ErrorCode::ConnectionFailure);
+        if (_done)
+            return;
+        if (error)
+            return fail(ErrorCode::ConnectionFailure);
         upgrade();
     });
 }
@@ -215,8 +225,10 @@ void Session<Stream>::upgrade() {
 
 template <class Stream>
 void Session<Stream>::onUpgraded(beast::error_code error) {
-    if (_done) return;
-    if (error) return fail(ErrorCode::ConnectionFailure);
+    if (_done)
+        return;
+    if (error)
+        return fail(ErrorCode::ConnectionFailure);
     _open = true;
     _deadline.cancel();
     // Beast's handshake limit also bounds every close handshake from here on: ours, the
@@ -237,10 +249,14 @@ void Session<Stream>::readNext() {
 
 template <class Stream>
 void Session<Stream>::onRead(beast::error_code error) {
-    if (_done) return;
-    if (error == websocket::error::closed) return finish();
-    if (error == websocket::error::message_too_big) return fail(ErrorCode::MessageTooLarge);
-    if (error) return fail(ErrorCode::Unknown);
+    if (_done)
+        return;
+    if (error == websocket::error::closed)
+        return finish();
+    if (error == websocket::error::message_too_big)
+        return fail(ErrorCode::MessageTooLarge);
+    if (error)
+        return fail(ErrorCode::Unknown);
     const auto data = _inbox.cdata();
     const auto* begin = static_cast<const std::uint8_t*>(data.data());
     _channel->postMessage(Bytes(begin, begin + data.size()), _ws->got_binary());
@@ -250,9 +266,11 @@ void Session<Stream>::onRead(beast::error_code error) {
 
 template <class Stream>
 void Session<Stream>::send(Bytes message) {
-    if (_done || !_open) return;
+    if (_done || !_open)
+        return;
     _outbox.push_back(std::move(message));
-    if (_outbox.size() == 1) writeNext();
+    if (_outbox.size() == 1)
+        writeNext();
 }
 
 template <class Stream>
@@ -263,19 +281,25 @@ void Session<Stream>::writeNext() {
 template <class Stream>
 void Session<Stream>::onWritten(beast::error_code error) {
     _outbox.pop_front();
-    if (error) return fail(ErrorCode::Unknown);
-    if (!_outbox.empty()) return writeNext();
-    if (_closing) closeHandshake();
+    if (error)
+        return fail(ErrorCode::Unknown);
+    if (!_outbox.empty())
+        return writeNext();
+    if (_closing)
+        closeHandshake();
 }
 
 template <class Stream>
 void Session<Stream>::beginClose() {
-    if (_done) return;
+    if (_done)
+        return;
     _done = true;
-    if (!_open) return _io.stop();
+    if (!_open)
+        return _io.stop();
     // Messages already handed over still go out before the close frame.
     _closing = true;
-    if (_outbox.empty()) closeHandshake();
+    if (_outbox.empty())
+        closeHandshake();
 }
 
 template <class Stream>
@@ -285,14 +309,14 @@ void Session<Stream>::closeHandshake() {
 
 std::unique_ptr<Connection> makeConnection(const WebSocketUrl& url, const Settings& settings,
                                            std::shared_ptr<WebSocketChannel> channel) {
-    if (url.isSecure()) return std::make_unique<Session<TlsStream>>(url, settings, std::move(channel));
+    if (url.isSecure())
+        return std::make_unique<Session<TlsStream>>(url, settings, std::move(channel));
     return std::make_unique<Session<PlainStream>>(url, settings, std::move(channel));
 }
 
 } // namespace
 
-// -------------------------------------------------------------------------------------------
-// 2. Worker
+// ---- worker ----
 
 // The main thread reaches the connection only through here, and only while its loop runs.
 class BeastWebSocket::Worker {
@@ -303,19 +327,21 @@ public:
     void run(std::unique_ptr<Connection> connection) {
         connection->context().run();
         setStopped();
-        connection.reset();  // can wait for a name lookup still running in Asio's resolver thread
+        connection.reset(); // can wait for a name lookup still running in Asio's resolver thread
         setFinished();
     }
 
     void post(std::function<void(Connection&)> task) {
         std::lock_guard lock(_mutex);
-        if (!_connection) return;
+        if (!_connection)
+            return;
         asio::post(_connection->context(), [connection = _connection, task = std::move(task)] { task(*connection); });
     }
 
     void stop() {
         std::lock_guard lock(_mutex);
-        if (_connection) _connection->context().stop();
+        if (_connection)
+            _connection->context().stop();
     }
 
     bool waitUntilStopped(std::chrono::milliseconds limit) {
@@ -342,12 +368,11 @@ private:
 
     std::mutex _mutex;
     std::condition_variable _changed;
-    Connection* _connection;  // null once its loop has stopped
-    bool _finished = false;   // the connection is destroyed
+    Connection* _connection; // null once its loop has stopped
+    bool _finished = false;  // the connection is destroyed
 };
 
-// -------------------------------------------------------------------------------------------
-// 3. BeastWebSocket
+// ---- BeastWebSocket ----
 
 RefPtr<BeastWebSocket> BeastWebSocket::create() { return create(Settings{}); }
 
@@ -366,16 +391,18 @@ void BeastWebSocket::startTransport(const WebSocketUrl& url, std::shared_ptr<Web
 }
 
 void BeastWebSocket::sendOnTransport(std::vector<std::uint8_t> message) {
-    if (!_worker) return;
-    _worker->post([message = std::move(message)](Connection& connection) mutable {
-        connection.send(std::move(message));
-    });
+    if (!_worker)
+        return;
+    _worker->post(
+        [message = std::move(message)](Connection& connection) mutable { connection.send(std::move(message)); });
 }
 
 void BeastWebSocket::stopTransport() {
-    if (!_worker) return;
+    if (!_worker)
+        return;
     _worker->post([](Connection& connection) { connection.beginClose(); });
-    if (!_worker->waitUntilStopped(_settings.closeTimeout + kShutdownGrace)) _worker->stop();
+    if (!_worker->waitUntilStopped(_settings.closeTimeout + kShutdownGrace))
+        _worker->stop();
     // Only a name lookup that the system resolver keeps busy can hold the thread longer; it
     // then ends on its own, and nothing it does reaches the socket any more.
     if (_worker->waitUntilFinished(kShutdownGrace)) {

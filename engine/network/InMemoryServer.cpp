@@ -16,7 +16,8 @@ std::shared_ptr<InMemoryServer> InMemoryServer::install() {
 InMemoryServer::~InMemoryServer() {
     WebSocket::setFactory(nullptr);
     for (auto& [url, endpoint] : _endpoints) {
-        if (endpoint.live) end(endpoint);
+        if (endpoint.live)
+            end(endpoint);
     }
 }
 
@@ -24,33 +25,38 @@ void InMemoryServer::listen(const std::string& url, Answer answer) { _endpoints[
 
 void InMemoryServer::accept(const std::string& url) {
     Endpoint* endpoint = liveEndpoint(url);
-    if (!endpoint || endpoint->accepted) return;
+    if (!endpoint || endpoint->accepted)
+        return;
     endpoint->accepted = true;
     endpoint->live->postOpen();
 }
 
 void InMemoryServer::fail(const std::string& url, WebSocket::ErrorCode error) {
     Endpoint* endpoint = liveEndpoint(url);
-    if (!endpoint) return;
+    if (!endpoint)
+        return;
     endpoint->live->postError(error);
     end(*endpoint);
 }
 
 void InMemoryServer::close(const std::string& url) {
     Endpoint* endpoint = liveEndpoint(url);
-    if (!endpoint) return;
+    if (!endpoint)
+        return;
     end(*endpoint);
 }
 
 void InMemoryServer::sendBinary(const std::string& url, Bytes message) {
     Endpoint* endpoint = liveEndpoint(url);
-    if (!endpoint || !endpoint->accepted) return;
+    if (!endpoint || !endpoint->accepted)
+        return;
     endpoint->live->postMessage(std::move(message), true);
 }
 
 void InMemoryServer::sendText(const std::string& url, const std::string& text) {
     Endpoint* endpoint = liveEndpoint(url);
-    if (!endpoint || !endpoint->accepted) return;
+    if (!endpoint || !endpoint->accepted)
+        return;
     endpoint->live->postMessage(Bytes(text.begin(), text.end()), false);
 }
 
@@ -66,7 +72,8 @@ int InMemoryServer::attempts(const std::string& url) const {
 
 std::vector<InMemoryServer::Bytes> InMemoryServer::takeReceived(const std::string& url) {
     const auto found = _endpoints.find(url);
-    if (found == _endpoints.end()) return {};
+    if (found == _endpoints.end())
+        return {};
     return std::exchange(found->second.received, {});
 }
 
@@ -83,37 +90,42 @@ void InMemoryServer::connect(const std::string& url, std::shared_ptr<WebSocketCh
         channel->postClose();
         return;
     case Answer::Accept:
-    case Answer::Hold:
-        break;
+    case Answer::Hold: break;
     }
     // A client that connects again replaces its earlier connection, as a real server sees a new one.
-    if (endpoint.live) end(endpoint);
+    if (endpoint.live)
+        end(endpoint);
     endpoint.live = std::move(channel);
-    if (endpoint.answer == Answer::Accept) accept(url);
+    if (endpoint.answer == Answer::Accept)
+        accept(url);
 }
 
 void InMemoryServer::receive(const WebSocketChannel& from, Bytes message) {
     Endpoint* endpoint = endpointOf(from);
-    if (!endpoint || !endpoint->accepted) return;
+    if (!endpoint || !endpoint->accepted)
+        return;
     endpoint->received.push_back(std::move(message));
 }
 
 void InMemoryServer::disconnect(const WebSocketChannel& from) {
     Endpoint* endpoint = endpointOf(from);
-    if (!endpoint) return;
+    if (!endpoint)
+        return;
     endpoint->live.reset();
     endpoint->accepted = false;
 }
 
 InMemoryServer::Endpoint* InMemoryServer::liveEndpoint(const std::string& url) {
     const auto found = _endpoints.find(url);
-    if (found == _endpoints.end() || !found->second.live) return nullptr;
+    if (found == _endpoints.end() || !found->second.live)
+        return nullptr;
     return &found->second;
 }
 
 InMemoryServer::Endpoint* InMemoryServer::endpointOf(const WebSocketChannel& channel) {
     for (auto& [url, endpoint] : _endpoints) {
-        if (endpoint.live.get() == &channel) return &endpoint;
+        if (endpoint.live.get() == &channel)
+            return &endpoint;
     }
     return nullptr;
 }

@@ -25,9 +25,9 @@ public:
     // How a new connection to an endpoint is answered.
     enum class Answer {
         Accept,
-        Refuse,   // onError(ConnectionFailure), as for an address nobody listens on
-        TimeOut,  // onError(TimeOut)
-        Hold,     // stays connecting until accept() or fail()
+        Refuse,  // onError(ConnectionFailure), as for an address nobody listens on
+        TimeOut, // onError(TimeOut)
+        Hold,    // stays connecting until accept() or fail()
     };
 
     // Shared so that sockets outliving the test (a singleton's, say) find it gone, not dangling.

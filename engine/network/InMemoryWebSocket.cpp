@@ -24,12 +24,14 @@ void InMemoryWebSocket::startTransport(const WebSocketUrl&, std::shared_ptr<WebS
 
 void InMemoryWebSocket::sendOnTransport(std::vector<std::uint8_t> message) {
     const auto server = _server.lock();
-    if (server && _channel) server->receive(*_channel, std::move(message));
+    if (server && _channel)
+        server->receive(*_channel, std::move(message));
 }
 
 void InMemoryWebSocket::stopTransport() {
     const auto server = _server.lock();
-    if (server && _channel) server->disconnect(*_channel);
+    if (server && _channel)
+        server->disconnect(*_channel);
     _channel.reset();
 }
 

@@ -17,18 +17,21 @@ WebSocket::Factory& installedFactory() {
 
 RefPtr<WebSocket> WebSocket::create() {
     const auto& factory = installedFactory();
-    if (factory) return factory();
+    if (factory)
+        return factory();
     return BeastWebSocket::create();
 }
 
 void WebSocket::setFactory(Factory factory) { installedFactory() = std::move(factory); }
 
 WebSocket::~WebSocket() {
-    if (_channel) _channel->detach();
+    if (_channel)
+        _channel->detach();
 }
 
 bool WebSocket::open(const std::string& url) {
-    if (_state != State::Closed) return false;
+    if (_state != State::Closed)
+        return false;
     _url = url;
     _state = State::Connecting;
     _channel = std::make_shared<WebSocketChannel>(*this);
@@ -43,17 +46,20 @@ bool WebSocket::open(const std::string& url) {
 }
 
 bool WebSocket::send(std::vector<std::uint8_t> message) {
-    if (_state != State::Open) return false;
+    if (_state != State::Open)
+        return false;
     sendOnTransport(std::move(message));
     return true;
 }
 
 void WebSocket::close() {
-    if (_state == State::Closed || _state == State::Closing) return;
-    RefPtr<WebSocket> keepAlive(this);  // the delegate may drop the last holder in onClose
+    if (_state == State::Closed || _state == State::Closing)
+        return;
+    RefPtr<WebSocket> keepAlive(this); // the delegate may drop the last holder in onClose
     _state = State::Closing;
     endConnection();
-    if (_delegate) _delegate->onClose(*this);
+    if (_delegate)
+        _delegate->onClose(*this);
 }
 
 void WebSocket::endConnection() {
@@ -64,27 +70,33 @@ void WebSocket::endConnection() {
 }
 
 void WebSocket::deliverOpen() {
-    if (_state != State::Connecting) return;
+    if (_state != State::Connecting)
+        return;
     RefPtr<WebSocket> keepAlive(this);
     _state = State::Open;
-    if (_delegate) _delegate->onOpen(*this);
+    if (_delegate)
+        _delegate->onOpen(*this);
 }
 
 void WebSocket::deliverMessage(std::span<const std::uint8_t> data, bool isBinary) {
-    if (_state != State::Open) return;
+    if (_state != State::Open)
+        return;
     RefPtr<WebSocket> keepAlive(this);
-    if (_delegate) _delegate->onMessage(*this, data, isBinary);
+    if (_delegate)
+        _delegate->onMessage(*this, data, isBinary);
 }
 
 void WebSocket::deliverError(ErrorCode error) {
     RefPtr<WebSocket> keepAlive(this);
-    if (_delegate) _delegate->onError(*this, error);
+    if (_delegate)
+        _delegate->onError(*this, error);
 }
 
 void WebSocket::deliverClose() {
     RefPtr<WebSocket> keepAlive(this);
     endConnection();
-    if (_delegate) _delegate->onClose(*this);
+    if (_delegate)
+        _delegate->onClose(*this);
 }
 
 } // namespace engine

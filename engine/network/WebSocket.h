@@ -23,10 +23,10 @@ class WebSocket : public Ref {
 public:
     enum class State { Connecting, Open, Closing, Closed };
     enum class ErrorCode {
-        ConnectionFailure,  // no server, refused, upgrade refused, or a certificate that does not check out
-        TimeOut,            // connecting and the handshakes took longer than allowed
-        MessageTooLarge,    // the peer sent more than kMaxIncomingMessage in one message
-        Unknown,            // the connection broke after it had opened
+        ConnectionFailure, // no server, refused, upgrade refused, or a certificate that does not check out
+        TimeOut,           // connecting and the handshakes took longer than allowed
+        MessageTooLarge,   // the peer sent more than kMaxIncomingMessage in one message
+        Unknown,           // the connection broke after it had opened
     };
 
     // Incoming messages above this size are refused: a packet header and the largest body.

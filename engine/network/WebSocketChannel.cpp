@@ -30,13 +30,15 @@ void WebSocketChannel::post(std::function<void(WebSocket&)> event) {
     // Held while queueing so that once detach() has returned no transport can still be
     // half-way into the queue.
     std::lock_guard lock(_mutex);
-    if (_detached) return;
+    if (_detached)
+        return;
     Director::getInstance().performInMainThread(
         [self = shared_from_this(), event = std::move(event)] { self->run(event); });
 }
 
 void WebSocketChannel::run(const std::function<void(WebSocket&)>& event) {
-    if (!_socket) return;
+    if (!_socket)
+        return;
     event(*_socket);
 }
 

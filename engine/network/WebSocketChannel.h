@@ -29,8 +29,8 @@ private:
     void run(const std::function<void(WebSocket&)>& event);
 
     std::mutex _mutex;
-    bool _detached = false;  // guarded by _mutex: transports read it on their own threads
-    WebSocket* _socket;      // main thread only
+    bool _detached = false; // guarded by _mutex: transports read it on their own threads
+    WebSocket* _socket;     // main thread only
 };
 
 } // namespace engine

@@ -43,22 +43,23 @@ void SdlWindowView::Window::translate(SdlWindowView& view, const SDL_Event& even
     case SDL_QUIT: view.requestQuit(); break;
     case SDL_WINDOWEVENT: handleWindowEvent(view, event.window); break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) view.dispatchTouch(Phase::Began, event.button.x, event.button.y);
+        if (event.button.button == SDL_BUTTON_LEFT)
+            view.dispatchTouch(Phase::Began, event.button.x, event.button.y);
         break;
     case SDL_MOUSEMOTION: view.dispatchTouch(Phase::Moved, event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) view.dispatchTouch(Phase::Ended, event.button.x, event.button.y);
+        if (event.button.button == SDL_BUTTON_LEFT)
+            view.dispatchTouch(Phase::Ended, event.button.x, event.button.y);
         break;
-    case SDL_TEXTINPUT:
-        view._textInput.insertText(Director::getInstance().getRunningScene(), event.text.text);
-        break;
+    case SDL_TEXTINPUT: view._textInput.insertText(Director::getInstance().getRunningScene(), event.text.text); break;
     case SDL_KEYDOWN: handleKey(view, event.key); break;
     default: break;
     }
 }
 
 void SdlWindowView::Window::handleWindowEvent(SdlWindowView& view, const SDL_WindowEvent& event) const {
-    if (event.windowID != SDL_GetWindowID(handle)) return;
+    if (event.windowID != SDL_GetWindowID(handle))
+        return;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: view.requestQuit(); break;
     // The window manager may size the window otherwise than asked.
@@ -118,7 +119,8 @@ void SdlWindowView::setFrameSize(const Size& size) {
     int currentWidth = 0;
     int currentHeight = 0;
     SDL_GetWindowSize(_window->handle, &currentWidth, &currentHeight);
-    if (width != currentWidth || height != currentHeight) SDL_SetWindowSize(_window->handle, width, height);
+    if (width != currentWidth || height != currentHeight)
+        SDL_SetWindowSize(_window->handle, width, height);
 }
 
 void SdlWindowView::resized(int width, int height) {
@@ -135,31 +137,36 @@ void SdlWindowView::resized(int width, int height) {
 
 void SdlWindowView::pollEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) _window->translate(*this, event);
+    while (SDL_PollEvent(&event))
+        _window->translate(*this, event);
 }
 
 void SdlWindowView::dispatchTouch(EventDispatcher::Phase phase, int x, int y) {
     using Phase = EventDispatcher::Phase;
-    if (phase == Phase::Began && _touching) return;
-    if (phase != Phase::Began && !_touching) return;
+    if (phase == Phase::Began && _touching)
+        return;
+    if (phase != Phase::Began && !_touching)
+        return;
     Director& director = Director::getInstance();
     const Vec2 location = director.convertFramePointToDesign({static_cast<float>(x), static_cast<float>(y)});
     _touching = phase == Phase::Began || phase == Phase::Moved;
     director.getEventDispatcher().dispatchTouch(phase, 0, location);
     // A released touch may have attached a text field.
-    if (phase == Phase::Ended) _textInput.refresh(director.getRunningScene());
+    if (phase == Phase::Ended)
+        _textInput.refresh(director.getRunningScene());
 }
 
 void SdlWindowView::cancelTouch() {
-    if (!_touching) return;
+    if (!_touching)
+        return;
     _touching = false;
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
     Director& director = Director::getInstance();
-    director.getEventDispatcher().dispatchTouch(EventDispatcher::Phase::Cancelled, 0,
-                                                director.convertFramePointToDesign({static_cast<float>(x),
-                                                                                    static_cast<float>(y)}));
+    director.getEventDispatcher().dispatchTouch(
+        EventDispatcher::Phase::Cancelled, 0,
+        director.convertFramePointToDesign({static_cast<float>(x), static_cast<float>(y)}));
 }
 
 // ---- output ----
@@ -172,10 +179,12 @@ void SdlWindowView::draw(Scene& scene) {
 void SdlWindowView::present() {
     SDL_Surface* target = SDL_GetWindowSurface(_window->handle);
     const PixelView pixels = _renderer.pixels();
-    if (!target || !pixels.data) return;
+    if (!target || !pixels.data)
+        return;
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data), pixels.width,
                                                               pixels.height, 32, pixels.pitch, SDL_PIXELFORMAT_RGBA32);
-    if (!picture) return;
+    if (!picture)
+        return;
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(picture, nullptr, target, nullptr);
     SDL_FreeSurface(picture);
@@ -191,7 +200,8 @@ bool SdlWindowView::writeScreenshot(const std::string& path) {
         return false;
     }
     const bool saved = IMG_SavePNG(copy, path.c_str()) == 0;
-    if (!saved) _lastError = "cannot write " + path + ": " + IMG_GetError();
+    if (!saved)
+        _lastError = "cannot write " + path + ": " + IMG_GetError();
     SDL_FreeSurface(copy);
     return saved;
 }
@@ -220,7 +230,8 @@ void SdlWindowView::runLoop() {
             std::chrono::duration<double>(Director::getInstance().getAnimationInterval()));
         // After a slow frame the loop starts afresh rather than rushing to catch up.
         const Clock::time_point now = Clock::now();
-        if (next < now) next = now;
+        if (next < now)
+            next = now;
         std::this_thread::sleep_until(next);
     }
 }

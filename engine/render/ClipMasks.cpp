@@ -6,17 +6,20 @@
 namespace engine {
 
 void ClipMasks::reset(int width, int height) {
-    if (width != _width || height != _height) _spare.clear();
+    if (width != _width || height != _height)
+        _spare.clear();
     _width = width;
     _height = height;
     for (Clip& clip : _open) {
-        if (clip.mask->size() == static_cast<size_t>(_width) * _height) _spare.push_back(std::move(clip.mask));
+        if (clip.mask->size() == static_cast<size_t>(_width) * _height)
+            _spare.push_back(std::move(clip.mask));
     }
     _open.clear();
 }
 
 PixelBounds ClipMasks::bounds() const {
-    if (_open.empty()) return {0, 0, _width, _height};
+    if (_open.empty())
+        return {0, 0, _width, _height};
     const Clip& innermost = _open.back();
     return innermost.buildingStencil ? innermost.outer : innermost.shown;
 }
@@ -32,18 +35,21 @@ void ClipMasks::beginStencil(bool inverted, float alphaThreshold) {
 }
 
 void ClipMasks::beginContent() {
-    if (!isBuildingStencil()) return;
+    if (!isBuildingStencil())
+        return;
     Clip& clip = _open.back();
     clip.buildingStencil = false;
     // Outside the stencil an inverted clip shows what the enclosing clips show.
     clip.shown = clip.inverted ? clip.outer : clip.outer.intersect(clip.marked);
     const Clip* enclosing = _open.size() > 1 ? &_open[_open.size() - 2] : nullptr;
-    if (enclosing && enclosing->buildingStencil) enclosing = nullptr;
+    if (enclosing && enclosing->buildingStencil)
+        enclosing = nullptr;
     resolve(clip, enclosing, clip.shown);
 }
 
 void ClipMasks::end() {
-    if (_open.empty()) return;
+    if (_open.empty())
+        return;
     _spare.push_back(std::move(_open.back().mask));
     _open.pop_back();
 }
@@ -56,21 +62,24 @@ void ClipMasks::mark(int y, int x0, int x1) {
 }
 
 std::unique_ptr<ClipMasks::Mask> ClipMasks::takeMask() {
-    if (_spare.empty()) return std::make_unique<Mask>(static_cast<size_t>(_width) * _height);
+    if (_spare.empty())
+        return std::make_unique<Mask>(static_cast<size_t>(_width) * _height);
     std::unique_ptr<Mask> mask = std::move(_spare.back());
     _spare.pop_back();
     return mask;
 }
 
 void ClipMasks::clearArea(Mask& mask, const PixelBounds& area) const {
-    if (area.empty()) return;
+    if (area.empty())
+        return;
     for (int y = area.y0; y < area.y1; ++y) {
         std::memset(mask.data() + static_cast<size_t>(y) * _width + area.x0, 0, static_cast<size_t>(area.x1 - area.x0));
     }
 }
 
 void ClipMasks::resolve(Clip& clip, const Clip* enclosing, const PixelBounds& area) {
-    if (area.empty()) return;
+    if (area.empty())
+        return;
     const uint8_t flip = clip.inverted ? 1 : 0;
     for (int y = area.y0; y < area.y1; ++y) {
         const size_t start = static_cast<size_t>(y) * _width;

@@ -41,9 +41,9 @@ private:
         bool inverted = false;
         float alphaThreshold = 1;
         bool buildingStencil = true;
-        PixelBounds outer;   // where the enclosing clips let drawing through
-        PixelBounds marked;  // stencil pixels set so far
-        PixelBounds shown;   // once content begins: where this clip can show anything
+        PixelBounds outer;  // where the enclosing clips let drawing through
+        PixelBounds marked; // stencil pixels set so far
+        PixelBounds shown;  // once content begins: where this clip can show anything
     };
 
     std::unique_ptr<Mask> takeMask();

@@ -17,8 +17,10 @@ bool OffscreenTarget::render() {
 }
 
 bool OffscreenTarget::writePng(const std::string& path) {
-    if (!render()) return false;
-    if (_renderer.savePng(path)) return true;
+    if (!render())
+        return false;
+    if (_renderer.savePng(path))
+        return true;
     _lastError = _renderer.lastError();
     return false;
 }

@@ -17,8 +17,10 @@ struct PixelBounds {
     }
     // The smallest bounds holding both; an empty side adds nothing.
     PixelBounds unite(const PixelBounds& o) const {
-        if (empty()) return o;
-        if (o.empty()) return *this;
+        if (empty())
+            return o;
+        if (o.empty())
+            return *this;
         return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
     }
 };

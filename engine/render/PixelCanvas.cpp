@@ -18,7 +18,8 @@ void PixelCanvas::clear(const Color4B& color) {
 }
 
 Color4B PixelCanvas::pixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= _width || y >= _height) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= _width || y >= _height)
+        return {0, 0, 0, 0};
     return PackedColor::unpack(_pixels[static_cast<size_t>(y) * _width + x]);
 }
 
@@ -35,7 +36,8 @@ bool PixelCanvas::savePng(const std::string& path, std::string& error) const {
         return false;
     }
     const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) error = "cannot write " + path + ": " + IMG_GetError();
+    if (!saved)
+        error = "cannot write " + path + ": " + IMG_GetError();
     SDL_FreeSurface(surface);
     return saved;
 }

@@ -22,7 +22,8 @@ public:
     void clear(const Color4B& color);
     void blend(int x, int y, uint32_t premultiplied) {
         const uint32_t a = PackedColor::alpha(premultiplied);
-        if (a == 0) return;
+        if (a == 0)
+            return;
         uint32_t& pixel = _pixels[static_cast<size_t>(y) * _width + x];
         pixel = a == 255 ? premultiplied : PackedColor::over(premultiplied, pixel);
     }

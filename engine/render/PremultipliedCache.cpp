@@ -29,7 +29,8 @@ const PremultipliedCache::Image* PremultipliedCache::imageFor(Texture2D& texture
         return &found->second.image;
     }
     const PixelView view = texture.getPixels();
-    if (!view.data || view.width <= 0 || view.height <= 0) return nullptr;
+    if (!view.data || view.width <= 0 || view.height <= 0)
+        return nullptr;
     Entry& entry = _entries[&texture];
     entry.texture = RefPtr<Texture2D>(&texture);
     entry.image = premultiplied(view);

@@ -14,7 +14,7 @@ namespace engine {
 class PremultipliedCache {
 public:
     struct Image {
-        std::vector<uint32_t> pixels;  // PackedColor words, rows top first
+        std::vector<uint32_t> pixels; // PackedColor words, rows top first
         int width = 0;
         int height = 0;
     };
@@ -27,7 +27,7 @@ public:
 private:
     static constexpr uint64_t kFramesKept = 120;
     struct Entry {
-        RefPtr<Texture2D> texture;  // keeps the key's address from being reused
+        RefPtr<Texture2D> texture; // keeps the key's address from being reused
         Image image;
         uint64_t lastUsed = 0;
     };

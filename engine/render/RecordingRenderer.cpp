@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 Rect boundsOf(const AffineTransform& world, const std::vector<Vec2>& points) {
-    if (points.empty()) return {};
+    if (points.empty())
+        return {};
     Vec2 low = world.apply(points.front());
     Vec2 high = low;
     for (const Vec2& p : points) {
@@ -37,7 +38,8 @@ void RecordingRenderer::fillRect(const AffineTransform& world, const Rect& local
     _calls.push_back(drawing(Call::Kind::FillRect, world.applyToRect(local), color));
 }
 
-void RecordingRenderer::fillPolygon(const AffineTransform& world, const std::vector<Vec2>& local, const Color4B& color) {
+void RecordingRenderer::fillPolygon(const AffineTransform& world, const std::vector<Vec2>& local,
+                                    const Color4B& color) {
     _calls.push_back(drawing(Call::Kind::FillPolygon, boundsOf(world, local), color));
 }
 
@@ -63,13 +65,15 @@ void RecordingRenderer::beginClipStencil(bool inverted, float alphaThreshold) {
 
 void RecordingRenderer::beginClipContent() {
     assert(!_stencilPhase.empty() && "content without a clip");
-    if (!_stencilPhase.empty()) _stencilPhase.back() = false;
+    if (!_stencilPhase.empty())
+        _stencilPhase.back() = false;
     _calls.push_back(drawing(Call::Kind::BeginClipContent, {}, {}));
 }
 
 void RecordingRenderer::endClip() {
     assert(!_stencilPhase.empty() && "ending a clip that is not open");
-    if (!_stencilPhase.empty()) _stencilPhase.pop_back();
+    if (!_stencilPhase.empty())
+        _stencilPhase.pop_back();
     _calls.push_back(drawing(Call::Kind::EndClip, {}, {}));
 }
 
@@ -78,7 +82,8 @@ std::vector<RecordingRenderer::Call> RecordingRenderer::visibleDraws() const {
     for (const Call& call : _calls) {
         const bool isDrawing = call.kind == Call::Kind::FillRect || call.kind == Call::Kind::FillPolygon ||
                                call.kind == Call::Kind::DrawTexture;
-        if (isDrawing && !call.intoStencil) draws.push_back(call);
+        if (isDrawing && !call.intoStencil)
+            draws.push_back(call);
     }
     return draws;
 }

@@ -51,7 +51,8 @@ PixelBounds pixelBox(const AffineTransform& pixelMap, const Rect& local) {
 // Narrows the integers x in [from, to) to those with low <= start + x * step < high.
 void narrow(double start, double step, double low, double high, double& from, double& to) {
     if (step == 0) {
-        if (start < low || start >= high) to = from;
+        if (start < low || start >= high)
+            to = from;
         return;
     }
     if (step > 0) {
@@ -67,7 +68,7 @@ void narrow(double start, double step, double low, double high, double& from, do
 struct MappedRect {
     AffineTransform fromPixels;
     Rect shape;
-    PixelBounds area;  // pixels worth looking at
+    PixelBounds area; // pixels worth looking at
 };
 
 // Calls onSpan(y, x0, x1) for every row's run of pixels whose centres fall in the shape; the
@@ -81,7 +82,8 @@ void forEachSpan(const MappedRect& rect, OnSpan&& onSpan) {
         double to = rect.area.x1;
         narrow(start.x, m.a, rect.shape.getMinX(), rect.shape.getMaxX(), from, to);
         narrow(start.y, m.b, rect.shape.getMinY(), rect.shape.getMaxY(), from, to);
-        if (from < to) onSpan(y, static_cast<int>(from), static_cast<int>(to));
+        if (from < to)
+            onSpan(y, static_cast<int>(from), static_cast<int>(to));
     }
 }
 
@@ -89,10 +91,16 @@ void forEachSpan(const MappedRect& rect, OnSpan&& onSpan) {
 // y down), mirrored and turned back as the renderer interface describes.
 AffineTransform nodeToTexture(const Rect& destination, const Rect& source, bool rotated, bool flipX, bool flipY) {
     // To the unit square, v down from the top of the destination.
-    AffineTransform unit{1 / destination.size.width, 0, 0, -1 / destination.size.height,
-                         -destination.origin.x / destination.size.width, destination.getMaxY() / destination.size.height};
-    if (flipX) unit = AffineTransform{-1, 0, 0, 1, 1, 0}.concat(unit);
-    if (flipY) unit = AffineTransform{1, 0, 0, -1, 0, 1}.concat(unit);
+    AffineTransform unit{1 / destination.size.width,
+                         0,
+                         0,
+                         -1 / destination.size.height,
+                         -destination.origin.x / destination.size.width,
+                         destination.getMaxY() / destination.size.height};
+    if (flipX)
+        unit = AffineTransform{-1, 0, 0, 1, 1, 0}.concat(unit);
+    if (flipY)
+        unit = AffineTransform{1, 0, 0, -1, 0, 1}.concat(unit);
     const float w = source.size.width;
     const float h = source.size.height;
     // A rotated region holds the upright picture turned a quarter clockwise: upright (x, y)
@@ -104,7 +112,8 @@ AffineTransform nodeToTexture(const Rect& destination, const Rect& source, bool 
 
 // Where the source lies in the texture, and the texels it may read.
 Rect regionInTexture(const Rect& source, bool rotated) {
-    if (!rotated) return source;
+    if (!rotated)
+        return source;
     return {source.origin, {source.size.height, source.size.width}};
 }
 
@@ -165,13 +174,15 @@ void forEachPolygonSpan(const std::vector<Vec2>& points, const PixelBounds& area
         for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
             const Vec2& a = points[i];
             const Vec2& b = points[j];
-            if ((a.y > centre) != (b.y > centre)) crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
+            if ((a.y > centre) != (b.y > centre))
+                crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
             const int x0 = std::max(area.x0, clampToInt(std::ceil(crossings[k] - 0.5)));
             const int x1 = std::min(area.x1, clampToInt(std::ceil(crossings[k + 1] - 0.5)));
-            if (x0 < x1) onSpan(y, x0, x1);
+            if (x0 < x1)
+                onSpan(y, x0, x1);
         }
     }
 }
@@ -182,13 +193,15 @@ void forEachTexel(const MappedRect& rect, const TextureSampler& sampler, OnTexel
         const int dx = static_cast<int>(std::lround(rect.fromPixels.tx));
         const int dy = static_cast<int>(std::lround(rect.fromPixels.ty));
         forEachSpan(rect, [&](int y, int x0, int x1) {
-            for (int x = x0; x < x1; ++x) onTexel(x, y, sampler.texel(x + dx, y + dy));
+            for (int x = x0; x < x1; ++x)
+                onTexel(x, y, sampler.texel(x + dx, y + dy));
         });
         return;
     }
     forEachSpan(rect, [&](int y, int x0, int x1) {
         const TexelWalk walk(rect.fromPixels, y);
-        for (int x = x0; x < x1; ++x) onTexel(x, y, sampler.bilinear(walk.uAt(x), walk.vAt(x)));
+        for (int x = x0; x < x1; ++x)
+            onTexel(x, y, sampler.bilinear(walk.uAt(x), walk.vAt(x)));
     });
 }
 
@@ -198,7 +211,8 @@ void paintTexels(PixelCanvas& canvas, ClipMasks& clips, const MappedRect& rect, 
         return;
     }
     forEachTexel(rect, sampler, [&](int x, int y, uint32_t color) {
-        if (clips.row(y)[x]) canvas.blend(x, y, color);
+        if (clips.row(y)[x])
+            canvas.blend(x, y, color);
     });
 }
 
@@ -209,7 +223,8 @@ void markTexels(ClipMasks& clips, const MappedRect& rect, const TextureSampler& 
         return;
     }
     forEachTexel(rect, sampler, [&](int x, int y, uint32_t color) {
-        if (static_cast<float>(PackedColor::alpha(color)) / 255.0f > threshold) clips.mark(y, x, x + 1);
+        if (static_cast<float>(PackedColor::alpha(color)) / 255.0f > threshold)
+            clips.mark(y, x, x + 1);
     });
 }
 
@@ -218,7 +233,8 @@ void markTexels(ClipMasks& clips, const MappedRect& rect, const TextureSampler& 
 // ---- canvas ----
 
 void SdlRenderer::setCanvas(int pixelsWide, int pixelsHigh, float viewScale) {
-    if (pixelsWide != _canvas.width() || pixelsHigh != _canvas.height()) _canvas.resize(pixelsWide, pixelsHigh);
+    if (pixelsWide != _canvas.width() || pixelsHigh != _canvas.height())
+        _canvas.resize(pixelsWide, pixelsHigh);
     _viewScale = viewScale;
     _clips.reset(_canvas.width(), _canvas.height());
 }
@@ -247,7 +263,8 @@ AffineTransform SdlRenderer::toPixels(const AffineTransform& world) const {
 }
 
 bool SdlRenderer::showsSolid(uint8_t alpha) const {
-    if (!_clips.isBuildingStencil()) return alpha > 0;
+    if (!_clips.isBuildingStencil())
+        return alpha > 0;
     const float threshold = _clips.alphaThreshold();
     return threshold >= 1 || static_cast<float>(alpha) / 255.0f > threshold;
 }
@@ -258,12 +275,14 @@ void SdlRenderer::fillSpan(int y, int x0, int x1, uint32_t premultiplied) {
         return;
     }
     if (!_clips.isClipping()) {
-        for (int x = x0; x < x1; ++x) _canvas.blend(x, y, premultiplied);
+        for (int x = x0; x < x1; ++x)
+            _canvas.blend(x, y, premultiplied);
         return;
     }
     const uint8_t* shown = _clips.row(y);
     for (int x = x0; x < x1; ++x) {
-        if (shown[x]) _canvas.blend(x, y, premultiplied);
+        if (shown[x])
+            _canvas.blend(x, y, premultiplied);
     }
 }
 
@@ -271,7 +290,8 @@ void SdlRenderer::fillSpan(int y, int x0, int x1, uint32_t premultiplied) {
 
 void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) {
     const AffineTransform pixelMap = toPixels(world);
-    if (!isDrawable(pixelMap) || !isDrawable(local) || !showsSolid(color.a)) return;
+    if (!isDrawable(pixelMap) || !isDrawable(local) || !showsSolid(color.a))
+        return;
     const MappedRect rect{pixelMap.inverse(), local, pixelBox(pixelMap, local).intersect(_clips.bounds())};
     const uint32_t premultiplied = PackedColor::premultiply(color);
     forEachSpan(rect, [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
@@ -279,12 +299,14 @@ void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, cons
 
 void SdlRenderer::fillPolygon(const AffineTransform& world, const std::vector<Vec2>& local, const Color4B& color) {
     const AffineTransform pixelMap = toPixels(world);
-    if (local.size() < 3 || !isDrawable(pixelMap) || !showsSolid(color.a)) return;
+    if (local.size() < 3 || !isDrawable(pixelMap) || !showsSolid(color.a))
+        return;
     std::vector<Vec2> points;
     points.reserve(local.size());
     for (const Vec2& p : local) {
         const Vec2 q = pixelMap.apply(p);
-        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+        if (!std::isfinite(q.x) || !std::isfinite(q.y))
+            return;
         points.push_back(q);
     }
     const uint32_t premultiplied = PackedColor::premultiply(color);
@@ -296,17 +318,23 @@ void SdlRenderer::fillPolygon(const AffineTransform& world, const std::vector<Ve
 void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotated, const AffineTransform& world,
                               const Rect& destination, const Color4B& tint, bool flipX, bool flipY) {
     const bool stencil = _clips.isBuildingStencil();
-    if (!stencil && tint.a == 0) return;
+    if (!stencil && tint.a == 0)
+        return;
     const AffineTransform pixelMap = toPixels(world);
-    if (!isDrawable(pixelMap) || !isDrawable(source) || !isDrawable(destination)) return;
+    if (!isDrawable(pixelMap) || !isDrawable(source) || !isDrawable(destination))
+        return;
     const PremultipliedCache::Image* pixels = _pictures.imageFor(texture);
-    if (!pixels) return;
+    if (!pixels)
+        return;
     const Rect region = regionInTexture(source, rotated);
     const PixelBounds texels = texelsOf(region, *pixels);
-    if (texels.empty()) return;
+    if (texels.empty())
+        return;
 
-    const AffineTransform toTexture = nodeToTexture(destination, source, rotated, flipX, flipY).concat(pixelMap.inverse());
-    if (!isFinite(toTexture)) return;
+    const AffineTransform toTexture =
+        nodeToTexture(destination, source, rotated, flipX, flipY).concat(pixelMap.inverse());
+    if (!isFinite(toTexture))
+        return;
     const MappedRect rect{toTexture, region, pixelBox(pixelMap, destination).intersect(_clips.bounds())};
     const TextureSampler sampler(*pixels, texels, tint);
     if (stencil) {
@@ -318,7 +346,9 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotat
 
 // ---- clipping ----
 
-void SdlRenderer::beginClipStencil(bool inverted, float alphaThreshold) { _clips.beginStencil(inverted, alphaThreshold); }
+void SdlRenderer::beginClipStencil(bool inverted, float alphaThreshold) {
+    _clips.beginStencil(inverted, alphaThreshold);
+}
 
 void SdlRenderer::beginClipContent() { _clips.beginContent(); }
 

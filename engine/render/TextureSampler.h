@@ -20,7 +20,7 @@ public:
     TextureSampler(const PremultipliedCache::Image& image, const PixelBounds& region, const Color4B& tint)
         : _image(image), _region(region), _tint(tint),
           _kind(tint.r == 255 && tint.g == 255 && tint.b == 255 ? (tint.a == 255 ? Tint::None : Tint::Opacity)
-                                                                 : Tint::Colour) {}
+                                                                : Tint::Colour) {}
 
     // Blends the four texels around (u, v).
     uint32_t bilinear(int64_t u, int64_t v) const {
@@ -43,7 +43,7 @@ private:
     struct Axis {
         int first;
         int second;
-        uint32_t weight;  // of `second`, 0..256
+        uint32_t weight; // of `second`, 0..256
     };
 
     const uint32_t* row(int y) const { return _image.pixels.data() + static_cast<size_t>(y) * _image.width; }
@@ -55,7 +55,8 @@ private:
     }
 
     uint32_t tinted(uint32_t c) const {
-        if (_kind == Tint::None) return c;
+        if (_kind == Tint::None)
+            return c;
         if (_kind == Tint::Colour) {
             // Each colour channel only shrinks, so it stays at or below alpha.
             const Color4B p = PackedColor::unpack(c);

@@ -25,7 +25,8 @@ void HeadlessHost::frame() {
 
 void HeadlessHost::advance(double seconds) {
     const auto frames = static_cast<long>(std::ceil(seconds / kFrame - 1e-9));
-    for (long i = 0; i < frames; ++i) frame();
+    for (long i = 0; i < frames; ++i)
+        frame();
 }
 
 void HeadlessHost::run(Scene* scene) {
@@ -67,7 +68,8 @@ Vec2 HeadlessHost::centreOf(const Node& node) {
 
 bool HeadlessHost::tapPath(const std::string& namePath) {
     Node* node = find(namePath);
-    if (!node || !node->isVisibleInTree()) return false;
+    if (!node || !node->isVisibleInTree())
+        return false;
     tap(centreOf(*node));
     return true;
 }

@@ -33,7 +33,9 @@ public:
     // Runs the given scene and one frame, so that it has entered.
     void run(Scene* scene);
     template <class T>
-    void run(const RefPtr<T>& scene) { run(static_cast<Scene*>(scene.get())); }
+    void run(const RefPtr<T>& scene) {
+        run(static_cast<Scene*>(scene.get()));
+    }
 
     // Name paths: names from the running scene down, separated by "/"; unnamed nodes in
     // between are skipped and any suffix that is unique is enough ("Panel/BtnOk", "BtnOk").

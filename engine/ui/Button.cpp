@@ -21,7 +21,9 @@ RefPtr<Button> Button::create(const std::string& normal, const std::string& pres
     return button;
 }
 
-Button::Button() : _normal(PictureLoader::createPlainSprite()), _pressed(PictureLoader::createPlainSprite()), _disabled(PictureLoader::createPlainSprite()) {
+Button::Button()
+    : _normal(PictureLoader::createPlainSprite()), _pressed(PictureLoader::createPlainSprite()),
+      _disabled(PictureLoader::createPlainSprite()) {
     addRendererChild(_normal, kRendererZ);
     addRendererChild(_pressed, kRendererZ);
     addRendererChild(_disabled, kRendererZ);
@@ -74,24 +76,29 @@ Size Button::getNormalTextureSize() const { return _normal->getOriginalSize(); }
 
 void Button::setScale9Enabled(bool enabled) {
     _scale9 = enabled;
-    for (Scale9Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) sprite->setScale9Enabled(enabled);
+    for (Scale9Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()})
+        sprite->setScale9Enabled(enabled);
     onSizeChanged();
 }
 
 void Button::setCapInsets(const Rect& capInsets) {
     _capInsets = capInsets;
-    for (Scale9Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) sprite->setCapInsets(capInsets);
+    for (Scale9Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()})
+        sprite->setCapInsets(capInsets);
 }
 
 Scale9Sprite* Button::getVirtualRenderer() const {
-    if (!isBright() && _hasDisabled) return _disabled.get();
-    if (isHighlighted() && _hasPressed) return _pressed.get();
+    if (!isBright() && _hasDisabled)
+        return _disabled.get();
+    if (isHighlighted() && _hasPressed)
+        return _pressed.get();
     return _normal.get();
 }
 
 void Button::onStateChanged() {
     const Scale9Sprite* shown = getVirtualRenderer();
-    for (Scale9Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) sprite->setVisible(sprite == shown);
+    for (Scale9Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()})
+        sprite->setVisible(sprite == shown);
 }
 
 void Button::onSizeChanged() {
@@ -100,7 +107,8 @@ void Button::onSizeChanged() {
         sprite->setContentSize(size);
         sprite->setPosition(size.width / 2, size.height / 2);
     }
-    if (_title) _title->setPosition(size.width / 2, size.height / 2);
+    if (_title)
+        _title->setPosition(size.width / 2, size.height / 2);
 }
 
 // ---- title ----
@@ -128,7 +136,8 @@ float Button::getTitleFontSize() const { return _title ? _title->getSystemFontSi
 void Button::setTitleColor(const Color3B& color) { title().setTextColor({color.r, color.g, color.b, 255}); }
 
 Color3B Button::getTitleColor() const {
-    if (!_title) return Color3B::white();
+    if (!_title)
+        return Color3B::white();
     const Color4B& color = _title->getTextColor();
     return {color.r, color.g, color.b};
 }

@@ -14,8 +14,9 @@ RefPtr<CheckBox> CheckBox::create(const std::string& background, const std::stri
 }
 
 CheckBox::CheckBox()
-    : _background(PictureLoader::createPlainSprite()), _backgroundSelected(PictureLoader::createPlainSprite()), _backgroundDisabled(PictureLoader::createPlainSprite()),
-      _cross(PictureLoader::createPlainSprite()), _crossDisabled(PictureLoader::createPlainSprite()) {
+    : _background(PictureLoader::createPlainSprite()), _backgroundSelected(PictureLoader::createPlainSprite()),
+      _backgroundDisabled(PictureLoader::createPlainSprite()), _cross(PictureLoader::createPlainSprite()),
+      _crossDisabled(PictureLoader::createPlainSprite()) {
     addRendererChild(_background, kRendererZ);
     addRendererChild(_backgroundSelected, kRendererZ);
     addRendererChild(_backgroundDisabled, kRendererZ);
@@ -49,8 +50,8 @@ void CheckBox::setSelected(bool selected) {
 
 void CheckBox::onSizeChanged() {
     const Size& size = getContentSize();
-    for (Scale9Sprite* sprite : {_background.get(), _backgroundSelected.get(), _backgroundDisabled.get(),
-                                 _cross.get(), _crossDisabled.get()}) {
+    for (Scale9Sprite* sprite : {_background.get(), _backgroundSelected.get(), _backgroundDisabled.get(), _cross.get(),
+                                 _crossDisabled.get()}) {
         sprite->setContentSize(size);
         sprite->setPosition(size.width / 2, size.height / 2);
     }
@@ -69,9 +70,11 @@ void CheckBox::onStateChanged() {
 }
 
 void CheckBox::onTouchPhase(TouchEventType type, Touch*) {
-    if (type != TouchEventType::ENDED) return;
+    if (type != TouchEventType::ENDED)
+        return;
     setSelected(!_selected);
-    if (!_eventCallback) return;
+    if (!_eventCallback)
+        return;
     const EventCallback callback = _eventCallback;
     callback(this, _selected ? EventType::SELECTED : EventType::UNSELECTED);
 }

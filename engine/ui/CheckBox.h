@@ -25,9 +25,9 @@ public:
     ~CheckBox() override;
 
     // Empty names leave that picture out.
-    void loadTextures(const std::string& background, const std::string& backgroundSelected,
-                      const std::string& cross, const std::string& backgroundDisabled,
-                      const std::string& crossDisabled, TextureResType type = TextureResType::LOCAL);
+    void loadTextures(const std::string& background, const std::string& backgroundSelected, const std::string& cross,
+                      const std::string& backgroundDisabled, const std::string& crossDisabled,
+                      TextureResType type = TextureResType::LOCAL);
 
     // Changes made by code are not reported.
     void setSelected(bool selected);

@@ -7,12 +7,15 @@ namespace {
 // Checks the cheap match first, so that the type test runs only on candidates.
 template <class Matches>
 Widget* seek(Node* node, const Matches& matches) {
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     if (matches(*node)) {
-        if (auto* widget = dynamic_cast<Widget*>(node)) return widget;
+        if (auto* widget = dynamic_cast<Widget*>(node))
+            return widget;
     }
     for (const auto& child : node->getChildren()) {
-        if (Widget* found = seek(child.get(), matches)) return found;
+        if (Widget* found = seek(child.get(), matches))
+            return found;
     }
     return nullptr;
 }

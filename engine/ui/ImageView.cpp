@@ -13,9 +13,7 @@ RefPtr<ImageView> ImageView::create(const std::string& picture, TextureResType t
     return view;
 }
 
-ImageView::ImageView() : _renderer(PictureLoader::createPlainSprite()) {
-    addRendererChild(_renderer, kRendererZ);
-}
+ImageView::ImageView() : _renderer(PictureLoader::createPlainSprite()) { addRendererChild(_renderer, kRendererZ); }
 
 ImageView::~ImageView() = default;
 

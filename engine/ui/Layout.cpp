@@ -76,7 +76,8 @@ void Layout::setBackGroundImageCapInsets(const Rect& capInsets) {
 }
 
 void Layout::layoutBackGroundImage() {
-    if (!_imageRenderer) return;
+    if (!_imageRenderer)
+        return;
     const Size& size = getContentSize();
     _imageRenderer->setScale9Enabled(_backGroundScale9);
     _imageRenderer->setCapInsets(_backGroundCapInsets);
@@ -86,7 +87,8 @@ void Layout::layoutBackGroundImage() {
 
 void Layout::onSizeChanged() {
     const Size& size = getContentSize();
-    if (_colorRenderer) _colorRenderer->setContentSize(size);
+    if (_colorRenderer)
+        _colorRenderer->setContentSize(size);
     layoutBackGroundImage();
     resizeStencil();
 }
@@ -94,7 +96,8 @@ void Layout::onSizeChanged() {
 // ---- clipping ----
 
 void Layout::setClippingEnabled(bool enabled) {
-    if (enabled == isClippingEnabled()) return;
+    if (enabled == isClippingEnabled())
+        return;
     if (!enabled) {
         const RefPtr<ClippingNode> clipper = std::move(_clipper);
         moveContent(clipper.get(), this);
@@ -116,7 +119,8 @@ void Layout::setClippingEnabled(bool enabled) {
 }
 
 void Layout::resizeStencil() {
-    if (!_stencil) return;
+    if (!_stencil)
+        return;
     const Size& size = getContentSize();
     _stencil->clear();
     _stencil->drawSolidRect({0, 0}, {size.width, size.height}, Color4F{1, 1, 1, 1});
@@ -126,7 +130,8 @@ void Layout::resizeStencil() {
 void Layout::moveContent(Node* from, Node* to) {
     const std::vector<RefPtr<Node>> children = from->getChildren();
     for (const auto& child : children) {
-        if (isRendererChild(child.get())) continue;
+        if (isRendererChild(child.get()))
+            continue;
         from->removeChild(child.get(), false);
         to->addChild(child.get(), child->getLocalZOrder());
     }
@@ -143,12 +148,14 @@ void Layout::addChild(Node* child) { addChild(child, child ? child->getLocalZOrd
 void Layout::addChild(Node* child, int localZOrder) { getContentParent()->addChild(child, localZOrder); }
 
 void Layout::addChild(Node* child, int localZOrder, int tag) {
-    if (child) child->setTag(tag);
+    if (child)
+        child->setTag(tag);
     addChild(child, localZOrder);
 }
 
 void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child) child->setName(name);
+    if (child)
+        child->setName(name);
     addChild(child, localZOrder);
 }
 
@@ -171,7 +178,8 @@ void Layout::removeAllChildrenWithCleanup(bool cleanup) {
 std::vector<RefPtr<Node>> Layout::getChildren() const {
     std::vector<RefPtr<Node>> content;
     for (const auto& child : getContentParent()->getChildren()) {
-        if (!isRendererChild(child.get())) content.push_back(child);
+        if (!isRendererChild(child.get()))
+            content.push_back(child);
     }
     return content;
 }

@@ -37,13 +37,15 @@ LayoutAnimation::LayoutAnimation(std::string name, std::vector<Track> tracks, fl
 LayoutAnimation::~LayoutAnimation() { unbind(); }
 
 void LayoutAnimation::setUnitTime(float seconds) {
-    if (seconds > 0) _unitTime = seconds;
+    if (seconds > 0)
+        _unitTime = seconds;
 }
 
 float LayoutAnimation::lastFrame() const {
     float last = 0;
     for (const auto& track : _tracks) {
-        if (!track.frames.empty()) last = std::max(last, track.frames.back().frame);
+        if (!track.frames.empty())
+            last = std::max(last, track.frames.back().frame);
     }
     return last;
 }
@@ -58,7 +60,8 @@ void LayoutAnimation::unbind() {
 bool LayoutAnimation::isPlaying() const { return _root && _root->isScheduled(timerKey()); }
 
 void LayoutAnimation::play(bool loop) {
-    if (!_root) return;
+    if (!_root)
+        return;
     _loop = loop;
     _elapsedFrames = 0;
     std::fill(_shownPicture.begin(), _shownPicture.end(), -1);
@@ -68,7 +71,8 @@ void LayoutAnimation::play(bool loop) {
 }
 
 void LayoutAnimation::stop() {
-    if (_root) _root->unschedule(timerKey());
+    if (_root)
+        _root->unschedule(timerKey());
 }
 
 void LayoutAnimation::tick(float dt) {
@@ -88,19 +92,23 @@ void LayoutAnimation::tick(float dt) {
     stop();
     // The callback may play this animation again or release it.
     const auto callback = _endCallback;
-    if (callback) callback();
+    if (callback)
+        callback();
 }
 
 void LayoutAnimation::applyAt(float frame) {
-    for (size_t i = 0; i < _tracks.size(); ++i) applyTrack(i, frame);
+    for (size_t i = 0; i < _tracks.size(); ++i)
+        applyTrack(i, frame);
 }
 
 void LayoutAnimation::applyTrack(size_t index, float frame) {
     const Track& track = _tracks[index];
-    if (track.frames.empty() || !_root) return;
+    if (track.frames.empty() || !_root)
+        return;
     // Found again every frame: a screen may have removed the widget meanwhile.
     Widget* target = track.target.empty() ? _root : Helper::seekWidgetByName(_root, track.target);
-    if (!target) return;
+    if (!target)
+        return;
 
     const auto& frames = track.frames;
     const auto after = std::upper_bound(frames.begin(), frames.end(), frame + kEpsilon,
@@ -123,7 +131,8 @@ void LayoutAnimation::applyTrack(size_t index, float frame) {
         break;
     case Property::VISIBLE: target->setVisible(key.visible); break;
     case Property::PICTURE:
-        if (_shownPicture[index] == static_cast<long>(at)) break;
+        if (_shownPicture[index] == static_cast<long>(at))
+            break;
         _shownPicture[index] = static_cast<long>(at);
         showPicture(*target, key);
         break;

@@ -47,7 +47,8 @@ bool readKeyFrame(const LayoutProperties& p, Property property, float unitTime, 
         return false;
     }
     const float at = byFrame ? p.getFloat("frame", 0) : p.getFloat("time", 0) / unitTime;
-    if (p.ok() && at < 0) p.fail("key frames cannot come before the start");
+    if (p.ok() && at < 0)
+        p.fail("key frames cannot come before the start");
     key.frame = at;
     key.tween = p.getBool("tween", true);
     return p.ok() && readValue(p, property, key);
@@ -61,13 +62,16 @@ bool readTrack(const LayoutProperties& p, Widget& root, float unitTime, LayoutAn
                std::string& problem) {
     track.target = p.getString("target");
     track.property = static_cast<Property>(p.getChoice("property", kPropertyNames, 0));
-    if (p.ok() && !p.has("property")) p.fail("property \"property\" is missing");
+    if (p.ok() && !p.has("property"))
+        p.fail("property \"property\" is missing");
     if (p.ok() && !track.target.empty() && !Helper::seekWidgetByName(&root, track.target)) {
         p.fail("no widget named \"" + track.target + "\" in the layout");
     }
     const auto frames = p.getObjectArray("frames");
-    if (p.ok() && frames.empty()) p.fail("a track needs key frames");
-    if (!p.ok()) return false;
+    if (p.ok() && frames.empty())
+        p.fail("a track needs key frames");
+    if (!p.ok())
+        return false;
     for (size_t i = 0; i < frames.size(); ++i) {
         LayoutAnimation::KeyFrame key;
         if (!readKeyFrame(frames[i], track.property, unitTime, key)) {
@@ -83,9 +87,11 @@ bool readTrack(const LayoutProperties& p, Widget& root, float unitTime, LayoutAn
 
 RefPtr<LayoutAnimation> readAnimation(const LayoutProperties& p, Widget& root, std::string& error) {
     const std::string name = p.getString("name");
-    if (p.ok() && name.empty()) p.fail("property \"name\" is missing");
+    if (p.ok() && name.empty())
+        p.fail("property \"name\" is missing");
     const float unitTime = p.getFloat("unitTime", LayoutAnimation::kDefaultUnitTime);
-    if (p.ok() && unitTime <= 0) p.fail("property \"unitTime\" must be above 0");
+    if (p.ok() && unitTime <= 0)
+        p.fail("property \"unitTime\" must be above 0");
     const auto tracks = p.getObjectArray("tracks");
     if (!p.ok()) {
         error = "animation \"" + name + "\": " + p.error();
@@ -114,14 +120,16 @@ bool LayoutAnimationReader::read(const LayoutProperties& file, Widget& root, std
     std::set<std::string> names;
     for (const auto& properties : animations) {
         RefPtr<LayoutAnimation> animation = readAnimation(properties, root, error);
-        if (!animation) return false;
+        if (!animation)
+            return false;
         if (!names.insert(animation->getName()).second) {
             error = "animation \"" + animation->getName() + "\": another animation has the same name";
             return false;
         }
         made.push_back(std::move(animation));
     }
-    for (auto& animation : made) root.addLayoutAnimation(std::move(animation));
+    for (auto& animation : made)
+        root.addLayoutAnimation(std::move(animation));
     return true;
 }
 

@@ -53,12 +53,14 @@ private:
     };
 
     bool fail(std::string message) {
-        if (_error.empty()) _error = std::move(message);
+        if (_error.empty())
+            _error = std::move(message);
         return false;
     }
 
     bool open(bool isObject) {
-        if (_stack.size() >= LayoutJson::kMaxDepth) return fail("nesting deeper than the layout reader allows");
+        if (_stack.size() >= LayoutJson::kMaxDepth)
+            return fail("nesting deeper than the layout reader allows");
         _stack.push_back({isObject, {}, {}, {}});
         return true;
     }

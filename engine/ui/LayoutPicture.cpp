@@ -6,7 +6,8 @@ namespace engine::ui {
 
 bool LayoutPicture::read(const LayoutProperties& properties, const std::string& key, LayoutPicture& out) {
     const Value& value = properties.get(key);
-    if (value.isNull()) return false;
+    if (value.isNull())
+        return false;
     if (value.getType() == Value::Type::String) {
         out = {value.asString(), Widget::TextureResType::LOCAL};
         return true;
@@ -18,7 +19,8 @@ bool LayoutPicture::read(const LayoutProperties& properties, const std::string& 
         properties.fail("property \"" + key + "\" must be a file name or {\"frame\": name, \"atlas\": plist}");
         return false;
     }
-    if (!atlas.empty()) SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    if (!atlas.empty())
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
     out = {name, Widget::TextureResType::PLIST};
     return true;
 }

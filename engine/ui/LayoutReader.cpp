@@ -25,25 +25,32 @@ RefPtr<Widget> report(const std::string& sourceName, const std::string& problem)
 
 RefPtr<Widget> LayoutReader::load(const std::string& path) {
     FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(path)) return report(path, "no such file");
+    if (!files.isFileExist(path))
+        return report(path, "no such file");
     return loadString(files.getStringFromFile(path), path);
 }
 
 RefPtr<Widget> LayoutReader::loadString(const std::string& json, const std::string& sourceName) {
     Value document;
     std::string problem;
-    if (!LayoutJson::parse(json, document, problem)) return report(sourceName, "bad JSON: " + problem);
-    if (document.getType() != Value::Type::Map) return report(sourceName, "the file must hold one JSON object");
+    if (!LayoutJson::parse(json, document, problem))
+        return report(sourceName, "bad JSON: " + problem);
+    if (document.getType() != Value::Type::Map)
+        return report(sourceName, "the file must hold one JSON object");
 
     const LayoutProperties file(document);
     const LayoutProperties root = file.getObject("root");
-    if (!file.ok()) return report(sourceName, file.error());
-    if (!file.has("root")) return report(sourceName, "property \"root\" is missing");
+    if (!file.ok())
+        return report(sourceName, file.error());
+    if (!file.has("root"))
+        return report(sourceName, "property \"root\" is missing");
 
     WidgetTreeBuilder builder(customClasses());
     RefPtr<Widget> widget = builder.build(root);
-    if (!widget) return report(sourceName, builder.error());
-    if (!LayoutAnimationReader::read(file, *widget, problem)) return report(sourceName, problem);
+    if (!widget)
+        return report(sourceName, builder.error());
+    if (!LayoutAnimationReader::read(file, *widget, problem))
+        return report(sourceName, problem);
     return widget;
 }
 

@@ -26,7 +26,8 @@ void ListView::setItemsMargin(float margin) {
 void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, _items.size()); }
 
 void ListView::insertCustomItem(Widget* item, size_t index) {
-    if (!item) return;
+    if (!item)
+        return;
     forgetDetachedItems();
     index = std::min(index, _items.size());
     _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(index), RefPtr<Widget>(item));
@@ -36,7 +37,8 @@ void ListView::insertCustomItem(Widget* item, size_t index) {
 
 void ListView::removeItem(size_t index) {
     forgetDetachedItems();
-    if (index >= _items.size()) return;
+    if (index >= _items.size())
+        return;
     const RefPtr<Widget> item = _items[index];
     _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(index));
     item->removeFromParent();
@@ -45,14 +47,16 @@ void ListView::removeItem(size_t index) {
 
 void ListView::removeLastItem() {
     forgetDetachedItems();
-    if (!_items.empty()) removeItem(_items.size() - 1);
+    if (!_items.empty())
+        removeItem(_items.size() - 1);
 }
 
 void ListView::removeAllItems() {
     const auto items = std::move(_items);
     _items.clear();
     for (const auto& item : items) {
-        if (item->getParent() == getInnerContainer()) item->removeFromParent();
+        if (item->getParent() == getInnerContainer())
+            item->removeFromParent();
     }
     refreshView();
 }
@@ -93,7 +97,8 @@ void ListView::refreshView() {
         const Size size = item->getBoundingBox().size;
         length += vertical ? size.height : size.width;
     }
-    if (!_items.empty()) length += _itemsMargin * static_cast<float>(_items.size() - 1);
+    if (!_items.empty())
+        length += _itemsMargin * static_cast<float>(_items.size() - 1);
     const Size& view = getContentSize();
     setInnerContainerSize(vertical ? Size{view.width, length} : Size{length, view.height});
 

@@ -28,7 +28,9 @@ public:
     // An index past the end appends.
     void insertCustomItem(Widget* item, size_t index);
     template <class T>
-    void pushBackCustomItem(const RefPtr<T>& item) { pushBackCustomItem(static_cast<Widget*>(item.get())); }
+    void pushBackCustomItem(const RefPtr<T>& item) {
+        pushBackCustomItem(static_cast<Widget*>(item.get()));
+    }
     template <class T>
     void insertCustomItem(const RefPtr<T>& item, size_t index) {
         insertCustomItem(static_cast<Widget*>(item.get()), index);

@@ -20,7 +20,8 @@ void PageView::setDirection(Direction) {}
 void PageView::addPage(Widget* page) { insertPage(page, _pages.size()); }
 
 void PageView::insertPage(Widget* page, size_t index) {
-    if (!page) return;
+    if (!page)
+        return;
     index = std::min(index, _pages.size());
     _pages.insert(_pages.begin() + static_cast<std::ptrdiff_t>(index), RefPtr<Widget>(page));
     getInnerContainer()->Node::addChild(page);
@@ -29,11 +30,13 @@ void PageView::insertPage(Widget* page, size_t index) {
 
 void PageView::removePage(Widget* page) {
     const auto found = std::find_if(_pages.begin(), _pages.end(), [page](const auto& p) { return p.get() == page; });
-    if (found != _pages.end()) removePageAtIndex(static_cast<size_t>(found - _pages.begin()));
+    if (found != _pages.end())
+        removePageAtIndex(static_cast<size_t>(found - _pages.begin()));
 }
 
 void PageView::removePageAtIndex(size_t index) {
-    if (index >= _pages.size()) return;
+    if (index >= _pages.size())
+        return;
     const RefPtr<Widget> page = _pages[index];
     _pages.erase(_pages.begin() + static_cast<std::ptrdiff_t>(index));
     page->removeFromParent();
@@ -43,7 +46,8 @@ void PageView::removePageAtIndex(size_t index) {
 void PageView::removeAllPages() {
     const auto pages = std::move(_pages);
     _pages.clear();
-    for (const auto& page : pages) page->removeFromParent();
+    for (const auto& page : pages)
+        page->removeFromParent();
     layoutPages();
 }
 
@@ -65,12 +69,14 @@ void PageView::layoutPages() {
 }
 
 void PageView::scrollToPage(size_t index) {
-    if (_pages.empty()) return;
+    if (_pages.empty())
+        return;
     turnTo(std::min(index, _pages.size() - 1), kPageTurnSeconds);
 }
 
 void PageView::setCurrentPageIndex(size_t index) {
-    if (_pages.empty()) return;
+    if (_pages.empty())
+        return;
     turnTo(std::min(index, _pages.size() - 1), 0);
 }
 
@@ -78,7 +84,8 @@ void PageView::turnTo(size_t index, float seconds) {
     const bool changed = index != _current;
     _current = index;
     startAutoScroll({-pageWidth() * static_cast<float>(index), 0}, seconds);
-    if (!changed || !_pageCallback) return;
+    if (!changed || !_pageCallback)
+        return;
     const EventCallback callback = _pageCallback;
     callback(this, EventType::TURNING);
 }
@@ -92,7 +99,8 @@ void PageView::onDragEnded(Touch* touch) {
     const float swipe = touch->getLocation().x - touch->getStartLocation().x;
     const long last = static_cast<long>(_pages.size()) - 1;
     long target = std::lround(-getInnerContainerPosition().x / width);
-    if (target == static_cast<long>(_current) && std::abs(swipe) > width * kTurnShare) target += swipe < 0 ? 1 : -1;
+    if (target == static_cast<long>(_current) && std::abs(swipe) > width * kTurnShare)
+        target += swipe < 0 ? 1 : -1;
     turnTo(static_cast<size_t>(std::clamp(target, 0L, last)), kPageTurnSeconds);
 }
 

@@ -29,9 +29,13 @@ public:
     // An index past the end appends.
     void insertPage(Widget* page, size_t index);
     template <class T>
-    void addPage(const RefPtr<T>& page) { addPage(static_cast<Widget*>(page.get())); }
+    void addPage(const RefPtr<T>& page) {
+        addPage(static_cast<Widget*>(page.get()));
+    }
     template <class T>
-    void insertPage(const RefPtr<T>& page, size_t index) { insertPage(static_cast<Widget*>(page.get()), index); }
+    void insertPage(const RefPtr<T>& page, size_t index) {
+        insertPage(static_cast<Widget*>(page.get()), index);
+    }
     void removePage(Widget* page);
     void removePageAtIndex(size_t index);
     // Removing pages keeps the current index inside the pages left, without an event.

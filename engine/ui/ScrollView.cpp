@@ -68,7 +68,8 @@ void ScrollView::moveInnerTo(const Vec2& position) {
 }
 
 void ScrollView::report(EventType type) {
-    if (!_eventCallback) return;
+    if (!_eventCallback)
+        return;
     const EventCallback callback = _eventCallback;
     callback(this, type);
 }
@@ -148,7 +149,8 @@ void ScrollView::autoScrollStep(float dt) {
     const float eased = 1 - (1 - t) * (1 - t);
     const bool done = t >= 1 - 1e-5f;
     moveInnerTo(done ? _autoScrollTarget : _autoScrollStart + (_autoScrollTarget - _autoScrollStart) * eased);
-    if (!done) return;
+    if (!done)
+        return;
     stopAutoScroll();
     report(EventType::AUTOSCROLL_ENDED);
 }
@@ -175,8 +177,10 @@ void ScrollView::onTouchPhase(TouchEventType type, Touch* touch) {
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!isTouchEnabled() || !isEnabled()) return;
-    if (type == TouchEventType::MOVED && dragLength(*touch) > kChildFocusCancelOffset) sender->yieldTouch();
+    if (!isTouchEnabled() || !isEnabled())
+        return;
+    if (type == TouchEventType::MOVED && dragLength(*touch) > kChildFocusCancelOffset)
+        sender->yieldTouch();
     onTouchPhase(type, touch);
 }
 
@@ -186,23 +190,28 @@ void ScrollView::handlePress() {
 }
 
 void ScrollView::handleMove(Touch* touch) {
-    if (!_dragging) return;
+    if (!_dragging)
+        return;
     Vec2 delta = touch->getDelta();
-    if (_direction == Direction::VERTICAL) delta.x = 0;
-    if (_direction == Direction::HORIZONTAL) delta.y = 0;
+    if (_direction == Direction::VERTICAL)
+        delta.x = 0;
+    if (_direction == Direction::HORIZONTAL)
+        delta.y = 0;
     const Vec2 target = getInnerContainerPosition() + delta;
     moveInnerTo(_bounceEnabled ? target : clampPosition(target));
 }
 
 void ScrollView::handleRelease(Touch* touch) {
-    if (!_dragging) return;
+    if (!_dragging)
+        return;
     _dragging = false;
     onDragEnded(touch);
 }
 
 void ScrollView::onDragEnded(Touch*) {
     const Vec2 inside = clampPosition(getInnerContainerPosition());
-    if (!(inside == getInnerContainerPosition())) startAutoScroll(inside, kBounceBackSeconds);
+    if (!(inside == getInnerContainerPosition()))
+        startAutoScroll(inside, kBounceBackSeconds);
 }
 
 } // namespace engine::ui

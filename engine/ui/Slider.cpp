@@ -14,8 +14,9 @@ namespace engine::ui {
 RefPtr<Slider> Slider::create() { return RefPtr<Slider>(new Slider()); }
 
 Slider::Slider()
-    : _bar(PictureLoader::createPlainSprite()), _progress(LoadingBar::create()), _ballNormal(PictureLoader::createPlainSprite()),
-      _ballPressed(PictureLoader::createPlainSprite()), _ballDisabled(PictureLoader::createPlainSprite()) {
+    : _bar(PictureLoader::createPlainSprite()), _progress(LoadingBar::create()),
+      _ballNormal(PictureLoader::createPlainSprite()), _ballPressed(PictureLoader::createPlainSprite()),
+      _ballDisabled(PictureLoader::createPlainSprite()) {
     _progress->setAnchorPoint({0, 0});
     addRendererChild(_bar, kRendererZ);
     addRendererChild(_progress, kRendererZ);
@@ -88,12 +89,15 @@ void Slider::setPercent(int percent) {
 void Slider::placeBall() {
     const Size& size = getContentSize();
     const Vec2 at{size.width * static_cast<float>(_percent) / 100, size.height / 2};
-    for (Scale9Sprite* ball : {_ballNormal.get(), _ballPressed.get(), _ballDisabled.get()}) ball->setPosition(at);
+    for (Scale9Sprite* ball : {_ballNormal.get(), _ballPressed.get(), _ballDisabled.get()})
+        ball->setPosition(at);
 }
 
 Scale9Sprite* Slider::shownBall() const {
-    if (!isBright() && _hasDisabledBall) return _ballDisabled.get();
-    if (isHighlighted() && _hasPressedBall) return _ballPressed.get();
+    if (!isBright() && _hasDisabledBall)
+        return _ballDisabled.get();
+    if (isHighlighted() && _hasPressedBall)
+        return _ballPressed.get();
     return _ballNormal.get();
 }
 
@@ -113,17 +117,21 @@ bool Slider::hitTest(const Vec2& worldPoint) const {
 
 int Slider::percentAt(const Vec2& worldPoint) const {
     const float width = getContentSize().width;
-    if (width <= 0) return _percent;
+    if (width <= 0)
+        return _percent;
     const float x = convertToNodeSpace(worldPoint).x;
     return std::clamp(static_cast<int>(std::lround(x / width * 100)), 0, 100);
 }
 
 void Slider::onTouchPhase(TouchEventType type, Touch* touch) {
-    if (type != TouchEventType::BEGAN && type != TouchEventType::MOVED) return;
+    if (type != TouchEventType::BEGAN && type != TouchEventType::MOVED)
+        return;
     const int percent = percentAt(touch->getLocation());
-    if (percent == _percent) return;
+    if (percent == _percent)
+        return;
     setPercent(percent);
-    if (!_eventCallback) return;
+    if (!_eventCallback)
+        return;
     const EventCallback callback = _eventCallback;
     callback(this, EventType::ON_PERCENTAGE_CHANGED);
 }

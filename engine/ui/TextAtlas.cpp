@@ -31,7 +31,8 @@ void TextAtlas::setProperty(const std::string& text, const std::string& charMapF
 
 void TextAtlas::setString(const std::string& text) {
     _text = text;
-    if (!_label) return;
+    if (!_label)
+        return;
     _label->setString(text);
     fitToLabel();
 }

@@ -18,7 +18,8 @@ TextBMFont::TextBMFont() = default;
 TextBMFont::~TextBMFont() = default;
 
 void TextBMFont::setFntFile(const std::string& fntFile) {
-    if (_label && fntFile == _fntFile) return;
+    if (_label && fntFile == _fntFile)
+        return;
     _fntFile = fntFile;
     removeRendererChild(_label.get());
     // A label keeps the font it was made with, so a new font needs a new label.
@@ -29,7 +30,8 @@ void TextBMFont::setFntFile(const std::string& fntFile) {
 
 void TextBMFont::setString(const std::string& text) {
     _text = text;
-    if (!_label) return;
+    if (!_label)
+        return;
     _label->setString(text);
     fitToLabel();
 }

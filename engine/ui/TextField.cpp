@@ -13,7 +13,8 @@ constexpr float kDefaultFontSize = 20;
 std::string repeated(const std::string& piece, size_t count) {
     std::string result;
     result.reserve(piece.size() * count);
-    for (size_t i = 0; i < count; ++i) result += piece;
+    for (size_t i = 0; i < count; ++i)
+        result += piece;
     return result;
 }
 
@@ -40,7 +41,8 @@ TextField::~TextField() = default;
 // ---- text and look ----
 
 std::string TextField::fitted(const std::string& text) const {
-    if (!_maxLengthEnabled) return text;
+    if (!_maxLengthEnabled)
+        return text;
     return Utf8::prefix(text, static_cast<size_t>(std::max(0, _maxLength)));
 }
 
@@ -106,7 +108,8 @@ void TextField::setPasswordEnabled(bool enabled) {
 }
 
 void TextField::setPasswordStyleText(const std::string& mask) {
-    if (mask.empty()) return;
+    if (mask.empty())
+        return;
     _passwordMask = Utf8::prefix(mask, 1);
     refreshLabel();
 }
@@ -125,23 +128,27 @@ void TextField::refreshLabel() {
 // ---- input method ----
 
 void TextField::onTouchPhase(TouchEventType type, Touch*) {
-    if (type == TouchEventType::ENDED) attachWithIME();
+    if (type == TouchEventType::ENDED)
+        attachWithIME();
 }
 
 void TextField::attachWithIME() {
-    if (_attached) return;
+    if (_attached)
+        return;
     _attached = true;
     report(EventType::ATTACH);
 }
 
 void TextField::detachWithIME() {
-    if (!_attached) return;
+    if (!_attached)
+        return;
     _attached = false;
     report(EventType::DETACH);
 }
 
 void TextField::insertText(const std::string& text) {
-    if (!_attached) return;
+    if (!_attached)
+        return;
     const size_t lineBreak = text.find_first_of("\r\n");
     const std::string before = fitted(_text + text.substr(0, lineBreak));
     if (before != _text) {
@@ -149,18 +156,21 @@ void TextField::insertText(const std::string& text) {
         refreshLabel();
         report(EventType::INSERT);
     }
-    if (lineBreak != std::string::npos) detachWithIME();
+    if (lineBreak != std::string::npos)
+        detachWithIME();
 }
 
 void TextField::deleteBackward() {
-    if (!_attached || _text.empty()) return;
+    if (!_attached || _text.empty())
+        return;
     Utf8::popBack(_text);
     refreshLabel();
     report(EventType::DELETE);
 }
 
 void TextField::report(EventType type) {
-    if (!_eventCallback) return;
+    if (!_eventCallback)
+        return;
     const RefPtr<TextField> keepAlive(this);
     const EventCallback callback = _eventCallback;
     callback(this, type);

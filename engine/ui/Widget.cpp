@@ -26,14 +26,17 @@ Widget::Widget() {
 }
 
 Widget::~Widget() {
-    for (const auto& animation : _animations) animation->unbind();
-    if (_touchListener) dispatcher().removeEventListener(_touchListener.get());
+    for (const auto& animation : _animations)
+        animation->unbind();
+    if (_touchListener)
+        dispatcher().removeEventListener(_touchListener.get());
 }
 
 // ---- touch ----
 
 void Widget::setTouchEnabled(bool enabled) {
-    if (enabled == _touchEnabled) return;
+    if (enabled == _touchEnabled)
+        return;
     _touchEnabled = enabled;
     if (!enabled) {
         dispatcher().removeEventListener(_touchListener.get());
@@ -52,7 +55,8 @@ void Widget::setTouchEnabled(bool enabled) {
 
 void Widget::setSwallowTouches(bool swallow) {
     _swallowTouches = swallow;
-    if (_touchListener) _touchListener->setSwallowTouches(swallow);
+    if (_touchListener)
+        _touchListener->setSwallowTouches(swallow);
 }
 
 bool Widget::boxContains(const Node& node, const Vec2& worldPoint) {
@@ -72,7 +76,8 @@ bool Widget::claims(const Vec2& worldPoint) const {
 
 bool Widget::onTouchBegan(Touch* touch) {
     const Vec2 point = touch->getLocation();
-    if (!claims(point)) return false;
+    if (!claims(point))
+        return false;
     const RefPtr<Widget> keepAlive(this);
     _touchYielded = false;
     _touchBeganPosition = _touchMovePosition = point;
@@ -87,7 +92,8 @@ void Widget::onTouchMoved(Touch* touch) {
     const RefPtr<Widget> keepAlive(this);
     _touchMovePosition = touch->getLocation();
     handToAncestors(TouchEventType::MOVED, touch);
-    if (!_touchYielded) setHighlighted(hitTest(_touchMovePosition));
+    if (!_touchYielded)
+        setHighlighted(hitTest(_touchMovePosition));
     onTouchPhase(TouchEventType::MOVED, touch);
     report(TouchEventType::MOVED);
 }
@@ -114,7 +120,8 @@ void Widget::finishTouch(TouchEventType type, Touch* touch) {
 }
 
 void Widget::report(TouchEventType type) {
-    if (!_touchCallback) return;
+    if (!_touchCallback)
+        return;
     // The callback may replace itself or drop the last other reference to this widget.
     const TouchCallback callback = _touchCallback;
     callback(this, type);
@@ -122,19 +129,24 @@ void Widget::report(TouchEventType type) {
 
 Widget* Widget::widgetAncestor() const {
     for (Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
-        if (auto* widget = dynamic_cast<Widget*>(ancestor)) return widget;
+        if (auto* widget = dynamic_cast<Widget*>(ancestor))
+            return widget;
     }
     return nullptr;
 }
 
 void Widget::handToAncestors(TouchEventType type, Touch* touch) {
-    if (!_propagateTouchEvents) return;
-    if (Widget* ancestor = widgetAncestor()) ancestor->interceptTouchEvent(type, this, touch);
+    if (!_propagateTouchEvents)
+        return;
+    if (Widget* ancestor = widgetAncestor())
+        ancestor->interceptTouchEvent(type, this, touch);
 }
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!_propagateTouchEvents) return;
-    if (Widget* ancestor = widgetAncestor()) ancestor->interceptTouchEvent(type, sender, touch);
+    if (!_propagateTouchEvents)
+        return;
+    if (Widget* ancestor = widgetAncestor())
+        ancestor->interceptTouchEvent(type, sender, touch);
 }
 
 void Widget::yieldTouch() {
@@ -145,21 +157,25 @@ void Widget::yieldTouch() {
 // ---- state ----
 
 void Widget::setEnabled(bool enabled) {
-    if (enabled == _enabled) return;
+    if (enabled == _enabled)
+        return;
     _enabled = enabled;
     _bright = enabled;
-    if (!enabled) _highlighted = false;
+    if (!enabled)
+        _highlighted = false;
     onStateChanged();
 }
 
 void Widget::setBright(bool bright) {
-    if (bright == _bright) return;
+    if (bright == _bright)
+        return;
     _bright = bright;
     onStateChanged();
 }
 
 void Widget::setHighlighted(bool highlighted) {
-    if (highlighted == _highlighted) return;
+    if (highlighted == _highlighted)
+        return;
     _highlighted = highlighted;
     onStateChanged();
 }
@@ -177,7 +193,8 @@ void Widget::addRendererChild(Node* renderer, int zOrder) {
 }
 
 void Widget::removeRendererChild(Node* renderer) {
-    if (!renderer) return;
+    if (!renderer)
+        return;
     std::erase(_rendererChildren, renderer);
     Node::removeChild(renderer);
 }
@@ -189,35 +206,40 @@ bool Widget::isRendererChild(const Node* node) const {
 void Widget::removeAllChildrenWithCleanup(bool cleanup) {
     const std::vector<RefPtr<Node>> children = getChildren();
     for (const auto& child : children) {
-        if (!isRendererChild(child.get())) Node::removeChild(child.get(), cleanup);
+        if (!isRendererChild(child.get()))
+            Node::removeChild(child.get(), cleanup);
     }
 }
 
 // ---- layout animations ----
 
 void Widget::addLayoutAnimation(RefPtr<LayoutAnimation> animation) {
-    if (!animation) return;
+    if (!animation)
+        return;
     animation->bind(this);
     _animations.push_back(std::move(animation));
 }
 
 LayoutAnimation* Widget::getLayoutAnimation(const std::string& name) const {
     for (const auto& animation : _animations) {
-        if (animation->getName() == name) return animation.get();
+        if (animation->getName() == name)
+            return animation.get();
     }
     return nullptr;
 }
 
 LayoutAnimation* Widget::playLayoutAnimation(const std::string& name, bool loop) {
     LayoutAnimation* animation = getLayoutAnimation(name);
-    if (animation) animation->play(loop);
+    if (animation)
+        animation->play(loop);
     return animation;
 }
 
 void Widget::releaseLayoutAnimations() {
     const auto animations = std::move(_animations);
     _animations.clear();
-    for (const auto& animation : animations) animation->unbind();
+    for (const auto& animation : animations)
+        animation->unbind();
 }
 
 } // namespace engine::ui

@@ -70,9 +70,12 @@ bool readString(const Json& command, const char* key, std::string& out, std::str
 bool readSeconds(const Json& command, const char* key, double fallback, double& out, std::string& error) {
     const Json* value = field(command, key);
     out = fallback;
-    if (!value) return true;
-    if (value->is_number()) out = value->get<double>();
-    if (value->is_number() && out >= 0 && out <= AutomationDriver::kMaxSeconds) return true;
+    if (!value)
+        return true;
+    if (value->is_number())
+        out = value->get<double>();
+    if (value->is_number() && out >= 0 && out <= AutomationDriver::kMaxSeconds)
+        return true;
     error = std::string("\"") + key + "\" must be a number of seconds from 0 to " +
             secondsText(AutomationDriver::kMaxSeconds);
     return false;
@@ -100,9 +103,11 @@ void touch(engine::EventDispatcher::Phase phase, const engine::Vec2& point) {
 Json pointJson(const engine::Vec2& point) { return Json::array({point.x, point.y}); }
 
 engine::ui::TextField* textFieldAt(engine::Node& node) {
-    if (auto* field = dynamic_cast<engine::ui::TextField*>(&node)) return field;
+    if (auto* field = dynamic_cast<engine::ui::TextField*>(&node))
+        return field;
     for (const auto& child : node.getChildren()) {
-        if (auto* field = textFieldAt(*child)) return field;
+        if (auto* field = textFieldAt(*child))
+            return field;
     }
     return nullptr;
 }
@@ -111,9 +116,11 @@ engine::ui::TextField* textFieldAt(engine::Node& node) {
 // default, a text reads as the default.
 Json storedValue(const std::string& key) {
     auto& store = engine::UserDefault::getInstance();
-    if (!store.hasKey(key)) return nullptr;
+    if (!store.hasKey(key))
+        return nullptr;
     const int asZero = store.getIntegerForKey(key, 0);
-    if (asZero == store.getIntegerForKey(key, 1)) return asZero;
+    if (asZero == store.getIntegerForKey(key, 1))
+        return asZero;
     return store.getStringForKey(key);
 }
 
@@ -143,9 +150,11 @@ Json AutomationDriver::dispatch(const Json& command) {
         {"quit", &AutomationDriver::quit},
     };
     const Json* name = field(command, "cmd");
-    if (!name || !name->is_string()) return fail("\"cmd\" must name the command");
+    if (!name || !name->is_string())
+        return fail("\"cmd\" must name the command");
     const auto found = commands.find(name->get<std::string>());
-    if (found == commands.end()) return fail("unknown command " + name->dump());
+    if (found == commands.end())
+        return fail("unknown command " + name->dump());
     return (this->*found->second)(command);
 }
 
@@ -159,12 +168,15 @@ Json AutomationDriver::scene(const Json&) {
 
 Json AutomationDriver::dump(const Json& command) {
     engine::Node* root = runningScene();
-    if (!root) return fail("no scene is running");
+    if (!root)
+        return fail("no scene is running");
     if (const Json* target = field(command, "target")) {
         std::string error;
-        if (!target->is_string()) return fail("\"target\" must be a name path");
+        if (!target->is_string())
+            return fail("\"target\" must be a name path");
         root = TargetResolver::findNode(root, target->get<std::string>(), error);
-        if (!root) return fail(error);
+        if (!root)
+            return fail(error);
     }
     Json answer = ok();
     answer["scene"] = sceneName();
@@ -175,7 +187,8 @@ Json AutomationDriver::dump(const Json& command) {
 Json AutomationDriver::settings(const Json& command) {
     std::string key;
     std::string error;
-    if (!readString(command, "key", key, error)) return fail(error);
+    if (!readString(command, "key", key, error))
+        return fail(error);
     Json answer = ok();
     answer["value"] = storedValue(key);
     return answer;
@@ -183,7 +196,8 @@ Json AutomationDriver::settings(const Json& command) {
 
 Json AutomationDriver::sounds(const Json&) {
     Json list = Json::array();
-    for (const auto& sound : _services.takeSounds()) list.push_back({{"file", sound.file}, {"loop", sound.loop}});
+    for (const auto& sound : _services.takeSounds())
+        list.push_back({{"file", sound.file}, {"loop", sound.loop}});
     Json answer = ok();
     answer["sounds"] = std::move(list);
     return answer;
@@ -204,7 +218,8 @@ Json AutomationDriver::sent(const Json&) {
 Json AutomationDriver::tap(const Json& command) {
     std::string error;
     const auto target = touchable(command, "target", error);
-    if (!target) return fail(error);
+    if (!target)
+        return fail(error);
     touch(engine::EventDispatcher::Phase::Began, target->point);
     touch(engine::EventDispatcher::Phase::Ended, target->point);
     Json answer = ok();
@@ -215,13 +230,16 @@ Json AutomationDriver::tap(const Json& command) {
 Json AutomationDriver::drag(const Json& command) {
     std::string error;
     const auto from = touchable(command, "from", error);
-    if (!from) return fail(error);
+    if (!from)
+        return fail(error);
     const auto to = touchable(command, "to", error);
-    if (!to) return fail(error);
+    if (!to)
+        return fail(error);
     int steps = kDefaultDragSteps;
     if (const Json* value = field(command, "steps")) {
         const long long wanted = value->is_number_integer() ? value->get<long long>() : 0;
-        if (wanted < 1 || wanted > 1000) return fail("\"steps\" must be a whole number from 1 to 1000");
+        if (wanted < 1 || wanted > 1000)
+            return fail("\"steps\" must be a whole number from 1 to 1000");
         steps = static_cast<int>(wanted);
     }
     touch(engine::EventDispatcher::Phase::Began, from->point);
@@ -236,12 +254,16 @@ Json AutomationDriver::type(const Json& command) {
     std::string error;
     std::string text;
     const auto target = touchable(command, "target", error);
-    if (!target) return fail(error);
-    if (!readString(command, "text", text, error)) return fail(error);
+    if (!target)
+        return fail(error);
+    if (!readString(command, "text", text, error))
+        return fail(error);
     engine::ui::TextField* textField = target->node ? textFieldAt(*target->node) : nullptr;
-    if (!textField) return fail(field(command, "target")->dump() + " is not a text field");
+    if (!textField)
+        return fail(field(command, "target")->dump() + " is not a text field");
     const Json* clear = field(command, "clear");
-    if (clear && !clear->is_boolean()) return fail("\"clear\" must be true or false");
+    if (clear && !clear->is_boolean())
+        return fail("\"clear\" must be true or false");
     typeInto(*textField, text, clear && clear->get<bool>());
     return ok();
 }
@@ -249,13 +271,14 @@ Json AutomationDriver::type(const Json& command) {
 // As the input method does: attach, delete backward, insert, detach; each step reaches the
 // field's listeners.
 void AutomationDriver::typeInto(engine::ui::TextField& textField, const std::string& text, bool clear) {
-    engine::RefPtr<engine::ui::TextField> keep(&textField);  // its listeners may rebuild the screen
+    engine::RefPtr<engine::ui::TextField> keep(&textField); // its listeners may rebuild the screen
     textField.attachWithIME();
     // Bounded: a field whose listener refills it must not hold the driver forever.
     for (size_t left = clear ? textField.getStringLength() : 0; left > 0 && textField.getStringLength() > 0; --left) {
         textField.deleteBackward();
     }
-    if (!text.empty()) textField.insertText(text);
+    if (!text.empty())
+        textField.insertText(text);
     textField.detachWithIME();
 }
 
@@ -264,11 +287,13 @@ void AutomationDriver::typeInto(engine::ui::TextField& textField, const std::str
 Json AutomationDriver::advance(const Json& command) {
     double seconds = 0;
     std::string error;
-    if (!readSeconds(command, "seconds", 0, seconds, error)) return fail(error);
+    if (!readSeconds(command, "seconds", 0, seconds, error))
+        return fail(error);
     FrameRunner& frames = _services.frames;
     const double end = frames.now() + seconds;
     // A hair of slack: the virtual clock sums frame intervals and never lands exactly.
-    while (frames.now() < end - 1e-9 && !frames.quitRequested()) frames.runFrame();
+    while (frames.now() < end - 1e-9 && !frames.quitRequested())
+        frames.runFrame();
     Json answer = ok();
     answer["time"] = timeJson(frames.now());
     return answer;
@@ -279,15 +304,17 @@ Json AutomationDriver::wait(const Json& command) {
     std::string error;
     double timeout = 0;
     const Condition holds = waitCondition(command, what, error);
-    if (!holds || !readSeconds(command, "timeout", kDefaultWaitSeconds, timeout, error)) return fail(error);
+    if (!holds || !readSeconds(command, "timeout", kDefaultWaitSeconds, timeout, error))
+        return fail(error);
 
     FrameRunner& frames = _services.frames;
     const double start = frames.now();
     while (!holds()) {
-        if (frames.quitRequested()) return fail("the program is stopping; it was waiting for " + what);
+        if (frames.quitRequested())
+            return fail("the program is stopping; it was waiting for " + what);
         if (frames.now() - start >= timeout - 1e-9) {
-            return fail("timed out after " + secondsText(timeout) + " waiting for " + what + " (running: " +
-                        sceneName() + ")");
+            return fail("timed out after " + secondsText(timeout) + " waiting for " + what +
+                        " (running: " + sceneName() + ")");
         }
         frames.runFrame();
     }
@@ -306,12 +333,14 @@ AutomationDriver::Condition AutomationDriver::waitCondition(const Json& command,
     }
     std::string name;
     if (command.contains("scene")) {
-        if (!readString(command, "scene", name, error)) return nullptr;
+        if (!readString(command, "scene", name, error))
+            return nullptr;
         what = "scene " + name;
         return [name] { return sceneName() == name; };
     }
     if (command.contains("visible")) {
-        if (!readString(command, "visible", name, error)) return nullptr;
+        if (!readString(command, "visible", name, error))
+            return nullptr;
         what = name + " to show";
         return [name] {
             std::string unused;
@@ -321,7 +350,8 @@ AutomationDriver::Condition AutomationDriver::waitCondition(const Json& command,
     }
     if (command.contains("target")) {
         std::string text;
-        if (!readString(command, "target", name, error) || !readString(command, "text", text, error)) return nullptr;
+        if (!readString(command, "target", name, error) || !readString(command, "text", text, error))
+            return nullptr;
         what = name + " to show " + Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
         return [name, text] {
             std::string unused;
@@ -350,8 +380,10 @@ bool AutomationDriver::isIdle() const {
 Json AutomationDriver::screenshot(const Json& command) {
     std::string path;
     std::string error;
-    if (!readString(command, "path", path, error)) return fail(error);
-    if (!_services.screenshot(path, error)) return fail(error);
+    if (!readString(command, "path", path, error))
+        return fail(error);
+    if (!_services.screenshot(path, error))
+        return fail(error);
     Json answer = ok();
     answer["path"] = path;
     return answer;

@@ -33,7 +33,8 @@ namespace {
 bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
-        if (value && *value) return true;
+        if (value && *value)
+            return true;
     }
     return false;
 }
@@ -46,7 +47,8 @@ constexpr int kCommandPollMs = 50;
 DesktopApp::DesktopApp(ProgramOptions options) : _options(std::move(options)) {}
 
 DesktopApp::~DesktopApp() {
-    if (_answers) std::fclose(_answers);
+    if (_answers)
+        std::fclose(_answers);
 }
 
 int DesktopApp::run() {
@@ -70,9 +72,11 @@ int DesktopApp::run() {
 
 bool DesktopApp::setUp(std::string& error) {
     StopSignal::install();
-    if (!setUpControl(error) || !setUpFiles(error) || !setUpNetwork(error)) return false;
+    if (!setUpControl(error) || !setUpFiles(error) || !setUpNetwork(error))
+        return false;
     PlatformBridge::setInstance(&_bridge);
-    if (!_options.language.empty()) engine::DeviceLanguage::setOverride(_options.language);
+    if (!_options.language.empty())
+        engine::DeviceLanguage::setOverride(_options.language);
     setUpView();
     setUpSound();
     setUpClock();
@@ -81,7 +85,8 @@ bool DesktopApp::setUp(std::string& error) {
 }
 
 bool DesktopApp::setUpControl(std::string& error) {
-    if (!_options.controlStdio) return true;
+    if (!_options.controlStdio)
+        return true;
     const int answers = dup(STDOUT_FILENO);
     _answers = answers >= 0 ? fdopen(answers, "w") : nullptr;
     if (!_answers || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
@@ -109,7 +114,8 @@ bool DesktopApp::setUpFiles(std::string& error) {
 bool DesktopApp::setUpNetwork(std::string& error) {
     _packets = std::make_shared<PacketRecorder>();
     _network = std::make_shared<NetworkMonitor>();
-    if (!_options.recordFile.empty() && !_packets->openFile(_options.recordFile, error)) return false;
+    if (!_options.recordFile.empty() && !_packets->openFile(_options.recordFile, error))
+        return false;
     engine::WebSocket::setFactory([packets = _packets, network = _network] {
         return engine::RefPtr<engine::WebSocket>(RecordingWebSocket::create(packets, network));
     });
@@ -120,7 +126,8 @@ void DesktopApp::setUpView() {
     engine::Director& director = engine::Director::getInstance();
     if (!_options.headless && hasDisplay()) {
         _window = engine::SdlWindowView::create(GameApp::kTitle, kWindowSize);
-        if (!_window) std::fprintf(stderr, "lumora: no window; running headless\n");
+        if (!_window)
+            std::fprintf(stderr, "lumora: no window; running headless\n");
     }
     if (_window) {
         _window->install();
@@ -129,11 +136,13 @@ void DesktopApp::setUpView() {
     director.setFrameSize(kHeadlessSize);
     // In real time every frame is drawn, as in a window; in virtual time, where frames run as
     // fast as they can, only when a screenshot asks for the picture.
-    if (!_options.virtualTime) director.setDrawHandler([this](engine::Scene&) { _offscreen.render(); });
+    if (!_options.virtualTime)
+        director.setDrawHandler([this](engine::Scene&) { _offscreen.render(); });
 }
 
 void DesktopApp::setUpClock() {
-    if (!_options.virtualTime) return;
+    if (!_options.virtualTime)
+        return;
     auto clock = std::make_unique<engine::ManualClock>();
     _virtualClock = clock.get();
     engine::Director::getInstance().setClock(std::move(clock));
@@ -165,18 +174,22 @@ void DesktopApp::launch() {
 // The game read Config.txt while it started; the login connection is made only after the
 // splash, so replacing the two entries now is in time.
 void DesktopApp::applyServerAddress() {
-    if (_options.serverIp.empty() && _options.serverPort.empty()) return;
+    if (_options.serverIp.empty() && _options.serverPort.empty())
+        return;
     std::string text = engine::FileUtils::getInstance().getStringFromFile("Config.txt");
     // A later line wins over an earlier one with the same key.
-    if (!_options.serverIp.empty()) text += "\nServerIP " + _options.serverIp;
-    if (!_options.serverPort.empty()) text += "\nServerPort " + _options.serverPort;
+    if (!_options.serverIp.empty())
+        text += "\nServerIP " + _options.serverIp;
+    if (!_options.serverPort.empty())
+        text += "\nServerPort " + _options.serverPort;
     Config::instance().loadFromText(text);
 }
 
 // ---- loops ----
 
 void DesktopApp::runFree() {
-    while (!_frames->quitRequested()) _frames->runFrame();
+    while (!_frames->quitRequested())
+        _frames->runFrame();
 }
 
 void DesktopApp::runControlled() {
@@ -184,22 +197,27 @@ void DesktopApp::runControlled() {
     AutomationDriver driver(driverServices());
     while (!_frames->quitRequested()) {
         // In real time the frames go on between commands; in virtual time only commands move them.
-        if (!_frames->isVirtual()) _frames->runFrame();
+        if (!_frames->isVirtual())
+            _frames->runFrame();
         const int waitMs = _frames->isVirtual() ? kCommandPollMs : 0;
         const std::optional<std::string> line = commands.next(waitMs);
         if (line) {
-            if (!handleLine(driver, *line)) return;
+            if (!handleLine(driver, *line))
+                return;
             continue;
         }
-        if (commands.finished()) return;
-        if (_frames->isVirtual()) _frames->idle();
+        if (commands.finished())
+            return;
+        if (_frames->isVirtual())
+            _frames->idle();
     }
 }
 
 bool DesktopApp::handleLine(AutomationDriver& driver, const std::string& line) {
     const std::string answer = driver.execute(line) + "\n";
     const bool written = std::fwrite(answer.data(), 1, answer.size(), _answers) == answer.size();
-    if (!written || std::fflush(_answers) != 0) return false;
+    if (!written || std::fflush(_answers) != 0)
+        return false;
     return !driver.quitRequested();
 }
 
@@ -215,7 +233,8 @@ AutomationDriver::Services DesktopApp::driverServices() {
 
 bool DesktopApp::writeScreenshot(const std::string& path, std::string& error) {
     const bool written = _window ? _window->writeScreenshot(path) : _offscreen.writePng(path);
-    if (!written) error = _window ? _window->lastError() : _offscreen.lastError();
+    if (!written)
+        error = _window ? _window->lastError() : _offscreen.lastError();
     return written;
 }
 

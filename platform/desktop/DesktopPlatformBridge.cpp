@@ -50,7 +50,6 @@ void DesktopPlatformBridge::iabPurchase(const std::string& productId, const std:
         answer("iabResult:false");
         return;
     }
-    const auto purchase =
-        store->purchase(productId, newOrderId(), static_cast<long long>(std::time(nullptr)), payload);
+    const auto purchase = store->purchase(productId, newOrderId(), static_cast<long long>(std::time(nullptr)), payload);
     answer("iabResult:" + purchase.token + "," + purchase.signature);
 }

@@ -36,14 +36,17 @@ std::string newIdentity() {
 
 std::string DeviceIdentity::loadOrCreate(const std::string& file) {
     const std::string existing = readFirstLine(file);
-    if (isIdentity(existing)) return existing;
+    if (isIdentity(existing))
+        return existing;
 
-    if (sodium_init() < 0) return {};
+    if (sodium_init() < 0)
+        return {};
     const std::string identity = newIdentity();
     std::ofstream out(file, std::ios::trunc);
     out << identity << '\n';
     out.close();
     chmod(file.c_str(), S_IRUSR | S_IWUSR);
-    if (!out) std::fprintf(stderr, "device identity: cannot keep %s; this run uses a fresh one\n", file.c_str());
+    if (!out)
+        std::fprintf(stderr, "device identity: cannot keep %s; this run uses a fresh one\n", file.c_str());
     return identity;
 }

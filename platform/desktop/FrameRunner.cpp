@@ -20,14 +20,17 @@ FrameRunner::RealClock::duration FrameRunner::frameInterval() const {
 void FrameRunner::waitForFrameTime() {
     const RealClock::time_point now = RealClock::now();
     // After a slow frame, or a long pause between commands, the pace starts afresh.
-    if (_nextFrame < now) _nextFrame = now;
+    if (_nextFrame < now)
+        _nextFrame = now;
     std::this_thread::sleep_until(_nextFrame);
     _nextFrame += frameInterval();
 }
 
 void FrameRunner::runFrame() {
-    if (!_clock || _network.busy()) waitForFrameTime();
-    if (_clock) _clock->advance(engine::Director::getInstance().getAnimationInterval());
+    if (!_clock || _network.busy())
+        waitForFrameTime();
+    if (_clock)
+        _clock->advance(engine::Director::getInstance().getAnimationInterval());
     if (_window) {
         _window->runFrame();
     } else {
@@ -37,10 +40,9 @@ void FrameRunner::runFrame() {
 
 double FrameRunner::now() const { return engine::Director::getInstance().getClock().now(); }
 
-bool FrameRunner::quitRequested() const {
-    return StopSignal::requested() || (_window && _window->isQuitRequested());
-}
+bool FrameRunner::quitRequested() const { return StopSignal::requested() || (_window && _window->isQuitRequested()); }
 
 void FrameRunner::idle() {
-    if (_window) _window->pollEvents();
+    if (_window)
+        _window->pollEvents();
 }

@@ -28,7 +28,8 @@ std::string toHex(std::span<const std::uint8_t> bytes) {
 }
 
 bool readHeader(std::span<const std::uint8_t> packet, tagNetPacketHead& head) {
-    if (packet.size() < sizeof head) return false;
+    if (packet.size() < sizeof head)
+        return false;
     std::memcpy(&head, packet.data(), sizeof head);
     return true;
 }
@@ -36,9 +37,11 @@ bool readHeader(std::span<const std::uint8_t> packet, tagNetPacketHead& head) {
 // A recording is a file people keep and pass around: the account password of a login
 // request stays out of it. The body is re-encoded without it, so its length changes.
 bool withoutPassword(const tagNetPacketHead& head, std::span<const std::uint8_t> body, std::string& redacted) {
-    if (head.id1 != ID1_CL || head.id2 != ID2_C2L_LOGIN) return false;
+    if (head.id1 != ID1_CL || head.id2 != ID2_C2L_LOGIN)
+        return false;
     msg_c2l_login login;
-    if (!login.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) || !login.has_password()) return false;
+    if (!login.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) || !login.has_password())
+        return false;
     login.clear_password();
     return login.SerializePartialToString(&redacted);
 }
@@ -46,7 +49,8 @@ bool withoutPassword(const tagNetPacketHead& head, std::span<const std::uint8_t>
 } // namespace
 
 PacketRecorder::~PacketRecorder() {
-    if (_file) std::fclose(_file);
+    if (_file)
+        std::fclose(_file);
 }
 
 bool PacketRecorder::openFile(const std::string& path, std::string& error) {
@@ -54,7 +58,8 @@ bool PacketRecorder::openFile(const std::string& path, std::string& error) {
     _file = fd >= 0 ? fdopen(fd, "a") : nullptr;
     if (!_file) {
         error = "cannot open " + path + ": " + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     return true;
@@ -62,7 +67,8 @@ bool PacketRecorder::openFile(const std::string& path, std::string& error) {
 
 void PacketRecorder::recordSent(const std::string& url, std::span<const std::uint8_t> packet) {
     tagNetPacketHead head{};
-    if (readHeader(packet, head)) _sent.push_back({head.id1, head.id2, head.code, head.length});
+    if (readHeader(packet, head))
+        _sent.push_back({head.id1, head.id2, head.code, head.length});
     appendLine("sent", url, packet);
 }
 
@@ -77,7 +83,8 @@ std::vector<PacketRecorder::Header> PacketRecorder::takeSent() {
 }
 
 void PacketRecorder::appendLine(const char* direction, const std::string& url, std::span<const std::uint8_t> packet) {
-    if (!_file) return;
+    if (!_file)
+        return;
     nlohmann::json line = {
         {"time", engine::Director::getInstance().getClock().now()},
         {"direction", direction},
@@ -90,11 +97,15 @@ void PacketRecorder::appendLine(const char* direction, const std::string& url, s
         const auto body = packet.subspan(sizeof head);
         std::string redacted;
         const bool isRedacted = withoutPassword(head, body, redacted);
-        const auto kept = isRedacted ? std::span(reinterpret_cast<const std::uint8_t*>(redacted.data()), redacted.size())
-                                     : body;
-        line.update({{"id1", head.id1}, {"id2", head.id2}, {"code", head.code}, {"length", head.length},
+        const auto kept =
+            isRedacted ? std::span(reinterpret_cast<const std::uint8_t*>(redacted.data()), redacted.size()) : body;
+        line.update({{"id1", head.id1},
+                     {"id2", head.id2},
+                     {"code", head.code},
+                     {"length", head.length},
                      {"body", toHex(kept)}});
-        if (isRedacted) line["redacted"] = "password";
+        if (isRedacted)
+            line["redacted"] = "password";
     }
     const std::string text = line.dump() + "\n";
     std::fwrite(text.data(), 1, text.size(), _file);

@@ -20,7 +20,8 @@ bool isPort(std::string_view text) {
 // Config.txt splits its lines at these characters, and the client appends ":<port>" to the
 // address, so only a bare "ws://host" or "wss://host" survives the trip intact.
 bool isServerAddress(std::string_view text) {
-    if (text.find_first_of(" =\t,;\r\n") != std::string_view::npos) return false;
+    if (text.find_first_of(" =\t,;\r\n") != std::string_view::npos)
+        return false;
     const auto url = engine::WebSocketUrl::parse(std::string(text) + ":1");
     return url && url->target() == "/";
 }
@@ -43,7 +44,8 @@ const std::map<std::string_view, Setter>& valueOptions() {
         {"--data-dir", [](ProgramOptions& o, std::string_view v) { return setText(o.dataDir, v); }},
         {"--lang",
          [](ProgramOptions& o, std::string_view v) { return (v == "cn" || v == "en") && setText(o.language, v); }},
-        {"--server-ip", [](ProgramOptions& o, std::string_view v) { return isServerAddress(v) && setText(o.serverIp, v); }},
+        {"--server-ip",
+         [](ProgramOptions& o, std::string_view v) { return isServerAddress(v) && setText(o.serverIp, v); }},
         {"--server-port", [](ProgramOptions& o, std::string_view v) { return isPort(v) && setText(o.serverPort, v); }},
         {"--record", [](ProgramOptions& o, std::string_view v) { return setText(o.recordFile, v); }},
     };

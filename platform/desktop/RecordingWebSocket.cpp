@@ -11,7 +11,8 @@ engine::RefPtr<RecordingWebSocket> RecordingWebSocket::create(std::shared_ptr<Pa
     return engine::RefPtr<RecordingWebSocket>(new RecordingWebSocket(std::move(recorder), std::move(monitor)));
 }
 
-RecordingWebSocket::RecordingWebSocket(std::shared_ptr<PacketRecorder> recorder, std::shared_ptr<NetworkMonitor> monitor)
+RecordingWebSocket::RecordingWebSocket(std::shared_ptr<PacketRecorder> recorder,
+                                       std::shared_ptr<NetworkMonitor> monitor)
     : _recorder(std::move(recorder)), _monitor(std::move(monitor)) {}
 
 RecordingWebSocket::~RecordingWebSocket() {
@@ -19,7 +20,8 @@ RecordingWebSocket::~RecordingWebSocket() {
     _monitor->closed(this);
 }
 
-void RecordingWebSocket::startTransport(const engine::WebSocketUrl&, std::shared_ptr<engine::WebSocketChannel> channel) {
+void RecordingWebSocket::startTransport(const engine::WebSocketUrl&,
+                                        std::shared_ptr<engine::WebSocketChannel> channel) {
     dropTransport();
     _channel = std::move(channel);
     _monitor->connecting(this);
@@ -32,41 +34,49 @@ void RecordingWebSocket::startTransport(const engine::WebSocketUrl&, std::shared
 void RecordingWebSocket::sendOnTransport(std::vector<std::uint8_t> message) {
     _recorder->recordSent(getUrl(), message);
     _monitor->sent(this);
-    if (_transport) _transport->send(std::move(message));
+    if (_transport)
+        _transport->send(std::move(message));
 }
 
 void RecordingWebSocket::stopTransport() {
     _channel.reset();
     _monitor->closed(this);
     // Closing is synchronous and reports to this object, which no longer passes anything on.
-    if (_transport) _transport->close();
+    if (_transport)
+        _transport->close();
 }
 
 void RecordingWebSocket::dropTransport() {
-    if (!_transport) return;
+    if (!_transport)
+        return;
     _transport->setDelegate(nullptr);
     _transport.reset();
 }
 
 void RecordingWebSocket::onOpen(engine::WebSocket&) {
-    if (!_channel) return;
+    if (!_channel)
+        return;
     _monitor->opened(this);
     _channel->postOpen();
 }
 
 void RecordingWebSocket::onMessage(engine::WebSocket&, std::span<const std::uint8_t> data, bool isBinary) {
-    if (!_channel) return;
-    if (isBinary) _recorder->recordReceived(getUrl(), data);
+    if (!_channel)
+        return;
+    if (isBinary)
+        _recorder->recordReceived(getUrl(), data);
     _monitor->received(this);
     _channel->postMessage(std::vector<std::uint8_t>(data.begin(), data.end()), isBinary);
 }
 
 void RecordingWebSocket::onError(engine::WebSocket&, ErrorCode error) {
-    if (_channel) _channel->postError(error);
+    if (_channel)
+        _channel->postError(error);
 }
 
 void RecordingWebSocket::onClose(engine::WebSocket&) {
-    if (!_channel) return;
+    if (!_channel)
+        return;
     _monitor->closed(this);
     _channel->postClose();
 }

@@ -5,12 +5,14 @@
 #include <fstream>
 
 std::optional<SandboxStore> SandboxStore::fromSeedHex(const std::string& seedHex) {
-    if (sodium_init() < 0) return std::nullopt;
+    if (sodium_init() < 0)
+        return std::nullopt;
     unsigned char seed[crypto_sign_SEEDBYTES];
     size_t length = 0;
-    const bool parsed = sodium_hex2bin(seed, sizeof seed, seedHex.data(), seedHex.size(), " \r\n\t", &length,
-                                       nullptr) == 0;
-    if (!parsed || length != sizeof seed) return std::nullopt;
+    const bool parsed =
+        sodium_hex2bin(seed, sizeof seed, seedHex.data(), seedHex.size(), " \r\n\t", &length, nullptr) == 0;
+    if (!parsed || length != sizeof seed)
+        return std::nullopt;
     SandboxStore store;
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     crypto_sign_seed_keypair(publicKey, store._secretKey, seed);
@@ -35,8 +37,8 @@ std::string SandboxStore::base64Url(const unsigned char* data, size_t length) {
 
 SandboxStore::Purchase SandboxStore::purchase(const std::string& productId, const std::string& orderId,
                                               long long unixTime, const std::string& payload) const {
-    const std::string data = "product=" + productId + ";order=" + orderId + ";time=" + std::to_string(unixTime) +
-                             ";payload=" + payload;
+    const std::string data =
+        "product=" + productId + ";order=" + orderId + ";time=" + std::to_string(unixTime) + ";payload=" + payload;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     unsigned char signature[crypto_sign_BYTES];
     crypto_sign_detached(signature, nullptr, bytes, data.size(), _secretKey);

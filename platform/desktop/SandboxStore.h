@@ -18,8 +18,8 @@ public:
     static std::optional<SandboxStore> fromKeyFile(const std::string& file);
 
     struct Purchase {
-        std::string token;      // what the client forwards to the game server
-        std::string signature;  // base64url
+        std::string token;     // what the client forwards to the game server
+        std::string signature; // base64url
     };
     Purchase purchase(const std::string& productId, const std::string& orderId, long long unixTime,
                       const std::string& payload) const;

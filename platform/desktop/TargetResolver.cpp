@@ -18,13 +18,15 @@ engine::Node* TargetResolver::findNode(engine::Node* root, const std::string& na
         error = "no node \"" + namePath + "\"";
         return nullptr;
     }
-    if (found.size() == 1) return found.front();
+    if (found.size() == 1)
+        return found.front();
     std::vector<engine::Node*> visible;
     std::copy_if(found.begin(), found.end(), std::back_inserter(visible),
                  [](const engine::Node* node) { return node->isVisibleInTree(); });
-    if (visible.size() == 1) return visible.front();
-    error = "\"" + namePath + "\" names " + std::to_string(found.size()) + " nodes (" +
-            std::to_string(visible.size()) + " visible); give more of its path";
+    if (visible.size() == 1)
+        return visible.front();
+    error = "\"" + namePath + "\" names " + std::to_string(found.size()) + " nodes (" + std::to_string(visible.size()) +
+            " visible); give more of its path";
     return nullptr;
 }
 
@@ -38,7 +40,8 @@ std::optional<TargetResolver::Target> TargetResolver::resolve(engine::Node* root
         return std::nullopt;
     }
     engine::Node* node = findNode(root, target.get<std::string>(), error);
-    if (!node) return std::nullopt;
+    if (!node)
+        return std::nullopt;
     return Target{node, centreOf(*node)};
 }
 

@@ -20,8 +20,8 @@ class Node;
 class TargetResolver {
 public:
     struct Target {
-        engine::Node* node = nullptr;  // null for a point
-        engine::Vec2 point;            // the point, or the centre of the node's world box
+        engine::Node* node = nullptr; // null for a point
+        engine::Vec2 point;           // the point, or the centre of the node's world box
     };
 
     // Nullopt with the reason in `error`.

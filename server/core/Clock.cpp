@@ -39,8 +39,7 @@ CivilDate civilFromDays(std::int64_t days) {
 } // namespace
 
 Clock::Clock(double scale, std::int64_t startUnixTime)
-    : _scale(scale),
-      _startUnixTime(startUnixTime != 0 ? startUnixTime : static_cast<std::int64_t>(std::time(nullptr))),
+    : _scale(scale), _startUnixTime(startUnixTime != 0 ? startUnixTime : static_cast<std::int64_t>(std::time(nullptr))),
       _startReal(std::chrono::steady_clock::now()) {}
 
 std::int64_t Clock::now() const {

@@ -20,13 +20,9 @@ void wipe(std::string& secret) {
 PasswordHasher::PasswordHasher(boost::asio::io_context& io, std::size_t threads)
     : _io(io), _pool(std::make_unique<boost::asio::thread_pool>(threads)) {}
 
-PasswordHasher::~PasswordHasher() {
-    stop();
-}
+PasswordHasher::~PasswordHasher() { stop(); }
 
-void PasswordHasher::stop() {
-    _pool->join();
-}
+void PasswordHasher::stop() { _pool->join(); }
 
 void PasswordHasher::hash(std::string password, std::function<void(std::optional<std::string>)> done) {
     boost::asio::post(*_pool, [this, password = std::move(password), done = std::move(done)]() mutable {

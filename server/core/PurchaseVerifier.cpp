@@ -15,9 +15,9 @@ std::optional<std::string> decodeBase64Url(std::string_view text) {
     std::string bytes(text.size(), '\0');
     std::size_t length = 0;
     const char* end = nullptr;
-    const bool decoded = sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(),
-                                           text.size(), nullptr, &length, &end,
-                                           sodium_base64_VARIANT_URLSAFE_NO_PADDING) == 0;
+    const bool decoded =
+        sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
+                          nullptr, &length, &end, sodium_base64_VARIANT_URLSAFE_NO_PADDING) == 0;
     if (!decoded || end != text.data() + text.size())
         return std::nullopt;
     bytes.resize(length);
@@ -51,10 +51,9 @@ std::optional<PurchaseVerifier::Purchase> PurchaseVerifier::verify(std::string_v
     const std::optional<std::string> signature = decodeBase64Url(token.substr(dot + 1));
     if (!data || !signature || signature->size() != crypto_sign_BYTES)
         return std::nullopt;
-    const bool signedByStore =
-        crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature->data()),
-                                    reinterpret_cast<const unsigned char*>(data->data()), data->size(),
-                                    _publicKey->data()) == 0;
+    const bool signedByStore = crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature->data()),
+                                                           reinterpret_cast<const unsigned char*>(data->data()),
+                                                           data->size(), _publicKey->data()) == 0;
     if (!signedByStore)
         return std::nullopt;
     return parseData(*data);

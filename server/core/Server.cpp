@@ -106,26 +106,16 @@ std::unique_ptr<DeckSource> deckSource(const ServerOptions& options, std::string
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// The parts, in the order they are made (and the reverse order they go)
-// ---------------------------------------------------------------------------------------------
+// ---- the parts, in the order they are made (and the reverse order they go) ----
 
 struct Server::Parts {
     Parts(const ServerOptions& options, std::optional<StoreKeys::PublicKey> key, std::unique_ptr<DeckSource> deckSource)
-        : decks(std::move(deckSource)),
-          clock(options.timeScale, options.startTime),
-          sessions(kSessionKeyLifetime),
+        : decks(std::move(deckSource)), clock(options.timeScale, options.startTime), sessions(kSessionKeyLifetime),
           hasher(io, kHashingThreads),
           accounts(database, clock, {options.startingChips, options.startingGold, kFirstCapacity}),
-          ledger(database, sessions),
-          gifts(database, clock),
-          friends(database, clock),
-          likes(database, clock),
-          monthCards(database, clock),
-          verifier(key),
-          achievements(router, database, ledger, sessions),
-          leaderboard(router, database, clock),
-          tableServices{database, ledger, achievements, leaderboard, clock},
+          ledger(database, sessions), gifts(database, clock), friends(database, clock), likes(database, clock),
+          monthCards(database, clock), verifier(key), achievements(router, database, ledger, sessions),
+          leaderboard(router, database, clock), tableServices{database, ledger, achievements, leaderboard, clock},
           rooms(router, sessions, accounts, gifts, tables, tableServices, io),
           accountService(router, accounts, gifts, likes, rooms, sessions, hasher),
           social(router, database, accounts, likes, friends, ledger, rooms, sessions),
@@ -133,8 +123,7 @@ struct Server::Parts {
           economy(router, database, accounts, ledger, clock),
           purchases(router, database, ledger, monthCards, verifier, clock),
           giftService(router, database, accounts, ledger, gifts, achievements, rooms, sessions),
-          welfare(router, database, ledger, monthCards, clock),
-          gate(sessions, router),
+          welfare(router, database, ledger, monthCards, clock), gate(sessions, router),
           login({options.minVersion, options.advertisedGateHost(), 0}, accounts, sessions, hasher),
           gateListener(io, {"gate", options.bindAddress, options.gatePort, seconds(options.idleTimeoutSeconds)}, gate),
           loginListener(io, {"login", options.bindAddress, options.loginPort, seconds(options.idleTimeoutSeconds)},
@@ -184,9 +173,7 @@ struct Server::Parts {
     boost::asio::steady_timer closeCheck{io};
 };
 
-// ---------------------------------------------------------------------------------------------
-// Starting, running, shutting down
-// ---------------------------------------------------------------------------------------------
+// ---- starting, running, shutting down ----
 
 Server::Server(ServerOptions options) : _options(std::move(options)) {}
 
@@ -216,13 +203,9 @@ bool Server::start(std::string& error) {
     return true;
 }
 
-std::uint16_t Server::loginPort() const {
-    return _parts->loginListener.port();
-}
+std::uint16_t Server::loginPort() const { return _parts->loginListener.port(); }
 
-std::uint16_t Server::gatePort() const {
-    return _parts->gateListener.port();
-}
+std::uint16_t Server::gatePort() const { return _parts->gateListener.port(); }
 
 void Server::run() {
     _parts->signals.async_wait([this](const boost::system::error_code& error, int) {

@@ -27,15 +27,10 @@ int ServerMain::run(int argc, char** argv) {
         return 1;
     }
     switch (options.command) {
-    case ServerOptions::Command::Help:
-        std::fputs(ServerOptions::usage(), stdout);
-        return 0;
-    case ServerOptions::Command::MakeStoreKeys:
-        return makeStoreKeys(options);
-    case ServerOptions::Command::DisableAccount:
-        return disableAccount(options);
-    case ServerOptions::Command::Serve:
-        break;
+    case ServerOptions::Command::Help: std::fputs(ServerOptions::usage(), stdout); return 0;
+    case ServerOptions::Command::MakeStoreKeys: return makeStoreKeys(options);
+    case ServerOptions::Command::DisableAccount: return disableAccount(options);
+    case ServerOptions::Command::Serve: break;
     }
     return serve(options);
 }

@@ -21,9 +21,7 @@ bool parseNumber(std::string_view text, Number& out, Number lowest, Number highe
     return true;
 }
 
-bool parsePort(std::string_view text, std::uint16_t& out) {
-    return parseNumber<std::uint16_t>(text, out, 0, 65535);
-}
+bool parsePort(std::string_view text, std::uint16_t& out) { return parseNumber<std::uint16_t>(text, out, 0, 65535); }
 
 bool parsePositive(std::string_view text, double& out) {
     double value = 0;
@@ -37,16 +35,43 @@ using Setter = std::function<bool(ServerOptions&, std::string_view)>;
 
 const std::map<std::string_view, Setter>& valueOptions() {
     static const std::map<std::string_view, Setter> options = {
-        {"--bind", [](ServerOptions& o, std::string_view v) { o.bindAddress = v; return !v.empty(); }},
+        {"--bind",
+         [](ServerOptions& o, std::string_view v) {
+             o.bindAddress = v;
+             return !v.empty();
+         }},
         {"--login-port", [](ServerOptions& o, std::string_view v) { return parsePort(v, o.loginPort); }},
         {"--gate-port", [](ServerOptions& o, std::string_view v) { return parsePort(v, o.gatePort); }},
-        {"--gate-host", [](ServerOptions& o, std::string_view v) { o.gateHost = v; return !v.empty(); }},
-        {"--db", [](ServerOptions& o, std::string_view v) { o.databasePath = v; return !v.empty(); }},
-        {"--items", [](ServerOptions& o, std::string_view v) { o.itemsPath = v; return !v.empty(); }},
-        {"--achievements", [](ServerOptions& o, std::string_view v) { o.achievementsPath = v; return !v.empty(); }},
+        {"--gate-host",
+         [](ServerOptions& o, std::string_view v) {
+             o.gateHost = v;
+             return !v.empty();
+         }},
+        {"--db",
+         [](ServerOptions& o, std::string_view v) {
+             o.databasePath = v;
+             return !v.empty();
+         }},
+        {"--items",
+         [](ServerOptions& o, std::string_view v) {
+             o.itemsPath = v;
+             return !v.empty();
+         }},
+        {"--achievements",
+         [](ServerOptions& o, std::string_view v) {
+             o.achievementsPath = v;
+             return !v.empty();
+         }},
         {"--store-public-key",
-         [](ServerOptions& o, std::string_view v) { o.storePublicKeyPath = v; return !v.empty(); }},
-        {"--deck-script", [](ServerOptions& o, std::string_view v) { o.deckScriptPath = v; return !v.empty(); }},
+         [](ServerOptions& o, std::string_view v) {
+             o.storePublicKeyPath = v;
+             return !v.empty();
+         }},
+        {"--deck-script",
+         [](ServerOptions& o, std::string_view v) {
+             o.deckScriptPath = v;
+             return !v.empty();
+         }},
         {"--make-store-keys",
          [](ServerOptions& o, std::string_view v) {
              o.command = ServerOptions::Command::MakeStoreKeys;
@@ -112,7 +137,7 @@ const char* ServerOptions::usage() {
            "  --items FILE            gift catalogue (res/Items.txt)\n"
            "  --achievements FILE     achievement catalogue (res/Achievements.txt)\n"
            "  --store-public-key FILE sandbox store key that signs in-app purchases (none: refused)\n"
-"  --deck-script FILE      deal the card tables' decks listed in FILE instead of shuffling\n"
+           "  --deck-script FILE      deal the card tables' decks listed in FILE instead of shuffling\n"
            "  --time-scale X          game time runs X times faster (1)\n"
            "  --start-time UNIX       game time starts at this moment (now)\n"
            "  --idle-timeout SECONDS  close connections that send nothing for this long (60)\n"
@@ -124,8 +149,6 @@ const char* ServerOptions::usage() {
            "  --disable-account UID   bar a player from logging in, then exit\n";
 }
 
-std::string ServerOptions::advertisedGateHost() const {
-    return gateHost.empty() ? "ws://" + bindAddress : gateHost;
-}
+std::string ServerOptions::advertisedGateHost() const { return gateHost.empty() ? "ws://" + bindAddress : gateHost; }
 
 } // namespace server

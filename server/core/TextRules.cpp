@@ -80,8 +80,7 @@ bool TextRules::looksLikeEmail(std::string_view text) {
         return false;
     const std::size_t at = text.find('@');
     const std::size_t dot = text.find('.');
-    return at != std::string_view::npos && at > 0 && dot != std::string_view::npos && dot > at &&
-           text.back() != '.';
+    return at != std::string_view::npos && at > 0 && dot != std::string_view::npos && dot > at && text.back() != '.';
 }
 
 std::string TextRules::lowercaseAscii(std::string_view text) {

@@ -24,8 +24,8 @@ bool Database::open(const std::string& path, std::string& error) {
     }
     sqlite3_busy_timeout(_db, 5000);
     sqlite3_extended_result_codes(_db, 1);
-    const bool configured = execute("PRAGMA journal_mode=WAL") && execute("PRAGMA synchronous=FULL") &&
-                            execute("PRAGMA foreign_keys=ON");
+    const bool configured =
+        execute("PRAGMA journal_mode=WAL") && execute("PRAGMA synchronous=FULL") && execute("PRAGMA foreign_keys=ON");
     if (!configured) {
         error = "cannot configure database " + path + ": " + sqlite3_errmsg(_db);
         return false;

@@ -12,9 +12,8 @@ std::optional<std::int64_t> Jackpots::amount(std::int32_t game, std::int32_t lev
 }
 
 bool Jackpots::set(std::int32_t game, std::int32_t level, std::int64_t amount) {
-    auto upsert = _database.prepare(
-        "INSERT INTO jackpots (game, level, amount) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT (game, level) DO UPDATE SET amount = excluded.amount");
+    auto upsert = _database.prepare("INSERT INTO jackpots (game, level, amount) VALUES (?1, ?2, ?3) "
+                                    "ON CONFLICT (game, level) DO UPDATE SET amount = excluded.amount");
     return upsert.bind(1, game).bind(2, level).bind(3, amount).run();
 }
 

@@ -20,31 +20,21 @@ constexpr std::int64_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
 
 const char* selectFor(int attribute) {
     switch (attribute) {
-    case chip:
-        return "SELECT chips FROM players WHERE uid = ?1";
-    case gold:
-        return "SELECT gold FROM players WHERE uid = ?1";
-    case like:
-        return "SELECT likes FROM players WHERE uid = ?1";
-    case viplevels:
-        return "SELECT vip_level FROM players WHERE uid = ?1";
-    case vipexps:
-        return "SELECT vip_exp FROM players WHERE uid = ?1";
-    case level:
-        return "SELECT level FROM players WHERE uid = ?1";
-    default:
-        return "SELECT exp FROM players WHERE uid = ?1";
+    case chip: return "SELECT chips FROM players WHERE uid = ?1";
+    case gold: return "SELECT gold FROM players WHERE uid = ?1";
+    case like: return "SELECT likes FROM players WHERE uid = ?1";
+    case viplevels: return "SELECT vip_level FROM players WHERE uid = ?1";
+    case vipexps: return "SELECT vip_exp FROM players WHERE uid = ?1";
+    case level: return "SELECT level FROM players WHERE uid = ?1";
+    default: return "SELECT exp FROM players WHERE uid = ?1";
     }
 }
 
 const char* updateFor(int attribute) {
     switch (attribute) {
-    case chip:
-        return "UPDATE players SET chips = ?1 WHERE uid = ?2";
-    case gold:
-        return "UPDATE players SET gold = ?1 WHERE uid = ?2";
-    default:
-        return "UPDATE players SET likes = ?1 WHERE uid = ?2";
+    case chip: return "UPDATE players SET chips = ?1 WHERE uid = ?2";
+    case gold: return "UPDATE players SET gold = ?1 WHERE uid = ?2";
+    default: return "UPDATE players SET likes = ?1 WHERE uid = ?2";
     }
 }
 
@@ -52,33 +42,19 @@ const char* updateFor(int attribute) {
 
 Ledger::Ledger(Database& database, Sessions& sessions) : _database(database), _sessions(sessions) {}
 
-bool Ledger::addChips(std::int32_t uid, std::int64_t delta) {
-    return add(uid, chip, delta, kMaxChips);
-}
+bool Ledger::addChips(std::int32_t uid, std::int64_t delta) { return add(uid, chip, delta, kMaxChips); }
 
-bool Ledger::addGold(std::int32_t uid, std::int64_t delta) {
-    return add(uid, ::gold, delta, kMaxInt32);
-}
+bool Ledger::addGold(std::int32_t uid, std::int64_t delta) { return add(uid, ::gold, delta, kMaxInt32); }
 
-bool Ledger::addLike(std::int32_t uid) {
-    return add(uid, like, 1, kMaxInt32);
-}
+bool Ledger::addLike(std::int32_t uid) { return add(uid, like, 1, kMaxInt32); }
 
-std::optional<std::int64_t> Ledger::chips(std::int32_t uid) {
-    return read(uid, chip);
-}
+std::optional<std::int64_t> Ledger::chips(std::int32_t uid) { return read(uid, chip); }
 
-std::optional<std::int64_t> Ledger::gold(std::int32_t uid) {
-    return read(uid, ::gold);
-}
+std::optional<std::int64_t> Ledger::gold(std::int32_t uid) { return read(uid, ::gold); }
 
-std::optional<std::int64_t> Ledger::level(std::int32_t uid) {
-    return read(uid, ::level);
-}
+std::optional<std::int64_t> Ledger::level(std::int32_t uid) { return read(uid, ::level); }
 
-std::optional<std::int64_t> Ledger::experience(std::int32_t uid) {
-    return read(uid, exps);
-}
+std::optional<std::int64_t> Ledger::experience(std::int32_t uid) { return read(uid, exps); }
 
 std::optional<std::int64_t> Ledger::read(std::int32_t uid, int attribute) {
     auto row = _database.prepare(selectFor(attribute));

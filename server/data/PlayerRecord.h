@@ -8,7 +8,7 @@ namespace server {
 // One row of the players table.
 struct PlayerRecord {
     std::int32_t uid = 0;
-    std::string email;  // empty for a device account that has not been bound
+    std::string email; // empty for a device account that has not been bound
     bool disabled = false;
     std::string nickname;
     std::int32_t face = 1;

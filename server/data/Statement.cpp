@@ -9,9 +9,7 @@ namespace server {
 Statement::Statement(sqlite3_stmt* statement, Database& database) : _statement(statement), _database(&database) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : _statement(other._statement),
-      _database(other._database),
-      _failed(other._failed),
+    : _statement(other._statement), _database(other._database), _failed(other._failed),
       _brokeConstraint(other._brokeConstraint) {
     other._statement = nullptr;
 }
@@ -55,19 +53,14 @@ bool Statement::step() {
     return false;
 }
 
-bool Statement::next() {
-    return step();
-}
+bool Statement::next() { return step(); }
 
 bool Statement::run() {
-    while (step()) {
-    }
+    while (step()) {}
     return !_failed;
 }
 
-std::int64_t Statement::integer(int column) const {
-    return sqlite3_column_int64(_statement, column);
-}
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(_statement, column); }
 
 std::string Statement::text(int column) const {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(_statement, column));
@@ -75,8 +68,6 @@ std::string Statement::text(int column) const {
     return bytes ? std::string(bytes, static_cast<std::size_t>(length)) : std::string();
 }
 
-bool Statement::isNull(int column) const {
-    return sqlite3_column_type(_statement, column) == SQLITE_NULL;
-}
+bool Statement::isNull(int column) const { return sqlite3_column_type(_statement, column) == SQLITE_NULL; }
 
 } // namespace server

@@ -56,9 +56,7 @@ private:
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// The connection
-// ---------------------------------------------------------------------------------------------
+// ---- the connection ----
 
 class WebSocketConnection : public Connection, public std::enable_shared_from_this<WebSocketConnection> {
 public:
@@ -126,16 +124,15 @@ private:
     void readNext() {
         if (_state == State::Finished)
             return;
-        _ws.async_read(_buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
-            self->onRead(error);
-        });
+        _ws.async_read(_buffer,
+                       [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRead(error); });
     }
 
     void onRead(beast::error_code error) {
         if (error) {
             finish(error == websocket::error::message_too_big ? "oversized message"
-                   : error == websocket::error::closed       ? "closed"
-                                                             : "connection lost");
+                   : error == websocket::error::closed        ? "closed"
+                                                              : "connection lost");
             return;
         }
         touch();
@@ -248,9 +245,7 @@ private:
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// The listener core
-// ---------------------------------------------------------------------------------------------
+// ---- the listener core ----
 
 bool Listener::Impl::start(std::string& error) {
     beast::error_code code;
@@ -300,32 +295,22 @@ void Listener::Impl::stop() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Listener
-// ---------------------------------------------------------------------------------------------
+// ---- listener ----
 
 Listener::Listener(asio::io_context& io, Settings settings, ConnectionHandler& handler)
     : _impl(std::make_shared<Impl>(io, std::move(settings), handler)) {}
 
-Listener::~Listener() {
-    stop();
-}
+Listener::~Listener() { stop(); }
 
-bool Listener::start(std::string& error) {
-    return _impl->start(error);
-}
+bool Listener::start(std::string& error) { return _impl->start(error); }
 
 std::uint16_t Listener::port() const {
     beast::error_code ignored;
     return _impl->acceptor.local_endpoint(ignored).port();
 }
 
-void Listener::stop() {
-    _impl->stop();
-}
+void Listener::stop() { _impl->stop(); }
 
-std::size_t Listener::connectionCount() const {
-    return _impl->connections.size();
-}
+std::size_t Listener::connectionCount() const { return _impl->connections.size(); }
 
 } // namespace server

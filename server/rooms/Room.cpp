@@ -47,8 +47,6 @@ void Room::broadcast(protocol::MessageId id, std::uint16_t code, const google::p
     }
 }
 
-std::unique_ptr<TableTimer> Room::makeTimer() {
-    return std::make_unique<TableTimer>(_io, _services.clock);
-}
+std::unique_ptr<TableTimer> Room::makeTimer() { return std::make_unique<TableTimer>(_io, _services.clock); }
 
 } // namespace server

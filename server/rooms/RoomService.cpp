@@ -29,23 +29,22 @@ std::optional<RoomKind> roomKind(std::int32_t game, std::int32_t subType, std::i
     const std::int64_t minBet = config.roomMinBet(game, subType, level);
     if (minBet <= 0)
         return std::nullopt;
-    return RoomKind{game,   subType, level, minBet, config.roomMaxBet(game, subType, level),
+    return RoomKind{game,
+                    subType,
+                    level,
+                    minBet,
+                    config.roomMaxBet(game, subType, level),
                     static_cast<std::int32_t>(config.roomMaxPlayer(game))};
 }
 
 // The game whose own message group `id1` is.
 std::int32_t gameOfGroup(std::uint16_t id1) {
     switch (id1) {
-    case 8:
-        return 2;  // video poker
-    case 9:
-        return 1;  // roulette
-    case 10:
-        return 3;  // baccarat
-    case 11:
-        return 4;  // slots
-    default:
-        return 5;  // Texas Hold'em
+    case 8: return 2;  // video poker
+    case 9: return 1;  // roulette
+    case 10: return 3; // baccarat
+    case 11: return 4; // slots
+    default: return 5; // Texas Hold'em
     }
 }
 
@@ -56,9 +55,7 @@ void refuseEntry(Client& client, const Packet& packet, std::uint16_t code, const
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Set-up and lookups
-// ---------------------------------------------------------------------------------------------
+// ---- set-up and lookups ----
 
 RoomService::RoomService(Router& router, Sessions& sessions, Accounts& accounts, Gifts& gifts,
                          const TableFactory& tables, TableServices& services, boost::asio::io_context& io)
@@ -76,9 +73,7 @@ const Room* RoomService::roomOf(std::int32_t uid) const {
     return found == _roomOfPlayer.end() ? nullptr : _rooms.at(found->second).get();
 }
 
-Room* RoomService::roomOf(std::int32_t uid) {
-    return const_cast<Room*>(std::as_const(*this).roomOf(uid));
-}
+Room* RoomService::roomOf(std::int32_t uid) { return const_cast<Room*>(std::as_const(*this).roomOf(uid)); }
 
 Room* RoomService::findRoomWithSeat(const RoomKind& kind) {
     for (auto& [id, room] : _rooms) {
@@ -99,9 +94,7 @@ Room& RoomService::openRoom(const RoomKind& kind) {
     return opened;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Entering a room
-// ---------------------------------------------------------------------------------------------
+// ---- entering a room ----
 
 void RoomService::enter(Client& client, const Packet& packet) {
     msg_c2g_enter_room_req request;
@@ -192,9 +185,7 @@ msg_g2c_room_player_join RoomService::joinNotice(const PlayerRecord& player, std
     return notice;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The room scene's requests
-// ---------------------------------------------------------------------------------------------
+// ---- the room scene's requests ----
 
 void RoomService::roomEntered(Client& client, const Packet& packet) {
     Room* room = roomOf(client.uid());
@@ -250,13 +241,9 @@ void RoomService::gameRequest(Client& client, const Packet& packet) {
         Request::refuse(client, packet, "refused by the table");
 }
 
-// ---------------------------------------------------------------------------------------------
-// Leaving
-// ---------------------------------------------------------------------------------------------
+// ---- leaving ----
 
-void RoomService::onOffline(Client& client) {
-    removePlayer(client.uid());
-}
+void RoomService::onOffline(Client& client) { removePlayer(client.uid()); }
 
 void RoomService::removePlayer(std::int32_t uid) {
     Room* room = roomOf(uid);

@@ -15,9 +15,7 @@ public:
 TableTimer::TableTimer(boost::asio::io_context& io, const Clock& clock)
     : _clock(clock), _wait(std::make_unique<Wait>(io)) {}
 
-TableTimer::~TableTimer() {
-    cancel();
-}
+TableTimer::~TableTimer() { cancel(); }
 
 void TableTimer::start(double gameSeconds, std::function<void()> action) {
     cancel();

@@ -41,17 +41,15 @@ void fillRoom(msg_user_info& info, const Room& room) {
 
 } // namespace
 
-AccountService::AccountService(Router& router, Accounts& accounts, Gifts& gifts, Likes& likes,
-                               const RoomService& rooms, Sessions& sessions, PasswordHasher& hasher)
+AccountService::AccountService(Router& router, Accounts& accounts, Gifts& gifts, Likes& likes, const RoomService& rooms,
+                               Sessions& sessions, PasswordHasher& hasher)
     : _accounts(accounts), _gifts(gifts), _likes(likes), _rooms(rooms), _sessions(sessions), _hasher(hasher) {
     router.on(protocol::kBindAccount, [this](Client& c, const Packet& p) { bind(c, p); });
     router.on(protocol::kUserInfo, [this](Client& c, const Packet& p) { userInfo(c, p); });
     router.on(protocol::kSetUserInfo, [this](Client& c, const Packet& p) { setUserInfo(c, p); });
 }
 
-// ---------------------------------------------------------------------------------------------
-// Binding
-// ---------------------------------------------------------------------------------------------
+// ---- binding ----
 
 void AccountService::bind(Client& client, const Packet& packet) {
     msg_c2g_bind_account request;
@@ -78,14 +76,12 @@ void AccountService::bind(Client& client, const Packet& packet) {
     }
     const std::int32_t uid = client.uid();
     _binding.insert(uid);
-    _hasher.hash(request.password(), [this, uid, email](const std::optional<std::string>& hash) {
-        finishBinding(uid, email, hash);
-    });
+    _hasher.hash(request.password(),
+                 [this, uid, email](const std::optional<std::string>& hash) { finishBinding(uid, email, hash); });
 }
 
 // The player may have gone in the meantime; the binding is still made, only the reply is lost.
-void AccountService::finishBinding(std::int32_t uid, const std::string& email,
-                                   const std::optional<std::string>& hash) {
+void AccountService::finishBinding(std::int32_t uid, const std::string& email, const std::optional<std::string>& hash) {
     _binding.erase(uid);
     const Accounts::BindResult result = hash ? _accounts.bind(uid, email, *hash) : Accounts::BindResult::Failed;
     switch (result) {
@@ -107,9 +103,7 @@ void AccountService::finishBinding(std::int32_t uid, const std::string& email,
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// User info
-// ---------------------------------------------------------------------------------------------
+// ---- user info ----
 
 void AccountService::userInfo(Client& client, const Packet& packet) {
     msg_c2g_get_user_info request;
@@ -152,9 +146,7 @@ void AccountService::userInfo(Client& client, const Packet& packet) {
     client.send(protocol::kUserInfoReply, protocol::code::kNone, &info);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Profile edits
-// ---------------------------------------------------------------------------------------------
+// ---- profile edits ----
 
 std::optional<ProfileChange> AccountService::validProfileChange(const msg_c2g_set_user_info& request) {
     // Titles are given by the game, not chosen by the player.

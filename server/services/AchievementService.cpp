@@ -17,9 +17,7 @@ namespace server {
 
 namespace {
 
-bool inCatalogue(std::int32_t type, std::int32_t subType) {
-    return Achievements::instance().count(type, subType) > 0;
-}
+bool inCatalogue(std::int32_t type, std::int32_t subType) { return Achievements::instance().count(type, subType) > 0; }
 
 } // namespace
 
@@ -52,16 +50,14 @@ bool AchievementService::store(std::int32_t uid, const UserAchievement& record) 
         .run();
 }
 
-bool AchievementService::addProgress(std::int32_t uid, std::int32_t type, std::int32_t subType,
-                                     std::int64_t delta) {
+bool AchievementService::addProgress(std::int32_t uid, std::int32_t type, std::int32_t subType, std::int64_t delta) {
     if (!inCatalogue(type, subType) || delta <= 0)
         return true;
     const UserAchievement record = load(uid, type, subType);
     return setProgress(uid, type, subType, static_cast<std::int64_t>(record.value) + delta);
 }
 
-bool AchievementService::setProgress(std::int32_t uid, std::int32_t type, std::int32_t subType,
-                                     std::int64_t value) {
+bool AchievementService::setProgress(std::int32_t uid, std::int32_t type, std::int32_t subType, std::int64_t value) {
     if (!inCatalogue(type, subType) || value < 0)
         return true;
     UserAchievement record = load(uid, type, subType);
@@ -122,9 +118,8 @@ void AchievementService::reward(Client& client, const Packet& packet) {
     const auto type = static_cast<std::int32_t>(request.achievemnttype());
     const auto subType = static_cast<std::int32_t>(request.achievemntsubtype());
     UserAchievement record = load(client.uid(), type, subType);
-    const bool paid = inCatalogue(type, subType) && _database.transaction([&] {
-        return payReward(client.uid(), record);
-    });
+    const bool paid =
+        inCatalogue(type, subType) && _database.transaction([&] { return payReward(client.uid(), record); });
     if (!paid) {
         Request::refuse(client, packet, "target not reached");
         record = load(client.uid(), type, subType);

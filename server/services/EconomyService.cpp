@@ -43,9 +43,7 @@ EconomyService::EconomyService(Router& router, Database& database, Accounts& acc
     router.on(protocol::kBuy, [this](Client& c, const Packet& p) { buy(c, p); });
 }
 
-// ---------------------------------------------------------------------------------------------
-// The free-chips store
-// ---------------------------------------------------------------------------------------------
+// ---- the free-chips store ----
 
 std::int64_t EconomyService::storedChips(const PlayerRecord& player) const {
     const std::int64_t elapsed = std::clamp<std::int64_t>(_clock.now() - player.freeSince, 0, kMaxFillSeconds);
@@ -98,9 +96,7 @@ void EconomyService::collect(Client& client, const Packet& packet, const PlayerR
     client.send(protocol::kFreeChipsReply, protocol::code::kFreeChipsCollected, &result);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Capacity upgrades
-// ---------------------------------------------------------------------------------------------
+// ---- capacity upgrades ----
 
 // What the store holds stays in it: the fill start moves so that the larger capacity does not
 // pour in the chips that the smaller one had turned away.
@@ -148,9 +144,7 @@ void EconomyService::upgradeCapacity(Client& client, const Packet& packet) {
         sendStoreState(client, *player);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Chip packages
-// ---------------------------------------------------------------------------------------------
+// ---- chip packages ----
 
 // A package of chips costs its gold price and gives what that gold is worth in chips.
 void EconomyService::buy(Client& client, const Packet& packet) {
@@ -177,9 +171,8 @@ void EconomyService::buy(Client& client, const Packet& packet) {
         client.send(protocol::kBuyReply, protocol::code::kBuyGoldShort);
         return;
     }
-    const bool bought = _database.transaction([&] {
-        return _ledger.addGold(client.uid(), -gold) && _ledger.addChips(client.uid(), chips);
-    });
+    const bool bought = _database.transaction(
+        [&] { return _ledger.addGold(client.uid(), -gold) && _ledger.addChips(client.uid(), chips); });
     if (!bought) {
         Request::refuse(client, packet, "database failure");
         client.send(protocol::kBuyReply, protocol::code::kBuyFailed);

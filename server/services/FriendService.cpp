@@ -27,11 +27,7 @@ void fillFriend(msg_friend& entry, const PlayerRecord& player, bool isOnline) {
 
 FriendService::FriendService(Router& router, Database& database, Accounts& accounts, Friends& friends,
                              AchievementService& achievements, Sessions& sessions, std::int32_t friendLimit)
-    : _database(database),
-      _accounts(accounts),
-      _friends(friends),
-      _achievements(achievements),
-      _sessions(sessions),
+    : _database(database), _accounts(accounts), _friends(friends), _achievements(achievements), _sessions(sessions),
       _friendLimit(friendLimit) {
     router.on(protocol::kFriendList, [this](Client& c, const Packet& p) { list(c, p); });
     router.on(protocol::kAddFriend, [this](Client& c, const Packet& p) { add(c, p); });

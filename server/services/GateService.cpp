@@ -16,9 +16,7 @@ namespace server {
 
 namespace {
 
-bool is(const Packet& packet, protocol::MessageId id) {
-    return packet.id1 == id.id1 && packet.id2 == id.id2;
-}
+bool is(const Packet& packet, protocol::MessageId id) { return packet.id1 == id.id1 && packet.id2 == id.id2; }
 
 } // namespace
 

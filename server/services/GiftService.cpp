@@ -20,13 +20,8 @@ namespace server {
 
 GiftService::GiftService(Router& router, Database& database, Accounts& accounts, Ledger& ledger, Gifts& gifts,
                          AchievementService& achievements, const RoomService& rooms, Sessions& sessions)
-    : _database(database),
-      _accounts(accounts),
-      _ledger(ledger),
-      _gifts(gifts),
-      _achievements(achievements),
-      _rooms(rooms),
-      _sessions(sessions) {
+    : _database(database), _accounts(accounts), _ledger(ledger), _gifts(gifts), _achievements(achievements),
+      _rooms(rooms), _sessions(sessions) {
     router.on(protocol::kGiveGift, [this](Client& c, const Packet& p) { give(c, p); });
 }
 

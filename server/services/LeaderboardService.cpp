@@ -69,8 +69,8 @@ bool LeaderboardService::recordResult(std::int32_t uid, std::int32_t game, std::
 }
 
 std::int64_t LeaderboardService::paidToday(std::int32_t uid, std::int32_t game) {
-    auto sum = _database.prepare(
-        "SELECT COALESCE(SUM(bet + net), 0) FROM results WHERE day = ?1 AND game = ?2 AND uid = ?3");
+    auto sum =
+        _database.prepare("SELECT COALESCE(SUM(bet + net), 0) FROM results WHERE day = ?1 AND game = ?2 AND uid = ?3");
     return sum.bind(1, _clock.today()).bind(2, game).bind(3, uid).next() ? sum.integer(0) : 0;
 }
 

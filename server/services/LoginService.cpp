@@ -19,9 +19,7 @@ constexpr std::uint16_t kDeviceLogin = 0;
 constexpr std::uint16_t kAccountLogin = 1;
 constexpr std::size_t kMaxPassword = 128;
 
-std::string describe(const Connection& connection) {
-    return "login#" + std::to_string(connection.id());
-}
+std::string describe(const Connection& connection) { return "login#" + std::to_string(connection.id()); }
 
 } // namespace
 
@@ -30,9 +28,7 @@ LoginService::LoginService(Settings settings, Accounts& accounts, Sessions& sess
 
 void LoginService::onOpen(const std::shared_ptr<Connection>&) {}
 
-void LoginService::onClose(const std::shared_ptr<Connection>& connection) {
-    _checking.erase(connection->id());
-}
+void LoginService::onClose(const std::shared_ptr<Connection>& connection) { _checking.erase(connection->id()); }
 
 void LoginService::onMessage(const std::shared_ptr<Connection>& connection, std::string_view message) {
     const std::optional<Packet> packet = PacketCodec::decode(message);

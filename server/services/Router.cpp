@@ -2,13 +2,9 @@
 
 namespace server {
 
-void Router::on(protocol::MessageId id, Handler handler) {
-    _handlers[packetKey(id.id1, id.id2)] = std::move(handler);
-}
+void Router::on(protocol::MessageId id, Handler handler) { _handlers[packetKey(id.id1, id.id2)] = std::move(handler); }
 
-void Router::onGroup(std::uint16_t id1, Handler handler) {
-    _groups[id1] = std::move(handler);
-}
+void Router::onGroup(std::uint16_t id1, Handler handler) { _groups[id1] = std::move(handler); }
 
 bool Router::dispatch(Client& client, const Packet& packet) const {
     const auto handler = _handlers.find(packetKey(packet.id1, packet.id2));

@@ -26,12 +26,7 @@ constexpr int kMaxInvited = 20;
 
 SocialService::SocialService(Router& router, Database& database, Accounts& accounts, Likes& likes, Friends& friends,
                              Ledger& ledger, const RoomService& rooms, Sessions& sessions)
-    : _database(database),
-      _accounts(accounts),
-      _likes(likes),
-      _friends(friends),
-      _ledger(ledger),
-      _rooms(rooms),
+    : _database(database), _accounts(accounts), _likes(likes), _friends(friends), _ledger(ledger), _rooms(rooms),
       _sessions(sessions) {
     router.on(protocol::kLike, [this](Client& c, const Packet& p) { like(c, p); });
     router.on(protocol::kRoomInvite, [this](Client& c, const Packet& p) { invite(c, p); });

@@ -38,9 +38,7 @@ WelfareService::WelfareService(Router& router, Database& database, Ledger& ledge
     router.on(protocol::kGoldenFinger, [this](Client& c, const Packet& p) { goldenFinger(c, p); });
 }
 
-// ---------------------------------------------------------------------------------------------
-// The four information messages
-// ---------------------------------------------------------------------------------------------
+// ---- the four information messages ----
 
 void WelfareService::info(Client& client, const Packet&) {
     sendMonthCardInfo(client);
@@ -85,9 +83,7 @@ void WelfareService::sendTimes(Client& client, Kind kind) {
     client.send(protocol::kGoldenFingerInfo, protocol::code::kNone, &finger);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The claims
-// ---------------------------------------------------------------------------------------------
+// ---- the claims ----
 
 // A refusal carries no body: the client would otherwise mark the reward as taken.
 void WelfareService::monthCardReward(Client& client, const Packet& packet) {
@@ -99,8 +95,8 @@ void WelfareService::monthCardReward(Client& client, const Packet& packet) {
     const std::int64_t day = today - (yesterday ? 1 : 0);
     const bool given = _database.transaction([&] {
         const std::optional<MonthCards::Card> card = _monthCards.find(client.uid());
-        const bool open = card && card->covers(today) && card->covers(day) &&
-                          claims(client.uid(), Kind::MonthCard, day) == 0;
+        const bool open =
+            card && card->covers(today) && card->covers(day) && claims(client.uid(), Kind::MonthCard, day) == 0;
         return open && recordClaim(client.uid(), Kind::MonthCard, day) &&
                (!yesterday || _ledger.addGold(client.uid(), -kRetrieveYesterdayGold)) &&
                _ledger.addChips(client.uid(), kMonthCardDailyChips);
@@ -159,9 +155,7 @@ void WelfareService::goldenFinger(Client& client, const Packet& packet) {
                 given ? protocol::code::kGoldenFingerGiven : protocol::code::kGoldenFingerRefused, &info);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The claim records
-// ---------------------------------------------------------------------------------------------
+// ---- the claim records ----
 
 std::int64_t WelfareService::claims(std::int32_t uid, Kind kind, std::int64_t day) {
     auto row = _database.prepare("SELECT times FROM welfare_claims WHERE uid = ?1 AND kind = ?2 AND day = ?3");
@@ -170,16 +164,15 @@ std::int64_t WelfareService::claims(std::int32_t uid, Kind kind, std::int64_t da
 
 std::int64_t WelfareService::signedDaysThisMonth(std::int32_t uid) {
     const std::int64_t today = _clock.today();
-    auto row = _database.prepare(
-        "SELECT COUNT(*) FROM welfare_claims WHERE uid = ?1 AND kind = ?2 AND day BETWEEN ?3 AND ?4");
+    auto row =
+        _database.prepare("SELECT COUNT(*) FROM welfare_claims WHERE uid = ?1 AND kind = ?2 AND day BETWEEN ?3 AND ?4");
     row.bind(1, uid).bind(2, static_cast<int>(Kind::SignIn)).bind(3, _clock.firstDayOfMonth(today)).bind(4, today);
     return row.next() ? row.integer(0) : 0;
 }
 
 bool WelfareService::recordClaim(std::int32_t uid, Kind kind, std::int64_t day) {
-    auto upsert = _database.prepare(
-        "INSERT INTO welfare_claims (uid, kind, day, times) VALUES (?1, ?2, ?3, 1) "
-        "ON CONFLICT (uid, kind, day) DO UPDATE SET times = times + 1");
+    auto upsert = _database.prepare("INSERT INTO welfare_claims (uid, kind, day, times) VALUES (?1, ?2, ?3, 1) "
+                                    "ON CONFLICT (uid, kind, day) DO UPDATE SET times = times + 1");
     return upsert.bind(1, uid).bind(2, static_cast<int>(kind)).bind(3, day).run();
 }
 

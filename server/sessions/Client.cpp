@@ -17,9 +17,7 @@ void Client::send(protocol::MessageId id, std::uint16_t code, const google::prot
     _connection->send(std::move(packet));
 }
 
-void Client::close() const {
-    _connection->close();
-}
+void Client::close() const { _connection->close(); }
 
 std::string Client::describe() const {
     std::string text = "gate#" + std::to_string(_connection->id());

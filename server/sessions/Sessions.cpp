@@ -37,8 +37,8 @@ bool Sessions::redeemKey(std::int32_t uid, std::string_view key) {
         return false;
     const IssuedKey& issued = found->second;
     const bool fresh = std::chrono::steady_clock::now() < issued.expiry;
-    const bool matches = key.size() == issued.key.size() &&
-                         sodium_memcmp(key.data(), issued.key.data(), key.size()) == 0;
+    const bool matches =
+        key.size() == issued.key.size() && sodium_memcmp(key.data(), issued.key.data(), key.size()) == 0;
     if (!matches)
         return false;
     _keys.erase(found);

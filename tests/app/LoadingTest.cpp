@@ -31,7 +31,11 @@ protected:
 };
 
 TEST_F(LoadingTest, IsCentredInItsParentWithOrWithoutTheFramedBackground) {
-    const struct { bool withBackground; float side; size_t children; } cases[] = {
+    const struct {
+        bool withBackground;
+        float side;
+        size_t children;
+    } cases[] = {
         {false, 64, 1},
         {true, 64 + 40, 2},
     };
@@ -125,10 +129,8 @@ TEST_F(LoadingTest, TimeLimit) {
         bool callbackHides;
         bool shownAfter;
     } cases[] = {
-        {"no limit", 0, false, false, true},
-        {"negative is no limit", -3, true, false, true},
-        {"hides itself", 5, false, false, false},
-        {"callback decides to keep it", 5, true, false, true},
+        {"no limit", 0, false, false, true},         {"negative is no limit", -3, true, false, true},
+        {"hides itself", 5, false, false, false},    {"callback decides to keep it", 5, true, false, true},
         {"callback hides it", 5, true, true, false},
     };
     for (const auto& c : cases) {

@@ -38,10 +38,13 @@ TEST_F(SwitchScene, ShowsOneOfTheThreeLoadingPicturesWhateverTheSeed) {
 }
 
 TEST_F(SwitchScene, OpensTheChosenSceneAfterATenthOfASecond) {
-    const struct { e_scene target; const char* scene; } cases[] = {
-        {e_scene_lobby, "SceneLobby"},       {e_scene_roulette, "SceneRoulette"},
+    const struct {
+        e_scene target;
+        const char* scene;
+    } cases[] = {
+        {e_scene_lobby, "SceneLobby"},           {e_scene_roulette, "SceneRoulette"},
         {e_scene_videopoker, "SceneVideoPoker"}, {e_scene_baccarat, "SceneBaccarat"},
-        {e_scene_slots, "SceneSlots"},       {e_scene_texasholdem, "SceneTexasHoldem"},
+        {e_scene_slots, "SceneSlots"},           {e_scene_texasholdem, "SceneTexasHoldem"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -22,8 +22,9 @@ void fillWithMarkers() {
     Config::instance().loadFromText("ServerIP marker\n");
     Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n"
                                    "99\tMarker\tnone\tnone\t1\t0\t0\t1\n");
-    Achievements::instance().loadFromText("key\ttype\tsubType\tlevel\tname\tcondition\ttarget\trewardChips\trewardGold\n"
-                                          "257\t0\t1\t1\tMarker\tnone\t1\t1\t0\n");
+    Achievements::instance().loadFromText(
+        "key\ttype\tsubType\tlevel\tname\tcondition\ttarget\trewardChips\trewardGold\n"
+        "257\t0\t1\t1\tMarker\tnone\t1\t1\t0\n");
     Strings::instance().loadFromText("xx", "key\txx\nlogin_kick_out\tmarker\n");
     engine::ui::LayoutReader::unregisterCustomClass("CustomLabel");
 }
@@ -61,7 +62,11 @@ protected:
 };
 
 TEST_F(StartUp, LoadsTheTablesTheStringsOfTheDeviceLanguageAndTheTranslatedLabel) {
-    const struct { const char* device; const char* strings; const char* kickOut; } cases[] = {
+    const struct {
+        const char* device;
+        const char* strings;
+        const char* kickOut;
+    } cases[] = {
         {"en_US.UTF-8", "en", "Your account has logged in on another device."},
         {"fr_FR", "en", "Your account has logged in on another device."},
         {"zh_CN.UTF-8", "cn", "您的账号已在其他设备上登录。"},
@@ -108,8 +113,8 @@ TEST_F(StartUp, AsksForAFullColourContextWithDepthAndStencil) {
     engine::GameView::setGLContextAttrs({5, 6, 5, 0, 0, 0});
     app.initGLContextAttrs();
     const engine::GLContextAttrs& attrs = engine::GameView::getGLContextAttrs();
-    EXPECT_EQ(std::vector<int>({attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits,
-                                attrs.depthBits, attrs.stencilBits}),
+    EXPECT_EQ(std::vector<int>({attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits, attrs.depthBits,
+                                attrs.stencilBits}),
               std::vector<int>({8, 8, 8, 8, 24, 8}));
 }
 

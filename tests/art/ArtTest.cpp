@@ -41,8 +41,7 @@ int bigEndian(const std::string& bytes, std::size_t at, int count) {
 
 bool readPng(const std::string& bytes, Picture& out) {
     static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 ||
-        bytes.compare(12, 4, "IHDR") != 0)
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
         return false;
     out = {"png", bigEndian(bytes, 16, 4), bigEndian(bytes, 20, 4)};
     return true;
@@ -55,8 +54,8 @@ bool readJpeg(const std::string& bytes, Picture& out) {
     std::size_t at = 2;
     while (at + 9 <= bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF) {
         const int marker = static_cast<unsigned char>(bytes[at + 1]);
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                                  marker != 0xC8 && marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             out = {"jpeg", bigEndian(bytes, at + 7, 2), bigEndian(bytes, at + 5, 2)};
             return true;
@@ -110,8 +109,7 @@ TEST(GeneratedArt, EveryAtlasListsItsFramesInsideItsTexture) {
         const engine::ValueMap plist = PlistReader::readFile((kArt / atlas.plist).string());
         ASSERT_TRUE(plist.contains("frames") && plist.contains("metadata"));
         const engine::ValueMap& metadata = plist.at("metadata").asValueMap();
-        const fs::path texture =
-            (kArt / atlas.plist).parent_path() / metadata.at("textureFileName").asString();
+        const fs::path texture = (kArt / atlas.plist).parent_path() / metadata.at("textureFileName").asString();
         EXPECT_EQ(fs::weakly_canonical(texture), fs::weakly_canonical(kArt / atlas.texture));
         const engine::Size size = PlistReader::sizeFromString(metadata.at("size").asString());
         expectPicture(texture, static_cast<int>(size.width), static_cast<int>(size.height));
@@ -127,8 +125,8 @@ TEST(GeneratedArt, EveryAtlasListsItsFramesInsideItsTexture) {
             EXPECT_EQ(rect.size, engine::Size(entry.width, entry.height));
             EXPECT_EQ(PlistReader::sizeFromString(frame.at("sourceSize").asString()), rect.size);
             EXPECT_FALSE(frame.at("rotated").asBool());
-            EXPECT_TRUE(rect.getMinX() >= 0 && rect.getMinY() >= 0 &&
-                        rect.getMaxX() <= size.width && rect.getMaxY() <= size.height);
+            EXPECT_TRUE(rect.getMinX() >= 0 && rect.getMinY() >= 0 && rect.getMaxX() <= size.width &&
+                        rect.getMaxY() <= size.height);
             for (const engine::Rect& other : placed)
                 EXPECT_FALSE(overlap(rect, other));
             placed.push_back(rect);
@@ -167,8 +165,7 @@ TEST(ArtManifestFormat, RefusesMalformedLines) {
 TEST(ArtManifestFormat, CharacterAtlasesFillRowsOfCells) {
     ArtManifest manifest;
     std::string error;
-    const char* const digits =
-        "# digits\n\nglyphs d.png 108x98 #FFFFFF 5 0 1 2 3 4 5 6 7 8 9 K M B .\n";
+    const char* const digits = "# digits\n\nglyphs d.png 108x98 #FFFFFF 5 0 1 2 3 4 5 6 7 8 9 K M B .\n";
     ASSERT_TRUE(manifest.parse(digits, error)) << error;
     ASSERT_EQ(manifest.pictures().size(), 1u);
     const auto& atlas = manifest.pictures()[0];

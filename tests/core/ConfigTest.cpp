@@ -14,14 +14,16 @@ constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-void useFolder(const std::string& folder) {
-    engine::FileUtils::getInstance().setSearchPaths({folder});
-}
+void useFolder(const std::string& folder) { engine::FileUtils::getInstance().setSearchPaths({folder}); }
 
 TEST(ConfigSettings, AnySeparatorRunGivesTheSameEntry) {
     const char* const lines[] = {
-        "ServerIP=ws://host",      "ServerIP = ws://host",  "ServerIP ws://host",
-        "ServerIP,ws://host;",     "ServerIP\t=\tws://host", "ServerIP;;ws://host",
+        "ServerIP=ws://host",
+        "ServerIP = ws://host",
+        "ServerIP ws://host",
+        "ServerIP,ws://host;",
+        "ServerIP\t=\tws://host",
+        "ServerIP;;ws://host",
         "  ServerIP  =  ws://host ; trailing tokens",
     };
     for (const char* line : lines) {
@@ -63,9 +65,22 @@ TEST(ConfigSettings, MissingFileLeavesNoSettings) {
 }
 
 TEST(ConfigFormulas, LevelUpExp) {
-    const struct { std::int32_t level; std::int64_t exp; } cases[] = {
-        {-5, 50},  {0, 50},      {1, 50},      {2, 111},     {3, 243},     {4, 456},
-        {5, 760},  {6, 1165},    {10, 3995},   {20, 23040},  {50, 270775}, {100, 1919000},
+    const struct {
+        std::int32_t level;
+        std::int64_t exp;
+    } cases[] = {
+        {-5, 50},
+        {0, 50},
+        {1, 50},
+        {2, 111},
+        {3, 243},
+        {4, 456},
+        {5, 760},
+        {6, 1165},
+        {10, 3995},
+        {20, 23040},
+        {50, 270775},
+        {100, 1919000},
         {kInt32Max, kInt64Max},
     };
     Config config;
@@ -87,7 +102,11 @@ TEST(ConfigFormulas, LevelUpExpFollowsItsRecurrence) {
 }
 
 TEST(ConfigFormulas, Percentages) {
-    const struct { std::int32_t level; std::int64_t exp; float percent; } expCases[] = {
+    const struct {
+        std::int32_t level;
+        std::int64_t exp;
+        float percent;
+    } expCases[] = {
         {1, 0, 5}, {1, 2, 5}, {1, 3, 6}, {1, 100, 200}, {2, 111, 100}, {0, -50, 5},
     };
     Config config;
@@ -107,9 +126,8 @@ TEST(ConfigTables, ValueListsAreZeroOutsideTheirRange) {
         std::int32_t vipExp;
         std::int32_t price;
     } cases[] = {
-        {-1, 0, 0, 0},          {0, 0, 100, 0},      {1, 50, 500, 30},
-        {6, 950, 50000, 19980}, {7, 1530, 150000, 0}, {9, 4010, 1500000, 0},
-        {10, 6490, 0, 0},       {11, 0, 0, 0},
+        {-1, 0, 0, 0},        {0, 0, 100, 0},        {1, 50, 500, 30}, {6, 950, 50000, 19980},
+        {7, 1530, 150000, 0}, {9, 4010, 1500000, 0}, {10, 6490, 0, 0}, {11, 0, 0, 0},
     };
     Config config;
     for (const auto& c : cases) {
@@ -122,13 +140,13 @@ TEST(ConfigTables, ValueListsAreZeroOutsideTheirRange) {
 }
 
 TEST(ConfigTables, RoomLimits) {
-    const struct { std::int32_t game, subType, level; std::int64_t minBet, maxBet; } cases[] = {
-        {1, 1, 1, 1, 100},
-        {1, 1, 6, 50000000, 5000000000},
-        {2, 1, 5, 0, 0},
-        {3, 1, 5, 100000000, 10000000000},
-        {5, 1, 1, 10, 500},
-        {1, 2, 1, 0, 0},
+    const struct {
+        std::int32_t game, subType, level;
+        std::int64_t minBet, maxBet;
+    } cases[] = {
+        {1, 1, 1, 1, 100},  {1, 1, 6, 50000000, 5000000000},
+        {2, 1, 5, 0, 0},    {3, 1, 5, 100000000, 10000000000},
+        {5, 1, 1, 10, 500}, {1, 2, 1, 0, 0},
         {6, 1, 1, 0, 0},
     };
     Config config;

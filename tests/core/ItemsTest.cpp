@@ -7,13 +7,12 @@
 
 namespace {
 
-const char* const kCatalogue =
-    "id\tname\tpicture\tnote\tchips\tgold\tvalue6\tduration\r\n"
-    "1\tRose\tGUI/Gifts/Gift01.png\tred\t1000\t0\t0\t600\r\n"
-    "2\tSeven cells\tGUI/Gifts/Gift02.png\tshort\t1\t2\t3\n"
-    "3\t\tLily\t\tGUI/Gifts/Anim03.json\twhite\t5000000000\t7\t0\t60\n"
-    "4\tLoose numbers\tGUI/Gifts/Gift04.png\tnote\t12abc\t 7\t-1\t99999999999\n"
-    "1\tRose again\tGUI/Gifts/Gift01b.png\tred\t2000\t0\t0\t900\n";
+const char* const kCatalogue = "id\tname\tpicture\tnote\tchips\tgold\tvalue6\tduration\r\n"
+                               "1\tRose\tGUI/Gifts/Gift01.png\tred\t1000\t0\t0\t600\r\n"
+                               "2\tSeven cells\tGUI/Gifts/Gift02.png\tshort\t1\t2\t3\n"
+                               "3\t\tLily\t\tGUI/Gifts/Anim03.json\twhite\t5000000000\t7\t0\t60\n"
+                               "4\tLoose numbers\tGUI/Gifts/Gift04.png\tnote\t12abc\t 7\t-1\t99999999999\n"
+                               "1\tRose again\tGUI/Gifts/Gift01b.png\tred\t2000\t0\t0\t900\n";
 
 TEST(ItemsLoad, KeepsRowsOfEightCellsAndTheLastOfAnId) {
     Items items;

@@ -30,9 +30,7 @@ struct IabResult {
 std::vector<IabResult> results;
 std::vector<IabResult> otherResults;
 
-std::optional<std::string> text(const char* value) {
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
+std::optional<std::string> text(const char* value) { return value ? std::optional<std::string>(value) : std::nullopt; }
 
 void recordResult(bool success, const char* data, const char* signature) {
     results.push_back({success, text(data), text(signature)});
@@ -76,7 +74,10 @@ TEST_F(Bridge, CallsReachTheInstalledBridge) {
 }
 
 TEST_F(Bridge, JavaCallbackMessages) {
-    const struct { const char* message; std::vector<IabResult> delivered; } cases[] = {
+    const struct {
+        const char* message;
+        std::vector<IabResult> delivered;
+    } cases[] = {
         {"iabResult:false", {{false, std::nullopt, std::nullopt}}},
         {"iabResult:DATA,SIG", {{true, "DATA", "SIG"}}},
         {"iabResult:DATA", {{true, "DATA", std::nullopt}}},

@@ -12,10 +12,13 @@ TEST(Poker, DecodesSuitAndPoint) {
 }
 
 TEST(Poker, ValidCards) {
-    const struct { unsigned char card; bool valid; } cases[] = {
-        {0x12, true},  {0x1E, true},  {0x4E, true},  {0x3A, true}, {0x5F, true}, {0x6F, true},
-        {0x11, false}, {0x1F, false}, {0x10, false}, {0x02, false}, {0x51, false},
-        {0x4F, false}, {0x7F, false}, {0x00, false}, {0xFF, false},
+    const struct {
+        unsigned char card;
+        bool valid;
+    } cases[] = {
+        {0x12, true},  {0x1E, true},  {0x4E, true},  {0x3A, true},  {0x5F, true},
+        {0x6F, true},  {0x11, false}, {0x1F, false}, {0x10, false}, {0x02, false},
+        {0x51, false}, {0x4F, false}, {0x7F, false}, {0x00, false}, {0xFF, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.card));

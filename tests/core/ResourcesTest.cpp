@@ -40,8 +40,7 @@ TEST_F(ShippedResources, EveryGiftHasAPriceAndADuration) {
 }
 
 TEST_F(ShippedResources, EveryAchievementHasSeveralConsistentLevels) {
-    std::vector<std::pair<int, int>> pairs = {{0, 1}, {0, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2},
-                                              {5, 1}, {5, 2}};
+    std::vector<std::pair<int, int>> pairs = {{0, 1}, {0, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {5, 1}, {5, 2}};
     for (int subType = 1; subType <= 10; ++subType)
         pairs.emplace_back(1, subType);
     for (int subType = 1; subType <= 3; ++subType)

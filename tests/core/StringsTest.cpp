@@ -9,19 +9,21 @@ namespace {
 
 const std::string kFixtures = LUMORA_TEST_ROOT "/fixtures/core";
 
-void useFolder(const std::string& folder) {
-    engine::FileUtils::getInstance().setSearchPaths({folder});
-}
+void useFolder(const std::string& folder) { engine::FileUtils::getInstance().setSearchPaths({folder}); }
 
 TEST(StringsFile, RowRules) {
-    const struct { const char* key; const char* en; const char* cn; } cases[] = {
+    const struct {
+        const char* key;
+        const char* en;
+        const char* cn;
+    } cases[] = {
         {"hello", "Hello", "你好"},
-        {"dup", "Two", "二"},                        // a later row overwrites
-        {"extra", "More", "多"},                     // cells beyond the header are ignored
-        {"missing_cn", "", ""},                      // an empty cell leaves the row short
+        {"dup", "Two", "二"},    // a later row overwrites
+        {"extra", "More", "多"}, // cells beyond the header are ignored
+        {"missing_cn", "", ""},  // an empty cell leaves the row short
         {"//comment", "", ""},
-        {"  // indented", "Indented", "缩进"},       // not a comment
-        {"key", "", ""},                             // the header is no row
+        {"  // indented", "Indented", "缩进"}, // not a comment
+        {"key", "", ""},                       // the header is no row
         {"absent", "", ""},
     };
     useFolder(kFixtures + "/strings");

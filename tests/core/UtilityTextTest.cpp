@@ -42,8 +42,12 @@ TEST(UtilityText, RemoveCharsAndRemoveString) {
     Utility::removeChars(uid, "- ");
     EXPECT_EQ(uid, "123456");
 
-    const struct { const char* text; const char* pattern; const char* rest; } cases[] = {
-        {"aabb", "ab", "ab"},  // the occurrence that the removal joins starts before it
+    const struct {
+        const char* text;
+        const char* pattern;
+        const char* rest;
+    } cases[] = {
+        {"aabb", "ab", "ab"}, // the occurrence that the removal joins starts before it
         {"abab", "ab", ""},
         {"xabyabz", "ab", "xyz"},
         {"receipt_1,receipt_12,receipt_1,", "receipt_1,", "receipt_12,"},
@@ -59,7 +63,11 @@ TEST(UtilityText, RemoveCharsAndRemoveString) {
 }
 
 TEST(UtilityText, NumbersReadLikeAtoiButSaturate) {
-    const struct { const char* text; std::int32_t int32; std::int64_t int64; } cases[] = {
+    const struct {
+        const char* text;
+        std::int32_t int32;
+        std::int64_t int64;
+    } cases[] = {
         {"37beta", 37, 37},
         {" 42", 42, 42},
         {"-7", -7, -7},
@@ -77,7 +85,10 @@ TEST(UtilityText, NumbersReadLikeAtoiButSaturate) {
 }
 
 TEST(UtilityText, ChipAmountForms) {
-    const struct { std::int64_t amount; const char *shortForm, *commas, *ge9, *dashes; } cases[] = {
+    const struct {
+        std::int64_t amount;
+        const char *shortForm, *commas, *ge9, *dashes;
+    } cases[] = {
         {0, "0", "0", "0", "0"},
         {999, "999", "999", "999", "999"},
         {1000, "1K", "1,000", "1,000", "1-000"},
@@ -93,10 +104,8 @@ TEST(UtilityText, ChipAmountForms) {
         {2500000000, "2.5B", "2,500,000,000", "2.5B", "2-500-000-000"},
         {1000000000000, "1KB", "1,000,000,000,000", "1KB", "1-000-000-000-000"},
         {1000000000000000, "1MB", "1,000,000,000,000,000", "1MB", "1-000-000-000-000-000"},
-        {999999999999999999, "999.99MB", "999,999,999,999,999,999", "999.99MB",
-         "999-999-999-999-999-999"},
-        {1000000000000000000, "1BB", "1,000,000,000,000,000,000", "1BB",
-         "1-000-000-000-000-000-000"},
+        {999999999999999999, "999.99MB", "999,999,999,999,999,999", "999.99MB", "999-999-999-999-999-999"},
+        {1000000000000000000, "1BB", "1,000,000,000,000,000,000", "1BB", "1-000-000-000-000-000-000"},
         {kInt64Max, "9.22BB", "9,223,372,036,854,775,807", "9.22BB", "9-223-372-036-854-775-807"},
         {-1, "0", "--", "--", "--"},
         {kInt64Min, "0", "--", "--", "--"},
@@ -111,10 +120,12 @@ TEST(UtilityText, ChipAmountForms) {
 }
 
 TEST(UtilityText, FacePath) {
-    const struct { int sex, face; const char* path; } cases[] = {
-        {1, 11, "GUI/Face/male01.png"},  {2, 3, "GUI/Face/female03.png"},
-        {1, 10, "GUI/Face/male10.png"},  {1, 0, "GUI/Face/male01.png"},
-        {0, -4, "GUI/Face/female01.png"}, {7, 5, "GUI/Face/female05.png"},
+    const struct {
+        int sex, face;
+        const char* path;
+    } cases[] = {
+        {1, 11, "GUI/Face/male01.png"}, {2, 3, "GUI/Face/female03.png"},  {1, 10, "GUI/Face/male10.png"},
+        {1, 0, "GUI/Face/male01.png"},  {0, -4, "GUI/Face/female01.png"}, {7, 5, "GUI/Face/female05.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -133,8 +144,10 @@ std::time_t localNoon(int year, int month, int day) {
 }
 
 TEST(UtilityCalendar, DayOfMonthKnowsLeapYears) {
-    const struct { int year, month, day, daysInMonth; } cases[] = {
-        {2024, 2, 29, 29}, {2023, 2, 1, 28}, {2000, 2, 15, 29}, {2100, 2, 15, 28},
+    const struct {
+        int year, month, day, daysInMonth;
+    } cases[] = {
+        {2024, 2, 29, 29}, {2023, 2, 1, 28},  {2000, 2, 15, 29},  {2100, 2, 15, 28},
         {2024, 1, 31, 31}, {2024, 4, 30, 30}, {2024, 12, 31, 31}, {2025, 9, 1, 30},
     };
     for (const auto& c : cases) {

@@ -9,9 +9,7 @@ namespace {
 
 TEST(LocalPlayer, ExistsFromTheStartAndOutlivesEveryHolder) {
     ASSERT_NE(me, nullptr);
-    {
-        engine::RefPtr<UserInfo> holder(me);
-    }
+    { engine::RefPtr<UserInfo> holder(me); }
     me->uid = 5;
     me->reset();
     EXPECT_EQ(me->uid, 0) << "still the same live record";
@@ -20,9 +18,7 @@ TEST(LocalPlayer, ExistsFromTheStartAndOutlivesEveryHolder) {
 
 TEST(SessionLogic, TheOneInstanceOutlivesEveryHolder) {
     MainLogic* logic = &MainLogic::instance();
-    {
-        engine::RefPtr<MainLogic> holder(logic);
-    }
+    { engine::RefPtr<MainLogic> holder(logic); }
     EXPECT_EQ(&MainLogic::instance(), logic);
     EXPECT_GE(logic->getReferenceCount(), 1);
 }

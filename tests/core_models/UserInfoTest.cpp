@@ -1,5 +1,5 @@
-#include "core/Items.h"
 #include "core/UserInfo.h"
+#include "core/Items.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,9 @@
 namespace {
 
 // Rose shows for 600 s and the cake for 1800 s; item 99 is not in the catalogue.
-const char* const kCatalogue =
-    "id\tname\tpicture\tnote\tchips\tgold\tvalue6\tduration\n"
-    "1\tRose\tGUI/Gifts/Gift01.png\tred\t1000\t0\t0\t600\n"
-    "4\tCake\tGUI/Gifts/GiftAnim04.json\tcake\t10000\t0\t0\t1800\n";
+const char* const kCatalogue = "id\tname\tpicture\tnote\tchips\tgold\tvalue6\tduration\n"
+                               "1\tRose\tGUI/Gifts/Gift01.png\tred\t1000\t0\t0\t600\n"
+                               "4\tCake\tGUI/Gifts/GiftAnim04.json\tcake\t10000\t0\t0\t1800\n";
 constexpr std::int32_t kUnknownItem = 99;
 constexpr std::time_t kNow = 1'700'000'000;
 
@@ -237,8 +236,7 @@ TEST_F(UserInfoTest, UnknownGiftStaysListedWithoutExpiry) {
     EXPECT_EQ(player->gifts[0].expireTime, 0);
 }
 
-void addInfo(msg_g2c_achievement_infos& infos, std::uint32_t type,
-             std::initializer_list<UserAchievement> cells) {
+void addInfo(msg_g2c_achievement_infos& infos, std::uint32_t type, std::initializer_list<UserAchievement> cells) {
     msg_achievement_info* info = infos.add_infos();
     info->set_achievemnttype(type);
     for (const UserAchievement& c : cells) {

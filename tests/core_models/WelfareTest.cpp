@@ -32,10 +32,7 @@ TEST(WelfareState, MonthCardFlags) {
         std::uint32_t gotToday, canGetYesterday;
         bool gotTodayFlag, yesterdayTakenFlag;
     } cases[] = {
-        {0, 0, false, true},
-        {1, 0, true, true},
-        {0, 1, false, false},
-        {7, 3, true, false}, // any non-zero counts
+        {0, 0, false, true}, {1, 0, true, true}, {0, 1, false, false}, {7, 3, true, false}, // any non-zero counts
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gotToday << "/" << c.canGetYesterday);
@@ -72,7 +69,10 @@ TEST(WelfareState, ClaimsMarkTheirRewardTaken) {
 }
 
 TEST(WelfareState, BenefitIsAvailableWhileTimesRemain) {
-    const struct { std::uint32_t got, max; bool available; } cases[] = {
+    const struct {
+        std::uint32_t got, max;
+        bool available;
+    } cases[] = {
         {0, 2, true}, {1, 2, true}, {2, 2, false}, {3, 2, false}, {0, 0, false},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,7 @@ public:
     struct Launch {
         std::string program;
         std::vector<std::string> args;
-        std::map<std::string, std::string> environment;  // added to the test's own
+        std::map<std::string, std::string> environment; // added to the test's own
         std::string errorFile;
     };
 

@@ -9,9 +9,9 @@
 
 #include <gmock/gmock.h>
 
-#include <fstream>
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <tuple>
 #include <vector>
 
@@ -20,7 +20,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using Json = LumoraClient::Json;
-using PacketId = std::tuple<int, int, int>;  // id1, id2, code
+using PacketId = std::tuple<int, int, int>; // id1, id2, code
 
 constexpr double kSceneTimeout = 30;
 
@@ -36,7 +36,8 @@ std::vector<PacketId> packetIds(const Json& sentAnswer) {
 bool inOrder(const std::vector<PacketId>& all, const std::vector<PacketId>& wanted) {
     size_t next = 0;
     for (const PacketId& id : all) {
-        if (next < wanted.size() && id == wanted[next]) ++next;
+        if (next < wanted.size() && id == wanted[next])
+            ++next;
     }
     return next == wanted.size();
 }
@@ -80,7 +81,8 @@ TEST_F(ClientProgram, FirstStartLogsInByDeviceAndOpensTheLobby) {
     must(client, {{"cmd", "wait"}, {"scene", "SceneLobby"}, {"timeout", kSceneTimeout}});
     EXPECT_EQ(must(client, {{"cmd", "scene"}})["scene"], "SceneLobby");
     const std::vector<PacketId> sent = packetIds(must(client, {{"cmd", "sent"}}));
-    EXPECT_TRUE(inOrder(sent, {{1, 1, 0}, {2, 1, 0}, {4, 3, 0}, {16, 1, 80}, {13, 1, 0}})) << must(client, {{"cmd", "dump"}});
+    EXPECT_TRUE(inOrder(sent, {{1, 1, 0}, {2, 1, 0}, {4, 3, 0}, {16, 1, 80}, {13, 1, 0}}))
+        << must(client, {{"cmd", "dump"}});
     EXPECT_TRUE(packetIds(must(client, {{"cmd", "sent"}})).empty()) << "sent reports each packet once";
 
     const Json account = must(client, {{"cmd", "settings"}, {"key", "lastEmail"}})["value"];
@@ -134,7 +136,8 @@ TEST_F(ClientProgram, RefusedAccountLoginShowsWhyAndKeepsThePasswordOutOfTheReco
             ++loginRequests;
             EXPECT_EQ(packet.value("redacted", ""), "password") << line;
         }
-        if (packet["direction"] == "received" && packet["id1"] == 1 && packet["id2"] == 2 && packet["code"] == 4) ++refusals;
+        if (packet["direction"] == "received" && packet["id1"] == 1 && packet["id2"] == 2 && packet["code"] == 4)
+            ++refusals;
     }
     EXPECT_EQ(loginRequests, 2);
     EXPECT_EQ(refusals, 2);

@@ -10,7 +10,8 @@ class ClientWindow : public E2eFixture {};
 
 TEST_F(ClientWindow, ScreenshotShowsTheSplash) {
     test_support::XvfbDisplay display;
-    if (!display.available()) GTEST_SKIP() << "no display and no Xvfb";
+    if (!display.available())
+        GTEST_SKIP() << "no display and no Xvfb";
     ASSERT_EQ(display.error(), "");
     LumoraClient::Setup windowed = setup();
     windowed.headless = false;

@@ -19,9 +19,11 @@ std::string E2eFixture::text(const std::string& key) {
 }
 
 std::optional<E2eFixture::Json> E2eFixture::findByName(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name) return node;
+    if (node.value("name", "") == name)
+        return node;
     for (const Json& child : node.value("children", Json::array())) {
-        if (auto found = findByName(child, name)) return found;
+        if (auto found = findByName(child, name))
+            return found;
     }
     return std::nullopt;
 }

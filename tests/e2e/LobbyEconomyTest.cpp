@@ -33,7 +33,8 @@ protected:
     static std::string waitForChange(LumoraClient& client, const std::string& target, const std::string& before) {
         for (int step = 0; step < 100; ++step) {
             const std::string now = textOf(client, target);
-            if (now != before) return now;
+            if (now != before)
+                return now;
             must(client, {{"cmd", "advance"}, {"seconds", 0.1}});
         }
         ADD_FAILURE() << target << " still reads " << before;

@@ -11,11 +11,12 @@ constexpr int kAnswerMs = 60000;
 } // namespace
 
 LumoraClient::LumoraClient(const Setup& setup) {
-    std::vector<std::string> args = {"--virtual-time", "--control", "stdio", "--lang", "en",
-                                     "--res", LUMORA_RES_ROOT, "--art", LUMORA_ART_ROOT,
-                                     "--data-dir", setup.dataDir,
-                                     "--server-ip", "ws://127.0.0.1", "--server-port", std::to_string(setup.serverPort)};
-    if (setup.headless) args.push_back("--headless");
+    std::vector<std::string> args = {
+        "--virtual-time", "--control",     "stdio",          "--lang",        "en",
+        "--res",          LUMORA_RES_ROOT, "--art",          LUMORA_ART_ROOT, "--data-dir",
+        setup.dataDir,    "--server-ip",   "ws://127.0.0.1", "--server-port", std::to_string(setup.serverPort)};
+    if (setup.headless)
+        args.push_back("--headless");
     args.insert(args.end(), setup.extraArgs.begin(), setup.extraArgs.end());
     _process = std::make_unique<ChildProcess>(ChildProcess::Launch{LUMORA_CLIENT_PROGRAM, args, setup.environment, ""});
 }
@@ -26,7 +27,8 @@ LumoraClient::Json LumoraClient::sendLine(const std::string& command) {
         return {{"ok", false}, {"error", "no answer to " + command}};
     }
     Json answer = Json::parse(line, nullptr, false);
-    if (!answer.is_object()) return {{"ok", false}, {"error", "not an answer: " + line}};
+    if (!answer.is_object())
+        return {{"ok", false}, {"error", "not an answer: " + line}};
     return answer;
 }
 

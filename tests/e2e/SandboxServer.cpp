@@ -11,8 +11,11 @@ constexpr int kStartMs = 20000;
 } // namespace
 
 SandboxServer::SandboxServer(const std::string& folder, const std::vector<std::string>& extraArgs) {
-    std::vector<std::string> args{"--login-port", "0", "--gate-port", "0", "--db", folder + "/server.db", "--items",
-                                  LUMORA_RES_ROOT "/Items.txt", "--achievements", LUMORA_RES_ROOT "/Achievements.txt"};
+    std::vector<std::string> args{"--login-port",   "0",
+                                  "--gate-port",    "0",
+                                  "--db",           folder + "/server.db",
+                                  "--items",        LUMORA_RES_ROOT "/Items.txt",
+                                  "--achievements", LUMORA_RES_ROOT "/Achievements.txt"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     _process = std::make_unique<ChildProcess>(ChildProcess::Launch{
         LUMORA_SERVER_PROGRAM,

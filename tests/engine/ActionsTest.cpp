@@ -82,7 +82,8 @@ TEST_F(ActionsTest, RepeatRunsTheActionTheGivenNumberOfTimes) {
 
 TEST_F(ActionsTest, RepeatForeverKeepsGoingUntilStopped) {
     int calls = 0;
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })})));
     host.advance(2.05);
     EXPECT_EQ(calls, 8);
     node->stopAllActions();
@@ -146,8 +147,8 @@ TEST_F(ActionsTest, BlinkTogglesAndRestoresVisibility) {
 TEST_F(ActionsTest, ShowHideAndTargetedActionsOnAnotherNode) {
     RefPtr<Node> other = Node::create();
     scene->addChild(other);
-    node->runAction(Sequence::create({Hide::create(), TargetedAction::create(other, MoveTo::create(0.5f, {7, 7})),
-                                      Show::create()}));
+    node->runAction(Sequence::create(
+        {Hide::create(), TargetedAction::create(other, MoveTo::create(0.5f, {7, 7})), Show::create()}));
     host.frame();
     EXPECT_FALSE(node->isVisible());
     host.advance(0.6);
@@ -179,7 +180,8 @@ TEST_F(ActionsTest, CardinalSplinePassesThroughItsPoints) {
 
 TEST_F(ActionsTest, StopAllActionsInsideACallbackIsSafe) {
     int after = 0;
-    node->runAction(Sequence::create({CallFunc::create([&] { node->stopAllActions(); }), CallFunc::create([&] { ++after; })}));
+    node->runAction(
+        Sequence::create({CallFunc::create([&] { node->stopAllActions(); }), CallFunc::create([&] { ++after; })}));
     node->runAction(MoveBy::create(1, {100, 0}));
     host.advance(1);
     EXPECT_EQ(after, 0);
@@ -189,7 +191,8 @@ TEST_F(ActionsTest, StopAllActionsInsideACallbackIsSafe) {
 
 TEST_F(ActionsTest, RemovingANodeWithCleanupStopsItsActionsAndTimers) {
     int calls = 0;
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })})));
     node->schedule([&](float) { ++calls; }, 0.1f, "t");
     host.advance(0.15);
     const int before = calls;
@@ -205,8 +208,8 @@ TEST_F(ActionsTest, RemoveSelfInsideASequenceReleasesTheNodeSafely) {
     {
         RefPtr<Node> doomed = Node::create();
         scene->addChild(doomed);
-        doomed->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(),
-                                            CallFunc::create([&] { ranAfter = true; })}));
+        doomed->runAction(Sequence::create(
+            {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ranAfter = true; })}));
     }
     host.advance(0.5);
     EXPECT_FALSE(ranAfter) << "removal with clean-up stops the rest of the sequence";

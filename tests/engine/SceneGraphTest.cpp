@@ -9,7 +9,8 @@ namespace {
 
 std::vector<std::string> childNames(const Node& parent) {
     std::vector<std::string> names;
-    for (const auto& c : parent.getChildren()) names.push_back(c->getName());
+    for (const auto& c : parent.getChildren())
+        names.push_back(c->getName());
     return names;
 }
 
@@ -27,7 +28,7 @@ TEST(SceneGraph, ChildrenSortByZOrderAndKeepArrivalOrderForEqualZ) {
     parent->addChild(named("c"), 1);
     parent->addChild(named("d"), 0);
     EXPECT_EQ(childNames(*parent), (std::vector<std::string>{"b", "d", "a", "c"}));
-    parent->getChildByName("a")->setLocalZOrder(1);  // re-ordering moves it behind its equals
+    parent->getChildByName("a")->setLocalZOrder(1); // re-ordering moves it behind its equals
     EXPECT_EQ(childNames(*parent), (std::vector<std::string>{"b", "d", "c", "a"}));
 }
 
@@ -61,7 +62,7 @@ TEST(SceneGraph, WorldAndNodeSpaceWithAnchorScaleAndRotation) {
     child->setContentSize({40, 20});
     child->setAnchorPoint({0.5f, 0.5f});
     child->setPosition(10, 0);
-    child->setRotation(90);  // clockwise on screen
+    child->setRotation(90); // clockwise on screen
     parent->addChild(child);
 
     // The child's centre sits at its position in the parent: (100 + 2*10, 200).
@@ -85,18 +86,36 @@ TEST(SceneGraph, WorldAndNodeSpaceWithAnchorScaleAndRotation) {
 struct LifeRecorder : Node {
     std::vector<std::string>* log;
     std::string tag;
-    void onEnter() override { log->push_back(tag + ".enter"); Node::onEnter(); }
-    void onEnterTransitionDidFinish() override { log->push_back(tag + ".ready"); Node::onEnterTransitionDidFinish(); }
-    void onExit() override { log->push_back(tag + ".exit"); Node::onExit(); }
+    void onEnter() override {
+        log->push_back(tag + ".enter");
+        Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        log->push_back(tag + ".ready");
+        Node::onEnterTransitionDidFinish();
+    }
+    void onExit() override {
+        log->push_back(tag + ".exit");
+        Node::onExit();
+    }
     ~LifeRecorder() override { log->push_back(tag + ".gone"); }
 };
 
 struct LifeScene : Scene {
     std::vector<std::string>* log;
     std::string tag;
-    void onEnter() override { log->push_back(tag + ".enter"); Scene::onEnter(); }
-    void onEnterTransitionDidFinish() override { log->push_back(tag + ".ready"); Scene::onEnterTransitionDidFinish(); }
-    void onExit() override { log->push_back(tag + ".exit"); Scene::onExit(); }
+    void onEnter() override {
+        log->push_back(tag + ".enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        log->push_back(tag + ".ready");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExit() override {
+        log->push_back(tag + ".exit");
+        Scene::onExit();
+    }
     ~LifeScene() override { log->push_back(tag + ".gone"); }
 };
 

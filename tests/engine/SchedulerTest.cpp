@@ -11,7 +11,7 @@ protected:
     HeadlessHost host;
     RefPtr<Scene> scene = Scene::create();
     RefPtr<Node> node = Node::create();
-    std::vector<uint64_t> fires;  // frame numbers of each fire
+    std::vector<uint64_t> fires; // frame numbers of each fire
 
     void SetUp() override {
         scene->addChild(node);
@@ -19,16 +19,17 @@ protected:
     }
     uint64_t frameNow() const { return Director::getInstance().getTotalFrames(); }
     Node::TimerCallback recorder() {
-        return [this](float) { fires.push_back(frameNow() + 1); };  // the frame now running
+        return [this](float) { fires.push_back(frameNow() + 1); }; // the frame now running
     }
 };
 
 TEST_F(SchedulerTest, RepeatingTimerFiresOnItsFrames) {
     const uint64_t armed = frameNow();
-    node->schedule(recorder(), 0.1f, 2, 0, "t");  // three fires, six frames apart
+    node->schedule(recorder(), 0.1f, 2, 0, "t"); // three fires, six frames apart
     host.advance(1);
     ASSERT_EQ(fires.size(), 3u);
-    for (size_t i = 0; i < fires.size(); ++i) EXPECT_EQ(fires[i], armed + 6 * (i + 1)) << i;
+    for (size_t i = 0; i < fires.size(); ++i)
+        EXPECT_EQ(fires[i], armed + 6 * (i + 1)) << i;
     EXPECT_FALSE(node->isScheduled("t"));
 }
 
@@ -60,10 +61,12 @@ TEST_F(SchedulerTest, RearmingAnArmedKeyKeepsItsCountAndChangesItsInterval) {
 
 TEST_F(SchedulerTest, TimerArmedInsideAFrameFirstFiresOneIntervalLater) {
     uint64_t armedIn = 0;
-    node->scheduleOnce([&](float) {
-        armedIn = frameNow() + 1;  // the frame now running
-        node->schedule(recorder(), 0, "everyFrame");
-    }, 0.1f, "arm");
+    node->scheduleOnce(
+        [&](float) {
+            armedIn = frameNow() + 1; // the frame now running
+            node->schedule(recorder(), 0, "everyFrame");
+        },
+        0.1f, "arm");
     host.advance(0.5);
     ASSERT_FALSE(fires.empty());
     EXPECT_EQ(fires.front(), armedIn + 1) << "must not fire in the frame that armed it";
@@ -112,10 +115,12 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityAndNodeOffTheSceneIsPaused) {
 
 TEST_F(SchedulerTest, CancellingItselfAndOthersInsideACallbackIsSafe) {
     int other = 0;
-    node->schedule([&](float) {
-        node->unschedule("self");
-        node->unschedule("other");
-    }, 0.1f, "self");
+    node->schedule(
+        [&](float) {
+            node->unschedule("self");
+            node->unschedule("other");
+        },
+        0.1f, "self");
     node->schedule([&](float) { ++other; }, 0.1f, "other");
     host.advance(1);
     EXPECT_EQ(other, 0);

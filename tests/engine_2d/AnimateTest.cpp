@@ -27,7 +27,8 @@ protected:
 
     int shownFrame() const {
         for (size_t i = 0; i < frames.size(); ++i) {
-            if (sprite->isFrameDisplayed(frames[i].get())) return static_cast<int>(i);
+            if (sprite->isFrameDisplayed(frames[i].get()))
+                return static_cast<int>(i);
         }
         return -1;
     }

@@ -20,7 +20,7 @@ struct ClipCase {
     Stencil stencil;
     bool inverted;
     float alphaThreshold;
-    Vec2 point;  // world
+    Vec2 point; // world
     bool visible;
 };
 

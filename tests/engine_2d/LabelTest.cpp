@@ -35,17 +35,15 @@ TEST_P(TextWrapTest, BreaksWhereTheNextPieceWouldNotFit) {
     EXPECT_EQ(TextLayout::wrap(c.text, c.width, tenEach), c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextWrapTest,
-    ::testing::Values(WrapCase{"one two three", 0, {"one two three"}},
-                      WrapCase{"one two three", 75, {"one two", "three"}},
-                      WrapCase{"one two three", 70, {"one two", "three"}},
-                      WrapCase{"one  two", 30, {"one", "two"}},
-                      WrapCase{"abcdefgh", 30, {"abc", "def", "gh"}},
-                      WrapCase{"上海外滩夜景", 20, {"上海", "外滩", "夜景"}},
-                      WrapCase{"Go 上海", 40, {"Go 上", "海"}},
-                      WrapCase{"a\n\nb", 100, {"a", "", "b"}},
-                      WrapCase{"", 50, {""}}));
+INSTANTIATE_TEST_SUITE_P(Cases, TextWrapTest,
+                         ::testing::Values(WrapCase{"one two three", 0, {"one two three"}},
+                                           WrapCase{"one two three", 75, {"one two", "three"}},
+                                           WrapCase{"one two three", 70, {"one two", "three"}},
+                                           WrapCase{"one  two", 30, {"one", "two"}},
+                                           WrapCase{"abcdefgh", 30, {"abc", "def", "gh"}},
+                                           WrapCase{"上海外滩夜景", 20, {"上海", "外滩", "夜景"}},
+                                           WrapCase{"Go 上海", 40, {"Go 上", "海"}},
+                                           WrapCase{"a\n\nb", 100, {"a", "", "b"}}, WrapCase{"", 50, {""}}));
 
 TEST(TextLayout, MalformedUtf8BytesStandForThemselves) {
     EXPECT_EQ(TextLayout::decode("a\xe4\xb8"), (std::vector<char32_t>{U'a', 0xe4, 0xb8}));
@@ -157,9 +155,9 @@ TEST_F(GlyphFontTest, BitmapFontPlacesGlyphsByOffsetAdvanceAndKerning) {
     const auto calls = draw(*label);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].source, (Rect{0, 0, 5, 7}));
-    EXPECT_EQ(calls[0].worldBox, (Rect{1, 11, 5, 7}));  // y offset 2 from the top of line 1
+    EXPECT_EQ(calls[0].worldBox, (Rect{1, 11, 5, 7})); // y offset 2 from the top of line 1
     EXPECT_EQ(calls[1].worldBox, (Rect{5, 12, 5, 7}));
-    EXPECT_EQ(calls[2].worldBox, (Rect{4, 1, 5, 7}));  // line 2 (6 wide) centred in 12
+    EXPECT_EQ(calls[2].worldBox, (Rect{4, 1, 5, 7})); // line 2 (6 wide) centred in 12
 }
 
 TEST_F(GlyphFontTest, MissingFontFilesGiveEmptyLabels) {

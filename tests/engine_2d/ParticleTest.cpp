@@ -66,7 +66,8 @@ TEST_F(ParticleTest, ABurstStopsAfterItsDurationAndNeverExceedsItsTotal) {
     EXPECT_EQ(burst->getParticleCount(), 100);
     // The oldest have flown outwards for 0.2 s at about 120 a second, slowed by the pull inwards.
     float farthest = 0;
-    for (const Particle& p : burst->getParticles()) farthest = std::max(farthest, p.position.length());
+    for (const Particle& p : burst->getParticles())
+        farthest = std::max(farthest, p.position.length());
     EXPECT_GT(farthest, 20);
     EXPECT_LT(farthest, 121 * 0.2f);
     host.advance(0.9);
@@ -81,7 +82,8 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
         auto system = stream();
         host.advance(1);
         std::vector<float> xs;
-        for (const Particle& p : system->getParticles()) xs.push_back(p.position.x);
+        for (const Particle& p : system->getParticles())
+            xs.push_back(p.position.x);
         system->removeFromParent();
         return xs;
     };
@@ -103,7 +105,8 @@ public:
 protected:
     void onParticlesUpdated(float dt) override {
         ++steps;
-        for (Particle& p : _particles) p.color.a = std::min(1.0f, p.color.a + dt);
+        for (Particle& p : _particles)
+            p.color.a = std::min(1.0f, p.color.a + dt);
     }
 };
 

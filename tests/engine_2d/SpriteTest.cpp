@@ -26,7 +26,7 @@ protected:
 TEST_F(SpriteTest, ASpriteDrawsItsRegionTintedAndFlippedInsideItsBox) {
     auto sprite = Sprite::create("button.png", {10, 5, 20, 10});
     EXPECT_EQ(sprite->getContentSize(), (Size{20, 10}));
-    sprite->setPosition(100, 50);  // anchored at the centre
+    sprite->setPosition(100, 50); // anchored at the centre
     sprite->setColor({255, 0, 0});
     sprite->setOpacity(128);
     sprite->setFlippedX(true);
@@ -57,16 +57,16 @@ TEST_F(SpriteTest, SettingAFrameOrTextureReplacesWhatIsShownAndNullEmpties) {
 
 // Corners keep their size, edges stretch one way, the centre both ways.
 TEST_F(SpriteTest, NineSliceKeepsTheCornersWhenStretched) {
-    auto panel = Scale9Sprite::create("button.png", {5, 4, 30, 12});  // corners 5 x 4
+    auto panel = Scale9Sprite::create("button.png", {5, 4, 30, 12}); // corners 5 x 4
     panel->setAnchorPoint({0, 0});
     panel->setPreferredSize({100, 50});
     const auto calls = draw(*panel);
     ASSERT_EQ(calls.size(), 9u);
     const std::vector<std::pair<Rect, Rect>> expected = {
         // source (picture, y down)   destination (node, y up), top row first
-        {{0, 0, 5, 4}, {0, 46, 5, 4}},      {{5, 0, 30, 4}, {5, 46, 90, 4}},      {{35, 0, 5, 4}, {95, 46, 5, 4}},
-        {{0, 4, 5, 12}, {0, 4, 5, 42}},     {{5, 4, 30, 12}, {5, 4, 90, 42}},     {{35, 4, 5, 12}, {95, 4, 5, 42}},
-        {{0, 16, 5, 4}, {0, 0, 5, 4}},      {{5, 16, 30, 4}, {5, 0, 90, 4}},      {{35, 16, 5, 4}, {95, 0, 5, 4}},
+        {{0, 0, 5, 4}, {0, 46, 5, 4}},  {{5, 0, 30, 4}, {5, 46, 90, 4}},  {{35, 0, 5, 4}, {95, 46, 5, 4}},
+        {{0, 4, 5, 12}, {0, 4, 5, 42}}, {{5, 4, 30, 12}, {5, 4, 90, 42}}, {{35, 4, 5, 12}, {95, 4, 5, 42}},
+        {{0, 16, 5, 4}, {0, 0, 5, 4}},  {{5, 16, 30, 4}, {5, 0, 90, 4}},  {{35, 16, 5, 4}, {95, 0, 5, 4}},
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(calls[i].source, expected[i].first) << i;
@@ -81,7 +81,8 @@ TEST_F(SpriteTest, NineSliceSmallerThanItsCapsShrinksTheCapsAndDrawsNoCentre) {
     const auto calls = draw(*panel);
     float width = 0;
     for (const Call& c : calls) {
-        if (c.worldBox.origin.y == 0) width += c.worldBox.size.width;  // the bottom row
+        if (c.worldBox.origin.y == 0)
+            width += c.worldBox.size.width; // the bottom row
     }
     EXPECT_FLOAT_EQ(width, 10);
     EXPECT_EQ(calls.size(), 6u) << "the middle column has no width left";
@@ -127,7 +128,8 @@ TEST_F(SpriteTest, DrawingFollowsZOrderAndSkipsHiddenSubtrees) {
     root->addChild(hidden, 0);
     root->addChild(shape(1), -1);
     std::vector<float> order;
-    for (const Call& c : draw(*root)) order.push_back(c.worldBox.origin.x);
+    for (const Call& c : draw(*root))
+        order.push_back(c.worldBox.origin.x);
     EXPECT_EQ(order, (std::vector<float>{1, 0, 2}));
 }
 

@@ -23,15 +23,16 @@ TEST_P(ImageHeaderTest, ReadsTheSizeFromTheHeader) {
     const HeaderCase& c = GetParam();
     const auto size = ImageHeader::readSize(fixtureFolder() + c.file);
     ASSERT_EQ(size.has_value(), c.readable);
-    if (!c.readable) return;
+    if (!c.readable)
+        return;
     EXPECT_EQ(size->width, c.width);
     EXPECT_EQ(size->height, c.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ImageHeaderTest,
-                         ::testing::Values(HeaderCase{"blue_6x3.png", true, 6, 3}, HeaderCase{"green_5x7.jpg", true, 5, 7},
-                                           HeaderCase{"broken.png", false, 0, 0},
-                                           HeaderCase{"broken.jpg", false, 0, 0},
+                         ::testing::Values(HeaderCase{"blue_6x3.png", true, 6, 3},
+                                           HeaderCase{"green_5x7.jpg", true, 5, 7},
+                                           HeaderCase{"broken.png", false, 0, 0}, HeaderCase{"broken.jpg", false, 0, 0},
                                            HeaderCase{"atlas.plist", false, 0, 0},
                                            HeaderCase{"not_there.png", false, 0, 0}));
 
@@ -50,7 +51,7 @@ TEST_F(TextureCacheTest, SizesComeFromTheHeaderAndPixelsOnlyWhenNeeded) {
     EXPECT_TRUE(texture->isDecoded());
     const PixelView pixels = texture->getPixels();
     EXPECT_EQ(pixels.width, 8);
-    EXPECT_EQ(pixels.data[3], 255);  // R, G, B, A order
+    EXPECT_EQ(pixels.data[3], 255); // R, G, B, A order
 }
 
 TEST_F(TextureCacheTest, AMissingOrBrokenPictureIsReportedOnceAndGivesNull) {

@@ -57,7 +57,8 @@ TEST_F(FileUtilsTest, RelativeNamesResolveThroughSearchPathsInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> paths;
-        for (const std::string& folder : c.folders) paths.push_back(root / folder);
+        for (const std::string& folder : c.folders)
+            paths.push_back(root / folder);
         files.setSearchPaths(paths);
 
         const std::string expectedPath = c.foundIn ? (std::filesystem::path(root / c.foundIn) / c.name).string() : "";

@@ -24,7 +24,8 @@ TEST(PlistReader, ReadsAnAtlasIntoNestedMaps) {
         {"frames",
          ValueMap{
              {"poker_back.png",
-              ValueMap{{"frame", "{{2,2},{90,128}}"}, {"offset", "{0,0}"}, {"rotated", false}, {"sourceSize", "{90,128}"}}},
+              ValueMap{
+                  {"frame", "{{2,2},{90,128}}"}, {"offset", "{0,0}"}, {"rotated", false}, {"sourceSize", "{90,128}"}}},
              {"poker_face.png", ValueMap{{"frame", "{{94, 2}, {90, 128}}"},
                                          {"offset", "{-1.5,2}"},
                                          {"rotated", true},
@@ -64,7 +65,8 @@ TEST(PlistReader, RefusedInputGivesEmptyMapAndOneLineNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = folder / (std::string(c.what) + ".plist");
-        if (c.content) writeFile(file, c.content);
+        if (c.content)
+            writeFile(file, c.content);
 
         testing::internal::CaptureStderr();
         const ValueMap read = PlistReader::readFile(file);
@@ -76,22 +78,23 @@ TEST(PlistReader, RefusedInputGivesEmptyMapAndOneLineNamingTheFile) {
 }
 
 TEST(PlistReader, KeysPairWithTheValueThatFollowsThem) {
-    const ValueMap read = PlistReader::readString(
-        "<plist><dict>"
-        "<key>lonely</key>"
-        "<key>a</key><integer> 12 </integer>"
-        "<key>b</key><real>-0.25</real>"
-        "<key>a</key><integer>13</integer>"
-        "</dict></plist>",
-        "inline");
+    const ValueMap read = PlistReader::readString("<plist><dict>"
+                                                  "<key>lonely</key>"
+                                                  "<key>a</key><integer> 12 </integer>"
+                                                  "<key>b</key><real>-0.25</real>"
+                                                  "<key>a</key><integer>13</integer>"
+                                                  "</dict></plist>",
+                                                  "inline");
     EXPECT_EQ(read, (ValueMap{{"a", 13}, {"b", -0.25}}));
 }
 
 TEST(PlistReader, DeepNestingIsCutOffWithoutExhaustingTheStack) {
     const int depth = 100000;
     std::string xml = "<plist><dict><key>deep</key>";
-    for (int i = 0; i < depth; ++i) xml += "<array>";
-    for (int i = 0; i < depth; ++i) xml += "</array>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<array>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</array>";
     xml += "<key>after</key><string>still read</string></dict></plist>";
 
     const ValueMap read = PlistReader::readString(xml, "deep");
@@ -125,20 +128,16 @@ TEST(PlistReader, GeometryTextForms) {
         {"{{a,2},{3,4}}", {}},
         {"{{inf,2},{3,4}}", {}},
     };
-    for (const RectCase& c : rects) EXPECT_EQ(PlistReader::rectFromString(c.text), c.expected) << c.text;
+    for (const RectCase& c : rects)
+        EXPECT_EQ(PlistReader::rectFromString(c.text), c.expected) << c.text;
 
     struct PairCase {
         const char* text;
         float first, second;
     };
     const PairCase pairs[] = {
-        {"{3,4}", 3, 4},
-        {" {-1.5 ,\t2} ", -1.5f, 2},
-        {"{3}", 0, 0},
-        {"3,4", 0, 0},
-        {"{3,4,5}", 0, 0},
-        {"{{3,4}}", 0, 0},
-        {"{nan,1}", 0, 0},
+        {"{3,4}", 3, 4},   {" {-1.5 ,\t2} ", -1.5f, 2}, {"{3}", 0, 0},     {"3,4", 0, 0},
+        {"{3,4,5}", 0, 0}, {"{{3,4}}", 0, 0},           {"{nan,1}", 0, 0},
     };
     for (const PairCase& c : pairs) {
         EXPECT_EQ(PlistReader::pointFromString(c.text), Vec2(c.first, c.second)) << c.text;

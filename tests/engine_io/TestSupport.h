@@ -17,7 +17,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "lumora-io-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
+        if (!mkdtemp(pattern.data()))
+            ADD_FAILURE() << "cannot make a temporary folder";
         _path = pattern;
     }
     ~TempFolder() {
@@ -38,7 +39,8 @@ private:
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, std::optional<std::string> value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
+        if (const char* old = std::getenv(name))
+            _old = old;
         set(value);
     }
     ~ScopedEnv() { set(_old); }
@@ -68,8 +70,6 @@ inline std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline int lineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
+inline int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 } // namespace engine_io_test

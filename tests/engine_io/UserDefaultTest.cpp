@@ -41,8 +41,10 @@ TEST_F(UserDefaultTest, ValuesSurviveReopening) {
     const std::pair<std::string, int> numbers[] = {{"zero", 0}, {"negative", -5}, {"max", INT_MAX}, {"min", INT_MIN}};
 
     ASSERT_TRUE(store.open(path));
-    for (const auto& [key, value] : texts) store.setStringForKey(key, value);
-    for (const auto& [key, value] : numbers) store.setIntegerForKey(key, value);
+    for (const auto& [key, value] : texts)
+        store.setStringForKey(key, value);
+    for (const auto& [key, value] : numbers)
+        store.setIntegerForKey(key, value);
     store.setIntegerForKey("musicVolume", 100);
     store.setIntegerForKey("musicVolume", 30);
     store.setStringForKey("removed", "x");
@@ -50,8 +52,10 @@ TEST_F(UserDefaultTest, ValuesSurviveReopening) {
     store.close();
 
     ASSERT_TRUE(store.open(path));
-    for (const auto& [key, value] : texts) EXPECT_EQ(store.getStringForKey(key, "default"), value) << key;
-    for (const auto& [key, value] : numbers) EXPECT_EQ(store.getIntegerForKey(key, 77), value) << key;
+    for (const auto& [key, value] : texts)
+        EXPECT_EQ(store.getStringForKey(key, "default"), value) << key;
+    for (const auto& [key, value] : numbers)
+        EXPECT_EQ(store.getIntegerForKey(key, 77), value) << key;
     EXPECT_EQ(store.getIntegerForKey("musicVolume", 100), 30);
     EXPECT_FALSE(store.hasKey("removed"));
     EXPECT_EQ(store.getStringForKey("removed", "gone"), "gone");
@@ -96,29 +100,29 @@ TEST_F(UserDefaultTest, ClosedStoreGivesDefaultsAndDropsWrites) {
     EXPECT_FALSE(store.isOpen());
 }
 
-// --- a writer killed in the middle of a stream of writes ---
-
+// ---- a writer killed in the middle of a stream of writes ----
 constexpr int kPayloadSize = 5000; // more than one page, so a torn write would show
 constexpr int kWriterLimit = 5000;
 
-std::string keyFor(int i) {
-    return "k_" + std::to_string(i);
-}
+std::string keyFor(int i) { return "k_" + std::to_string(i); }
 
 std::string payloadFor(int i) {
     std::string text = "write " + std::to_string(i) + ":";
-    while (static_cast<int>(text.size()) < kPayloadSize) text += static_cast<char>('a' + (i * 7 + text.size()) % 26);
+    while (static_cast<int>(text.size()) < kPayloadSize)
+        text += static_cast<char>('a' + (i * 7 + text.size()) % 26);
     return text;
 }
 
 // Writes k_i and then "written" = i + 1, in that order; signals once `signalAfter` pairs landed.
 [[noreturn]] void runWriter(const std::string& path, int readyFd, int signalAfter) {
     UserDefault& store = UserDefault::getInstance();
-    if (!store.open(path)) _exit(2);
+    if (!store.open(path))
+        _exit(2);
     for (int i = 0; i < kWriterLimit; ++i) {
         store.setStringForKey(keyFor(i), payloadFor(i));
         store.setIntegerForKey("written", i + 1);
-        if (i + 1 == signalAfter && write(readyFd, "r", 1) != 1) _exit(3);
+        if (i + 1 == signalAfter && write(readyFd, "r", 1) != 1)
+            _exit(3);
     }
     _exit(0);
 }
@@ -128,7 +132,7 @@ TEST_F(UserDefaultTest, KilledWriterLeavesOnlyWholeWrites) {
         int signalAfter;
         int delayMicros;
     };
-    const Timing timings[] = {{1, 0},     {3, 50},     {5, 200},     {10, 500},     {20, 1000},
+    const Timing timings[] = {{1, 0},     {3, 50},    {5, 200},    {10, 500},   {20, 1000},
                               {35, 2500}, {50, 5000}, {75, 10000}, {100, 20000}};
     for (const Timing& timing : timings) {
         SCOPED_TRACE("killed " + std::to_string(timing.delayMicros) + " us after " +
@@ -140,7 +144,8 @@ TEST_F(UserDefaultTest, KilledWriterLeavesOnlyWholeWrites) {
         ASSERT_EQ(pipe(ready), 0);
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
-        if (writer == 0) runWriter(file, ready[1], timing.signalAfter);
+        if (writer == 0)
+            runWriter(file, ready[1], timing.signalAfter);
         close(ready[1]);
         char signal = 0;
         const bool signalled = read(ready[0], &signal, 1) == 1;
@@ -161,18 +166,19 @@ TEST_F(UserDefaultTest, KilledWriterLeavesOnlyWholeWrites) {
             ++count;
         }
         EXPECT_GE(count, timing.signalAfter);
-        for (int later = count + 1; later < count + 50; ++later) EXPECT_FALSE(store.hasKey(keyFor(later))) << later;
+        for (int later = count + 1; later < count + 50; ++later)
+            EXPECT_FALSE(store.hasKey(keyFor(later))) << later;
         const int written = store.getIntegerForKey("written", -1);
         EXPECT_TRUE(written == count || written == count - 1) << written << " against " << count;
     }
 }
 
-// --- files that are not a store ---
-
+// ---- files that are not a store ----
 std::string randomBytes(size_t size) {
     std::mt19937 generator(7);
     std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(generator());
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator());
     return bytes;
 }
 
@@ -180,10 +186,12 @@ std::string randomBytes(size_t size) {
 std::string storeWithDamagedPages(const std::string& path) {
     UserDefault& store = UserDefault::getInstance();
     store.open(path);
-    for (int i = 0; i < 200; ++i) store.setStringForKey(keyFor(i), std::string(100, 'v'));
+    for (int i = 0; i < 200; ++i)
+        store.setStringForKey(keyFor(i), std::string(100, 'v'));
     store.close();
     std::string bytes = readFile(path);
-    for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+    for (size_t i = 4096; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0xA5);
     return bytes;
 }
 

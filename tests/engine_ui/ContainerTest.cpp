@@ -22,7 +22,8 @@ RefPtr<Widget> item(const std::string& name, Size size = {50, 40}) {
 
 Strings namesOf(const ListView& list) {
     Strings names;
-    for (const auto& i : list.getItems()) names.push_back(i->getName());
+    for (const auto& i : list.getItems())
+        names.push_back(i->getName());
     return names;
 }
 
@@ -32,7 +33,8 @@ TEST_F(ContainerTest, ListKeepsItemOrderThroughInsertsAndRemovals) {
     RefPtr<ListView> list = ListView::create();
     list->setContentSize({200, 300});
     show(list);
-    for (const char* name : {"A", "B", "C"}) list->pushBackCustomItem(item(name));
+    for (const char* name : {"A", "B", "C"})
+        list->pushBackCustomItem(item(name));
     list->insertCustomItem(item("D"), 1);
     list->insertCustomItem(item("E"), 99);
     list->removeItem(0);
@@ -61,7 +63,9 @@ TEST_F(ContainerTest, ListLinesItemsUpFromTheStartWithTheirMargin) {
     // Items of 50 x 40 with a margin of 10 in a 200 x 300 list.
     const Case cases[] = {
         {ScrollView::Direction::VERTICAL, ListView::Gravity::LEFT, {{0, 260}, {0, 210}, {0, 160}}, {200, 300}},
-        {ScrollView::Direction::VERTICAL, ListView::Gravity::CENTER_HORIZONTAL, {{75, 260}, {75, 210}, {75, 160}},
+        {ScrollView::Direction::VERTICAL,
+         ListView::Gravity::CENTER_HORIZONTAL,
+         {{75, 260}, {75, 210}, {75, 160}},
          {200, 300}},
         {ScrollView::Direction::HORIZONTAL, ListView::Gravity::TOP, {{0, 260}, {60, 260}, {120, 260}}, {200, 300}},
     };
@@ -71,7 +75,8 @@ TEST_F(ContainerTest, ListLinesItemsUpFromTheStartWithTheirMargin) {
         list->setDirection(c.direction);
         list->setGravity(c.gravity);
         list->setItemsMargin(10);
-        for (int i = 0; i < 3; ++i) list->pushBackCustomItem(item(std::to_string(i)));
+        for (int i = 0; i < 3; ++i)
+            list->pushBackCustomItem(item(std::to_string(i)));
         for (size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(list->getItem(i)->getBoundingBox().origin, c.origins[i]);
@@ -84,7 +89,8 @@ TEST_F(ContainerTest, LongListGrowsItsInnerContainerAndShowsTheFirstItemAtTheTop
     RefPtr<ListView> list = ListView::create();
     list->setContentSize({200, 100});
     show(list);
-    for (int i = 0; i < 5; ++i) list->pushBackCustomItem(item(std::to_string(i)));
+    for (int i = 0; i < 5; ++i)
+        list->pushBackCustomItem(item(std::to_string(i)));
     EXPECT_EQ(list->getInnerContainerSize(), (Size{200, 200}));
     const Widget* first = list->getItem(0);
     EXPECT_FLOAT_EQ(first->getWorldBoundingBox().getMaxY(), 100);
@@ -94,10 +100,10 @@ class PageViewTest : public UiTest {
 protected:
     PageViewTest() {
         pages->setContentSize({200, 100});
-        for (int i = 0; i < 3; ++i) pages->addPage(Layout::create());
-        pages->addEventListener([this](PageView* sender, PageView::EventType) {
-            turns.push_back(sender->getCurrentPageIndex());
-        });
+        for (int i = 0; i < 3; ++i)
+            pages->addPage(Layout::create());
+        pages->addEventListener(
+            [this](PageView* sender, PageView::EventType) { turns.push_back(sender->getCurrentPageIndex()); });
         show(pages);
     }
 
@@ -129,7 +135,8 @@ TEST_F(PageViewTest, SwipesTurnOnePageWhenLongEnough) {
     std::vector<size_t> expectedTurns;
     for (const Swipe& s : swipes) {
         SCOPED_TRACE(s.name);
-        if (s.page != pages->getCurrentPageIndex()) expectedTurns.push_back(s.page);
+        if (s.page != pages->getCurrentPageIndex())
+            expectedTurns.push_back(s.page);
         swipe(s.from, s.to);
         host.advance(PageView::kPageTurnSeconds + 0.05);
         EXPECT_EQ(pages->getCurrentPageIndex(), s.page);

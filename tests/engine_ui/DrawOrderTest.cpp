@@ -48,9 +48,8 @@ TEST_F(DrawOrderTest, PanelDrawsItsColourThenItsPictureThenItsClippedContent) {
 
     draw();
     const auto draws = renderer.visibleDraws();
-    const auto buttonDraw = std::find_if(draws.begin(), draws.end(), [](const auto& call) {
-        return endsWith(call.texture, "pictures/button.png");
-    });
+    const auto buttonDraw = std::find_if(
+        draws.begin(), draws.end(), [](const auto& call) { return endsWith(call.texture, "pictures/button.png"); });
     ASSERT_NE(buttonDraw, draws.end());
     EXPECT_EQ(buttonDraw->clipDepth, 1);
     EXPECT_EQ(draws.end() - buttonDraw, 2) << "only the title comes after the button";
@@ -80,7 +79,8 @@ TEST_F(DrawOrderTest, LoadingBarShowsItsShareFromItsFixedEnd) {
         LoadingBar::Direction direction;
         Rect shown;
     };
-    const Case cases[] = {{LoadingBar::Direction::LEFT, {0, 0, 50, 20}}, {LoadingBar::Direction::RIGHT, {150, 0, 50, 20}}};
+    const Case cases[] = {{LoadingBar::Direction::LEFT, {0, 0, 50, 20}},
+                          {LoadingBar::Direction::RIGHT, {150, 0, 50, 20}}};
     for (const Case& c : cases) {
         RefPtr<LoadingBar> bar = LoadingBar::create("pictures/bar.png", 25);
         bar->setAnchorPoint({0, 0});
@@ -88,7 +88,8 @@ TEST_F(DrawOrderTest, LoadingBarShowsItsShareFromItsFixedEnd) {
         show(bar);
         renderer.clear();
         const auto calls = draw();
-        const auto stencil = std::find_if(calls.begin(), calls.end(), [](const auto& call) { return call.intoStencil; });
+        const auto stencil =
+            std::find_if(calls.begin(), calls.end(), [](const auto& call) { return call.intoStencil; });
         ASSERT_NE(stencil, calls.end());
         EXPECT_EQ(stencil->worldBox, c.shown);
         bar->removeFromParent();

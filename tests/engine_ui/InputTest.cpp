@@ -36,9 +36,10 @@ TEST_F(TextFieldTest, InputMethodEventsRespectTheMaximumLengthInCharacters) {
     field->attachWithIME();
     field->attachWithIME();
     field->insertText("ab");
-    field->insertText("c\xE2\x82\xAC" "d");  // "c€d": only "c€" still fits
+    field->insertText("c\xE2\x82\xAC"
+                      "d"); // "c€d": only "c€" still fits
     field->insertText("x");
-    field->deleteBackward();  // the three bytes of "€" go together
+    field->deleteBackward(); // the three bytes of "€" go together
     field->detachWithIME();
     field->deleteBackward();
 
@@ -51,7 +52,7 @@ TEST_F(TextFieldTest, PasswordModeMasksEachCharacterAndEmptyShowsThePlaceholder)
     EXPECT_EQ(field->getVirtualRenderer()->getTextColor(), field->getPlaceHolderColor());
 
     field->setPasswordEnabled(true);
-    field->setString("p\xC3\xA4ss");  // "päss"
+    field->setString("p\xC3\xA4ss"); // "päss"
     EXPECT_EQ(field->getDisplayedText(), "****");
     EXPECT_EQ(field->getString(), "p\xC3\xA4ss");
     EXPECT_EQ(field->getVirtualRenderer()->getTextColor(), field->getTextColor());
@@ -73,7 +74,8 @@ TEST_F(UiTest, SliderFollowsTheTouchAndReportsOnlyTouchChanges) {
     slider->setAnchorPoint({0, 0});
     show(slider);
     std::vector<int> reported;
-    slider->addEventListener([&reported](Slider* sender, Slider::EventType) { reported.push_back(sender->getPercent()); });
+    slider->addEventListener(
+        [&reported](Slider* sender, Slider::EventType) { reported.push_back(sender->getPercent()); });
 
     slider->setPercent(10);
     host.touchBegan({50, 10});

@@ -19,11 +19,13 @@ protected:
         root = LayoutReader::load("animation.json");
         star = dynamic_cast<ImageView*>(Helper::seekWidgetByName(root, "Star"));
         animation = root ? root->getLayoutAnimation("Animation0") : nullptr;
-        if (animation) animation->setEndCallback([this] { ++ends; });
+        if (animation)
+            animation->setEndCallback([this] { ++ends; });
     }
 
     void frames(int count) {
-        for (int i = 0; i < count; ++i) host.frame();
+        for (int i = 0; i < count; ++i)
+            host.frame();
     }
 
     RefPtr<Widget> root;

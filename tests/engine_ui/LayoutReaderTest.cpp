@@ -31,7 +31,8 @@ protected:
         LayoutReader::registerCustomClass(
             "CustomLabel", [] { return RefPtr<Widget>(KeyLabel::create()); },
             [](Widget* widget, const LayoutProperties& custom) {
-                if (custom.has("LocalString")) static_cast<KeyLabel*>(widget)->key = custom.getString("LocalString");
+                if (custom.has("LocalString"))
+                    static_cast<KeyLabel*>(widget)->key = custom.getString("LocalString");
             });
     }
     ~LayoutReaderTest() override { LayoutReader::unregisterCustomClass("CustomLabel"); }

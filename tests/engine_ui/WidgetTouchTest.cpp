@@ -19,7 +19,8 @@ using Strings = std::vector<std::string>;
 
 // A 100 x 40 button whose box starts at `origin`.
 RefPtr<Button> makeButton(const Vec2& origin) {
-    RefPtr<Button> button = Button::create("pictures/button.png", "pictures/button_down.png", "pictures/button_off.png");
+    RefPtr<Button> button =
+        Button::create("pictures/button.png", "pictures/button_down.png", "pictures/button_off.png");
     button->setAnchorPoint({0, 0});
     button->setPosition(origin);
     return button;
@@ -50,7 +51,8 @@ TEST_F(WidgetTouchTest, ReleaseOnTheWidgetEndsAndAnywhereElseCancels) {
         log.watch(button);
 
         host.touchBegan({50, 20});
-        for (const Vec2& point : stroke.moves) host.touchMoved(point);
+        for (const Vec2& point : stroke.moves)
+            host.touchMoved(point);
         if (stroke.cancelledBySystem) {
             host.touchCancelled(stroke.release);
         } else {
@@ -170,7 +172,8 @@ TEST_F(WidgetTouchTest, CallbackMayRemoveItsOwnWidget) {
     {
         RefPtr<Button> button = makeButton({0, 0});
         button->addTouchEventListener([&removed](Widget* sender, Widget::TouchEventType type) {
-            if (type != Widget::TouchEventType::ENDED) return;
+            if (type != Widget::TouchEventType::ENDED)
+                return;
             removed = sender;
             sender->removeFromParent();
         });

@@ -23,7 +23,8 @@ void registerEverywhere() {
         for (std::uint16_t id2 = 1; id2 <= 16; ++id2) {
             net.reg(id1, id2, "Fuzz::onMsg", [](const tagNetPacketHead* head) {
                 volatile std::uint8_t sink = 0;
-                for (std::uint16_t i = 0; i < head->length; ++i) sink ^= head->body()[i];
+                for (std::uint16_t i = 0; i < head->length; ++i)
+                    sink ^= head->body()[i];
             });
         }
     }

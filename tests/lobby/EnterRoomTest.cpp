@@ -105,8 +105,11 @@ struct Admission {
 };
 
 TEST_F(LobbyTest, AnAdmittedEntryTakesTheSeatAndSwitchesToThatGamesRoom) {
-    const Admission admissions[] = {{1, e_scene_roulette}, {2, e_scene_videopoker}, {3, e_scene_baccarat},
-                                    {4, e_scene_slots},    {5, e_scene_texasholdem}};
+    const Admission admissions[] = {{1, e_scene_roulette},
+                                    {2, e_scene_videopoker},
+                                    {3, e_scene_baccarat},
+                                    {4, e_scene_slots},
+                                    {5, e_scene_texasholdem}};
     for (const Admission& admission : admissions) {
         me->leaveRoom();
         openLobby();

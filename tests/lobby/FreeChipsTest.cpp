@@ -26,7 +26,8 @@ protected:
     void touchStore() { tap(engine::ui::Helper::seekWidgetByName(freeChips(), "Btn")); }
     std::vector<std::uint16_t> freeChipsRequests() {
         std::vector<std::uint16_t> codes;
-        for (const Packet& packet : sent(ID1_CG, ID2_C2G_GET_FREE_CHIPS)) codes.push_back(packet.head.code);
+        for (const Packet& packet : sent(ID1_CG, ID2_C2G_GET_FREE_CHIPS))
+            codes.push_back(packet.head.code);
         return codes;
     }
     void closeCapacityWindow() { host.scene()->getChildByTag(kCapacityWindow)->setVisible(false); }

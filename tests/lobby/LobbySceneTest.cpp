@@ -14,11 +14,12 @@ using engine::Node;
 
 // Which of the nine logos are visible, by name.
 std::vector<std::string> visibleLogos(const SceneLobby& lobby) {
-    static const char* names[SceneLobby::kLogoCount] = {"Lobby",    "Friend",   "LeaderBoard", "Setting",    "Baccarat",
-                                                        "Roulette", "Slots",    "VideoPoker",  "TexasHoldem"};
+    static const char* names[SceneLobby::kLogoCount] = {"Lobby",    "Friend", "LeaderBoard", "Setting",    "Baccarat",
+                                                        "Roulette", "Slots",  "VideoPoker",  "TexasHoldem"};
     std::vector<std::string> shown;
     for (int i = 0; i < SceneLobby::kLogoCount; ++i) {
-        if (lobby.getLogo(static_cast<SceneLobby::Logo>(i))->isVisible()) shown.push_back(names[i]);
+        if (lobby.getLogo(static_cast<SceneLobby::Logo>(i))->isVisible())
+            shown.push_back(names[i]);
     }
     return shown;
 }
@@ -27,17 +28,23 @@ class LobbySceneTest : public LobbyTest {
 protected:
     std::vector<Node*> gridNodes() const {
         std::vector<Node*> nodes;
-        for (const GridView::Item& item : main()->getGrid()->getItems()) nodes.push_back(item.node.get());
+        for (const GridView::Item& item : main()->getGrid()->getItems())
+            nodes.push_back(item.node.get());
         return nodes;
     }
     std::vector<Node*> homeGrid() const {
-        return {freeChips(), main()->getGrid()->getItems().at(1).node.get(),
-                main()->findGame(e_game_type_slots)->tile.get(), main()->findGame(e_game_type_baccarat)->tile.get(),
+        return {freeChips(),
+                main()->getGrid()->getItems().at(1).node.get(),
+                main()->findGame(e_game_type_slots)->tile.get(),
+                main()->findGame(e_game_type_baccarat)->tile.get(),
                 main()->findGame(e_game_type_videopoker)->tile.get(),
-                main()->findGame(e_game_type_texasholdem)->tile.get(), welfareTile()};
+                main()->findGame(e_game_type_texasholdem)->tile.get(),
+                welfareTile()};
     }
     template <class T>
-    T* widget(const char* path) const { return dynamic_cast<T*>(host.find(path)); }
+    T* widget(const char* path) const {
+        return dynamic_cast<T*>(host.find(path));
+    }
     std::string bmText(const char* name) const {
         auto* label = widget<engine::ui::TextBMFont>(name);
         return label ? label->getString() : "<none>";
@@ -120,8 +127,10 @@ TEST_F(LobbySceneTest, EachTabShowsItsLogoAndItsPanelAlone) {
         const char* button;
         const char* logo;
     };
-    const Tab tabs[] = {{"BtnFriends", "Friend"}, {"BtnLeaderboards", "LeaderBoard"},
-                        {"BtnSettings", "Setting"}, {"BtnLobby", "Lobby"}};
+    const Tab tabs[] = {{"BtnFriends", "Friend"},
+                        {"BtnLeaderboards", "LeaderBoard"},
+                        {"BtnSettings", "Setting"},
+                        {"BtnLobby", "Lobby"}};
     for (const Tab& tab : tabs) {
         tap(tab.button);
         host.advance(0.3);

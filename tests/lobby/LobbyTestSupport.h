@@ -99,7 +99,10 @@ protected:
     void tapRoom(std::int32_t game, int level) { tap(main()->findGame(game)->rooms[level - 1].get()); }
 
     std::string messageBox() const { return test_support::messageBoxText(host); }
-    void closeMessageBox() { tap("Message/BtnOK"); host.advance(0.3); }
+    void closeMessageBox() {
+        tap("Message/BtnOK");
+        host.advance(0.3);
+    }
     static std::string text(const char* key) { return Strings::instance().val(key); }
 
     bool windowShown(int id) const {

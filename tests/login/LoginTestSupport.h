@@ -98,7 +98,8 @@ protected:
         accepted.set_sessionkey(kSessionKey);
         accepted.set_serverip("ws://127.0.0.1");
         accepted.set_serverport(7002);
-        if (!boundAccount.empty()) accepted.set_account(boundAccount);
+        if (!boundAccount.empty())
+            accepted.set_account(boundAccount);
         reply(kLogin, ID1_CL, ID2_L2C_LOGIN, 2, &accepted);
         host.frame();
     }

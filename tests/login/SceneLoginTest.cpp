@@ -2,7 +2,6 @@
 
 #include "engine/io/SecureStore.h"
 
-
 namespace login_test {
 namespace {
 
@@ -112,7 +111,8 @@ TEST_F(LoginTest, EachRefusalShowsItsTextAndLeavesBothButtonsReadyWithNothingCon
         restart(e_login_reason_switch_account);
         tap("BtnDeviceLogin");
         host.frame();
-        if (refusal.atGate) acceptLogin();
+        if (refusal.atGate)
+            acceptLogin();
         reply(refusal.atGate ? kGate : kLogin, refusal.atGate ? ID1_CGA : ID1_CL,
               refusal.atGate ? ID2_GA2C_LOGIN : ID2_L2C_LOGIN, refusal.code);
         EXPECT_EQ(label(), text(refusal.key)) << refusal.name;
@@ -127,7 +127,7 @@ TEST_F(LoginTest, EachRefusalShowsItsTextAndLeavesBothButtonsReadyWithNothingCon
 struct AccountEntry {
     const char* account;
     const char* password;
-    const char* refusal;  // null: the login starts
+    const char* refusal; // null: the login starts
 };
 
 TEST_F(LoginTest, AnAccountLoginNeedsAnAccountThatLooksLikeAnEmailAddressAndAPassword) {
@@ -165,12 +165,15 @@ TEST_F(LoginTest, EachStepTimesOutOnItsOwnLimit) {
     };
     for (const auto& [stall, seconds] : stalls) {
         const int step = static_cast<int>(stall);
-        server->listen(kLogin, stall == Stall::Connecting ? InMemoryServer::Answer::Hold : InMemoryServer::Answer::Accept);
+        server->listen(kLogin,
+                       stall == Stall::Connecting ? InMemoryServer::Answer::Hold : InMemoryServer::Answer::Accept);
         restart(e_login_reason_switch_account);
         tap("BtnDeviceLogin");
         host.frame();
-        if (stall == Stall::UnreadableLoginReply) reply(kLogin, ID1_CL, ID2_L2C_LOGIN, 2);
-        if (stall == Stall::GateReply) acceptLogin();
+        if (stall == Stall::UnreadableLoginReply)
+            reply(kLogin, ID1_CL, ID2_L2C_LOGIN, 2);
+        if (stall == Stall::GateReply)
+            acceptLogin();
         host.advance(seconds - 3 * kFrame);
         EXPECT_EQ(label(), text("login_logining")) << "step " << step;
         host.advance(3 * kFrame);
@@ -241,7 +244,8 @@ TEST_F(LoginTest, ThePasswordIsNowhereInTheSettingsFilesInTheClear) {
     acceptLogin(account);
 
     std::string stored;
-    for (const char* suffix : {"", "-wal", "-shm"}) stored += fileBytes(settingsFile() + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        stored += fileBytes(settingsFile() + suffix);
     EXPECT_NE(stored.find(account), std::string::npos) << "the files read are the store";
     EXPECT_EQ(stored.find(password), std::string::npos);
 }

@@ -44,15 +44,15 @@ TEST_F(HeartBeatTest, FirstHeartBeatAfterTenSecondsAndAnswersKeepTheSession) {
 
 TEST_F(HeartBeatTest, SilenceClosesThirtySecondsAfterTheFirstUnansweredHeartBeat) {
     runUntil(20, true);
-    runUntil(60, false);  // heartbeats at 30, 40, 50 stay unanswered: the count runs from 30
+    runUntil(60, false); // heartbeats at 30, 40, 50 stay unanswered: the count runs from 30
     EXPECT_NEAR(lostAt - startedAt, 60, 0.05);
     EXPECT_FALSE(Net::instance().isGateOpen());
 }
 
 TEST_F(HeartBeatTest, AReplyBeforeTheDeadlineDisarmsAndTheNextSilenceStartsAFreshCount) {
-    runUntil(10.5, false);        // heartbeat at 10, unanswered
+    runUntil(10.5, false); // heartbeat at 10, unanswered
     server->sendBinary(kGate, packet(ID1_CGA, ID2_GA2C_HEART_BEAT, 0));
-    runUntil(35, false);         // the late reply disarmed; heartbeats at 20 and 30 unanswered
+    runUntil(35, false); // the late reply disarmed; heartbeats at 20 and 30 unanswered
     EXPECT_EQ(lostAt, -1) << "the count restarted at 20";
     runUntil(51, false);
     EXPECT_NEAR(lostAt - startedAt, 50, 0.05);

@@ -177,8 +177,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(certificates->ok()) << "the openssl tool could not make the test certificates";
-        server.emplace(Mode::Echo, TestWebSocketServer::Tls{certificates->serverCertificateFile(),
-                                                            certificates->serverKeyFile()});
+        server.emplace(Mode::Echo,
+                       TestWebSocketServer::Tls{certificates->serverCertificateFile(), certificates->serverKeyFile()});
     }
     std::string secureUrl(const std::string& host) const {
         return "wss://" + host + ":" + std::to_string(server->port()) + "/";

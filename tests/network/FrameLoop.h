@@ -12,7 +12,8 @@ inline bool runFramesUntil(engine::HeadlessHost& host, const std::function<bool(
                            std::chrono::milliseconds limit = std::chrono::seconds(3)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         host.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -20,5 +21,6 @@ inline bool runFramesUntil(engine::HeadlessHost& host, const std::function<bool(
 }
 
 inline void runFramesFor(engine::HeadlessHost& host, std::chrono::milliseconds duration) {
-    runFramesUntil(host, [] { return false; }, duration);
+    runFramesUntil(
+        host, [] { return false; }, duration);
 }

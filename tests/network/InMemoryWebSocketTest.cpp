@@ -77,8 +77,8 @@ TEST_F(InMemoryWebSocketTest, MessagesTravelBothWays) {
 
 struct OutcomeCase {
     const char* name;
-    std::optional<Answer> answer;  // none: nobody listens on the address
-    std::function<void(InMemoryServer&, const std::string&)> serverAction;  // after the first frame
+    std::optional<Answer> answer;                                          // none: nobody listens on the address
+    std::function<void(InMemoryServer&, const std::string&)> serverAction; // after the first frame
     Events events;
     bool malformed = false;
 };
@@ -90,14 +90,20 @@ TEST_F(InMemoryWebSocketTest, ConnectionsEndTheWayTheServerDecides) {
         {"timed out", Answer::TimeOut, none, {"error:TimeOut", "close"}},
         {"nobody listens", std::nullopt, none, {"error:ConnectionFailure", "close"}},
         {"malformed address", Answer::Accept, none, {"error:ConnectionFailure", "close"}, true},
-        {"held, then accepted", Answer::Hold, [](InMemoryServer& s, const std::string& url) { s.accept(url); },
+        {"held, then accepted",
+         Answer::Hold,
+         [](InMemoryServer& s, const std::string& url) { s.accept(url); },
          {"open"}},
-        {"held, then timed out", Answer::Hold,
+        {"held, then timed out",
+         Answer::Hold,
          [](InMemoryServer& s, const std::string& url) { s.fail(url, ErrorCode::TimeOut); },
          {"error:TimeOut", "close"}},
-        {"closed by the server", Answer::Accept, [](InMemoryServer& s, const std::string& url) { s.close(url); },
+        {"closed by the server",
+         Answer::Accept,
+         [](InMemoryServer& s, const std::string& url) { s.close(url); },
          {"open", "close"}},
-        {"dropped", Answer::Accept,
+        {"dropped",
+         Answer::Accept,
          [](InMemoryServer& s, const std::string& url) { s.fail(url, ErrorCode::Unknown); },
          {"open", "error:Unknown", "close"}},
     };
@@ -105,7 +111,8 @@ TEST_F(InMemoryWebSocketTest, ConnectionsEndTheWayTheServerDecides) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string url = c.malformed ? "ws://host:" : "ws://case.test:" + std::to_string(++port);
-        if (c.answer) server->listen(url, *c.answer);
+        if (c.answer)
+            server->listen(url, *c.answer);
         RecordingDelegate delegate;
         auto client = connectedSocket(delegate);
         client->open(url);

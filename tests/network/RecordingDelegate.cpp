@@ -22,7 +22,8 @@ void RecordingDelegate::onOpen(engine::WebSocket&) { record("open"); }
 void RecordingDelegate::onMessage(engine::WebSocket& socket, std::span<const std::uint8_t> data, bool isBinary) {
     record(isBinary ? "binary:" + std::to_string(data.size()) : "text:" + std::string(data.begin(), data.end()));
     messages.emplace_back(data.begin(), data.end());
-    if (whenMessage) whenMessage(socket);
+    if (whenMessage)
+        whenMessage(socket);
 }
 
 void RecordingDelegate::onError(engine::WebSocket&, engine::WebSocket::ErrorCode error) {
@@ -31,7 +32,8 @@ void RecordingDelegate::onError(engine::WebSocket&, engine::WebSocket::ErrorCode
 
 void RecordingDelegate::onClose(engine::WebSocket& socket) {
     record("close");
-    if (whenClosed) whenClosed(socket);
+    if (whenClosed)
+        whenClosed(socket);
 }
 
 bool RecordingDelegate::has(const std::string& event) const {
@@ -39,6 +41,7 @@ bool RecordingDelegate::has(const std::string& event) const {
 }
 
 void RecordingDelegate::record(std::string event) {
-    if (std::this_thread::get_id() != _mainThread) ++eventsOffTheMainThread;
+    if (std::this_thread::get_id() != _mainThread)
+        ++eventsOffTheMainThread;
     events.push_back(std::move(event));
 }

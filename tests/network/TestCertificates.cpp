@@ -12,7 +12,8 @@ constexpr const char* kNewKey = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v
 
 std::filesystem::path makeTemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "lumora-certs-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
+    if (!mkdtemp(pattern.data()))
+        return {};
     return pattern;
 }
 
@@ -22,7 +23,8 @@ TestCertificates::TestCertificates() : _folder(makeTemporaryFolder()) { _ok = !_
 
 TestCertificates::~TestCertificates() {
     std::error_code ignored;
-    if (!_folder.empty()) std::filesystem::remove_all(_folder, ignored);
+    if (!_folder.empty())
+        std::filesystem::remove_all(_folder, ignored);
 }
 
 bool TestCertificates::make() {

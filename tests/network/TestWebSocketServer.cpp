@@ -27,8 +27,7 @@ using Mode = TestWebSocketServer::Mode;
 using PlainStream = websocket::stream<tcp::socket>;
 using TlsStream = websocket::stream<ssl::stream<tcp::socket>>;
 
-// -------------------------------------------------------------------------------------------
-// 1. Session
+// ---- session ----
 
 template <class Stream>
 class Session : public std::enable_shared_from_this<Session<Stream>> {
@@ -42,9 +41,11 @@ public:
 
     void start() {
         if constexpr (std::is_same_v<Stream, TlsStream>) {
-            _ws.next_layer().async_handshake(ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code error) {
-                if (!error) self->accept();
-            });
+            _ws.next_layer().async_handshake(ssl::stream_base::server,
+                                             [self = this->shared_from_this()](beast::error_code error) {
+                                                 if (!error)
+                                                     self->accept();
+                                             });
         } else {
             accept();
         }
@@ -53,8 +54,10 @@ public:
 private:
     void accept() {
         _ws.async_accept([self = this->shared_from_this()](beast::error_code error) {
-            if (error) return;
-            if (self->_mode == Mode::IgnoreClose) return self->park();
+            if (error)
+                return;
+            if (self->_mode == Mode::IgnoreClose)
+                return self->park();
             self->read();
         });
     }
@@ -64,7 +67,8 @@ private:
 
     void read() {
         _ws.async_read(_buffer, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-            if (!error) self->answer();
+            if (!error)
+                self->answer();
         });
     }
 
@@ -76,7 +80,8 @@ private:
         _ws.text(_mode == Mode::EchoAsText);
         _ws.async_write(_buffer.data(), [self = this->shared_from_this()](beast::error_code error, std::size_t) {
             self->_buffer.clear();
-            if (!error) self->read();
+            if (!error)
+                self->read();
         });
     }
 
@@ -87,15 +92,15 @@ private:
     beast::flat_buffer _buffer;
 };
 
-// -------------------------------------------------------------------------------------------
-// 2. Impl
+// ---- impl ----
 
 } // namespace
 
 class TestWebSocketServer::Impl {
 public:
     Impl(Mode mode, const std::optional<Tls>& tls, std::atomic<int>& ended) : _mode(mode), _ended(ended) {
-        if (tls) loadCertificate(*tls);
+        if (tls)
+            loadCertificate(*tls);
         _acceptor.open(tcp::v4());
         _acceptor.set_option(asio::socket_base::reuse_address(true));
         _acceptor.bind({asio::ip::address_v4::loopback(), 0});
@@ -116,7 +121,8 @@ private:
 
     void acceptNext() {
         _acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
-            if (error) return;
+            if (error)
+                return;
             startSession(std::move(socket));
             acceptNext();
         });
@@ -132,7 +138,7 @@ private:
         }
     }
 
-    asio::io_context _io;  // first member: destroyed last, after every socket
+    asio::io_context _io; // first member: destroyed last, after every socket
     Mode _mode;
     std::atomic<int>& _ended;
     std::optional<ssl::context> _tls;
@@ -141,8 +147,7 @@ private:
     std::vector<std::shared_ptr<void>> _parking;
 };
 
-// -------------------------------------------------------------------------------------------
-// 3. TestWebSocketServer
+// ---- TestWebSocketServer ----
 
 TestWebSocketServer::TestWebSocketServer(Mode mode, std::optional<Tls> tls)
     : _impl(std::make_unique<Impl>(mode, tls, _endedSessions)) {

@@ -12,14 +12,14 @@
 class TestWebSocketServer {
 public:
     enum class Mode {
-        Echo,            // answers each message with the same bytes, as binary
-        EchoAsText,      // answers each message with the same bytes, as text
-        CloseOnMessage,  // answers the first message with an orderly close
-        IgnoreClose,     // completes the upgrade, then never reads again
-        SilentTcp,       // accepts TCP connections and never answers the upgrade
+        Echo,           // answers each message with the same bytes, as binary
+        EchoAsText,     // answers each message with the same bytes, as text
+        CloseOnMessage, // answers the first message with an orderly close
+        IgnoreClose,    // completes the upgrade, then never reads again
+        SilentTcp,      // accepts TCP connections and never answers the upgrade
     };
     struct Tls {
-        std::string certificateFile;  // PEM chain
+        std::string certificateFile; // PEM chain
         std::string keyFile;
     };
 
@@ -38,7 +38,7 @@ public:
 private:
     class Impl;
 
-    std::atomic<int> _endedSessions{0};  // before _impl: its sessions count into it as they go
+    std::atomic<int> _endedSessions{0}; // before _impl: its sessions count into it as they go
     std::unique_ptr<Impl> _impl;
     std::uint16_t _port = 0;
     std::thread _thread;

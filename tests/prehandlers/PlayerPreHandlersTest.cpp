@@ -120,7 +120,7 @@ TEST_F(PreHandlerTest, AProfileChangeCopiesTheFieldsItCarries) {
 TEST_F(PreHandlerTest, AHandedOverGiftIsKeptWhenItIsForThePlayer) {
     struct GiftCase {
         std::uint16_t code;
-        std::int32_t to;  // 0: the notice names nobody
+        std::int32_t to; // 0: the notice names nobody
         bool kept;
     };
     const GiftCase cases[] = {{26, 0, true}, {26, kMe, true}, {26, kSomeoneElse, false}, {24, kMe, false}};
@@ -132,7 +132,8 @@ TEST_F(PreHandlerTest, AHandedOverGiftIsKeptWhenItIsForThePlayer) {
         gift.set_frompnick("Giver");
         gift.set_frompsex(0);
         gift.set_giftid(3);
-        if (c.to != 0) gift.set_topid(c.to);
+        if (c.to != 0)
+            gift.set_topid(c.to);
         fromServer(ID1_CG, ID2_G2C_GIVE_GIFT_RES, c.code, &gift);
         ASSERT_EQ(me->gifts.size(), c.kept ? 1u : 0u) << c.code << " to " << c.to;
         if (c.kept) {

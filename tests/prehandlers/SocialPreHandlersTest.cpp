@@ -32,7 +32,7 @@ struct NoticeCase {
     std::uint16_t id1;
     std::uint16_t id2;
     std::uint16_t code;
-    const char* key;  // null: no box
+    const char* key; // null: no box
     bool hidesBusyIndicators;
 };
 
@@ -108,7 +108,7 @@ struct InvitationCase {
     std::int32_t roomId;
     std::int64_t chipsAboveMinBet;
     bool accepted;
-    const char* box;  // after the answer
+    const char* box; // after the answer
     bool enters;
 };
 
@@ -124,7 +124,8 @@ TEST_F(PreHandlerTest, AnInvitationIsOfferedOnlyOutsideARoomAndNeedsTheRoomsMini
     };
     for (const InvitationCase& c : cases) {
         me->leaveRoom();
-        if (c.inRoom) me->roomId = 7;
+        if (c.inRoom)
+            me->roomId = 7;
         me->chips = minBet + c.chipsAboveMinBet;
         msg_w2c_room_invited invitation;
         invitation.set_pid(kSomeoneElse);
@@ -144,7 +145,8 @@ TEST_F(PreHandlerTest, AnInvitationIsOfferedOnlyOutsideARoomAndNeedsTheRoomsMini
         closeBox();
         const auto packets = sent();
         ASSERT_EQ(packets.size(), c.enters ? 1u : 0u) << c.name;
-        if (!c.enters) continue;
+        if (!c.enters)
+            continue;
         EXPECT_EQ(packets[0].head.id1, ID1_CG);
         EXPECT_EQ(packets[0].head.id2, ID2_C2G_ENTER_ROOM_REQ);
         EXPECT_EQ(packets[0].head.code, 18);

@@ -50,39 +50,48 @@ const DegenerateCase kDegenerateCases[] = {
          s.addChild(sprite);
          r.renderScene(s);
      }},
-    {"ZeroSizeSource", [](Scene&, SdlRenderer& r, Texture2D& t) {
+    {"ZeroSizeSource",
+     [](Scene&, SdlRenderer& r, Texture2D& t) {
          r.drawTexture(t, {0, 0, 0, 4}, false, kPlaced, {0, 0, 40, 40}, kWhite, false, false);
      }},
-    {"ZeroSizeDestination", [](Scene&, SdlRenderer& r, Texture2D& t) {
+    {"ZeroSizeDestination",
+     [](Scene&, SdlRenderer& r, Texture2D& t) {
          r.drawTexture(t, {0, 0, 4, 4}, false, kPlaced, {0, 0, 40, 0}, kWhite, false, false);
      }},
-    {"SourceOutsideThePicture", [](Scene&, SdlRenderer& r, Texture2D& t) {
+    {"SourceOutsideThePicture",
+     [](Scene&, SdlRenderer& r, Texture2D& t) {
          r.drawTexture(t, {100, 100, 4, 4}, false, kPlaced, {0, 0, 40, 40}, kWhite, false, false);
      }},
-    {"NotANumberInTheTransform", [](Scene&, SdlRenderer& r, Texture2D& t) {
+    {"NotANumberInTheTransform",
+     [](Scene&, SdlRenderer& r, Texture2D& t) {
          r.drawTexture(t, {0, 0, 4, 4}, false, {kNaN, 0, 0, 1, 100, 100}, {0, 0, 40, 40}, kWhite, false, false);
          r.fillRect({1, 0, 0, 1, kNaN, 0}, {0, 0, 40, 40}, kRed);
          r.fillPolygon({1, 0, 0, 1, 0, kNaN}, {{0, 0}, {40, 0}, {0, 40}}, kRed);
      }},
-    {"InfiniteScale", [](Scene&, SdlRenderer& r, Texture2D& t) {
+    {"InfiniteScale",
+     [](Scene&, SdlRenderer& r, Texture2D& t) {
          r.drawTexture(t, {0, 0, 4, 4}, false, {kInfinity, 0, 0, kInfinity, 0, 0}, {0, 0, 40, 40}, kWhite, false,
                        false);
          r.fillRect({kInfinity, 0, 0, 1, 0, 0}, {0, 0, 40, 40}, kRed);
      }},
-    {"FarOutsideThePicture", [](Scene&, SdlRenderer& r, Texture2D& t) {
+    {"FarOutsideThePicture",
+     [](Scene&, SdlRenderer& r, Texture2D& t) {
          r.drawTexture(t, {0, 0, 4, 4}, false, {1, 0, 0, 1, 1e30f, -1e30f}, {0, 0, 40, 40}, kWhite, false, false);
          r.fillRect({1e20f, 0, 0, 1e20f, 0, 0}, {1, 1, 1, 1}, kRed);
      }},
-    {"PolygonsWithoutArea", [](Scene&, SdlRenderer& r, Texture2D&) {
+    {"PolygonsWithoutArea",
+     [](Scene&, SdlRenderer& r, Texture2D&) {
          r.fillPolygon(kPlaced, {{0, 0}, {40, 40}}, kRed);
          r.fillPolygon(kPlaced, {{0, 0}, {20, 20}, {40, 40}}, kRed);
          r.fillPolygon(kPlaced, {}, kRed);
      }},
-    {"FullyTransparentColour", [](Scene&, SdlRenderer& r, Texture2D& t) {
+    {"FullyTransparentColour",
+     [](Scene&, SdlRenderer& r, Texture2D& t) {
          r.fillRect(kPlaced, {0, 0, 40, 40}, {255, 0, 0, 0});
          r.drawTexture(t, {0, 0, 4, 4}, false, kPlaced, {0, 0, 40, 40}, {255, 255, 255, 0}, false, false);
      }},
-    {"ClipCallsOutOfOrder", [](Scene&, SdlRenderer& r, Texture2D&) {
+    {"ClipCallsOutOfOrder",
+     [](Scene&, SdlRenderer& r, Texture2D&) {
          r.endClip();
          r.beginClipContent();
          r.endClip();

@@ -15,9 +15,10 @@ protected:
     OffscreenTargetTest() : RenderTest({320, 480}) {}
     ~OffscreenTargetTest() override { std::filesystem::remove_all(folder); }
 
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("render_tests_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("render_tests_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(OffscreenTargetTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {

@@ -35,7 +35,8 @@ TEST_F(PictureDetailTest, ALabelDrawsItsTextInsideItsBoxInItsColour) {
     int outside = 0;
     bool onlyRed = true;
     forEachPixelIn(label->getWorldBoundingBox(), 0, renderer, [&](const Color4B& pixel, bool within) {
-        if (pixel == kBlack) return;
+        if (pixel == kBlack)
+            return;
         (within ? inside : outside)++;
         onlyRed = onlyRed && pixel.g == 0 && pixel.b == 0;
     });

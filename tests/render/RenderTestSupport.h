@@ -59,7 +59,8 @@ protected:
     int drawnPixelCount(const engine::Color4B& background = kBlack) const {
         int count = 0;
         for (int y = 0; y < renderer.getPixelsHigh(); ++y) {
-            for (int x = 0; x < renderer.getPixelsWide(); ++x) count += renderer.pixelAt(x, y) == background ? 0 : 1;
+            for (int x = 0; x < renderer.getPixelsWide(); ++x)
+                count += renderer.pixelAt(x, y) == background ? 0 : 1;
         }
         return count;
     }

@@ -33,7 +33,8 @@ RefPtr<Sprite> quadrants(const std::function<void(Sprite&)>& adjust = {}) {
     auto sprite = Sprite::create("quadrants.png");
     sprite->setPosition(200, 200);
     sprite->setScale(10);
-    if (adjust) adjust(*sprite);
+    if (adjust)
+        adjust(*sprite);
     return sprite;
 }
 
@@ -63,7 +64,8 @@ TEST_P(SceneDrawingTest, PixelsShowWhatTheSceneHoldsWhereItHoldsIt) {
     host.advance(0.1);
     render();
     for (const Probe& probe : GetParam().probes) {
-        EXPECT_PRED2(near, at(probe.design), probe.expected) << "at (" << probe.design.x << ", " << probe.design.y << ")";
+        EXPECT_PRED2(near, at(probe.design), probe.expected)
+            << "at (" << probe.design.x << ", " << probe.design.y << ")";
     }
 }
 
@@ -84,7 +86,8 @@ const DrawCase kDrawCases[] = {
      quadrantProbes(kBlue, kWhite, kRed, kGreen)},
     {"RotatedAtlasRegionIsTurnedBack",
      [](Scene& s) {
-         auto sprite = Sprite::createWithTexture(TextureCache::getInstance().addImage("quadrants.png"), {0, 0, 4, 4}, true);
+         auto sprite =
+             Sprite::createWithTexture(TextureCache::getInstance().addImage("quadrants.png"), {0, 0, 4, 4}, true);
          sprite->setPosition(200, 200);
          sprite->setScale(10);
          s.addChild(sprite);
@@ -114,16 +117,23 @@ const DrawCase kDrawCases[] = {
      [](Scene& s) { s.addChild(quadrants([](Sprite& q) { q.setOpacity(128); })); },
      {{{210, 190}, {128, 128, 128, 255}}, {{190, 210}, {128, 0, 0, 255}}}},
     {"ColourTint",
-     [](Scene& s) { s.addChild(quadrants([](Sprite& q) { q.setColor({255, 0, 0}); })); },
+     [](Scene& s) { s.addChild(quadrants([](Sprite& q) {
+                        q.setColor({255, 0, 0});
+                    })); },
      {{{210, 190}, kRed}, {{210, 210}, kBlack}}},
     // Turned 60 degrees about the vertical axis the card shows half its width.
     {"CardTurnSqueezes",
-     [](Scene& s) { s.addChild(quadrants([](Sprite& q) { q.setRotation3D({0, 60, 0}); })); },
+     [](Scene& s) { s.addChild(quadrants([](Sprite& q) {
+                        q.setRotation3D({0, 60, 0});
+                    })); },
      {{{195, 210}, kRed}, {{205, 210}, kGreen}, {{188, 210}, kBlack}, {{212, 210}, kBlack}}},
     {"CardSeenEdgeOnDrawsNothing",
-     [](Scene& s) { s.addChild(quadrants([](Sprite& q) { q.setRotation3D({0, 90, 0}); })); },
+     [](Scene& s) { s.addChild(quadrants([](Sprite& q) {
+                        q.setRotation3D({0, 90, 0});
+                    })); },
      {{{200, 200}, kBlack}, {{200, 210}, kBlack}}},
-    {"ZeroScaleDrawsNothing", [](Scene& s) { s.addChild(quadrants([](Sprite& q) { q.setScale(0); })); },
+    {"ZeroScaleDrawsNothing",
+     [](Scene& s) { s.addChild(quadrants([](Sprite& q) { q.setScale(0); })); },
      {{{200, 200}, kBlack}}},
     {"ConcavePolygonLeavesItsNotchEmpty",
      [](Scene& s) {
@@ -133,11 +143,14 @@ const DrawCase kDrawCases[] = {
          s.addChild(shape);
      },
      {{{120, 250}, kRed}, {{250, 120}, kRed}, {{250, 250}, kBlack}, {{99, 120}, kBlack}}},
-    {"ClipShowsOnlyInsideItsStencil", [](Scene& s) { s.addChild(greenClip(square(100, 100, 200, 200))); },
+    {"ClipShowsOnlyInsideItsStencil",
+     [](Scene& s) { s.addChild(greenClip(square(100, 100, 200, 200))); },
      {{{150, 150}, kGreen}, {{101, 199}, kGreen}, {{250, 250}, kBlack}, {{99, 150}, kBlack}}},
-    {"InvertedClipShowsOnlyOutside", [](Scene& s) { s.addChild(greenClip(square(100, 100, 200, 200), true)); },
+    {"InvertedClipShowsOnlyOutside",
+     [](Scene& s) { s.addChild(greenClip(square(100, 100, 200, 200), true)); },
      {{{150, 150}, kBlack}, {{250, 250}, kGreen}, {{99, 150}, kGreen}}},
-    {"InvertedClipWithoutStencilShowsAll", [](Scene& s) { s.addChild(greenClip(nullptr, true)); },
+    {"InvertedClipWithoutStencilShowsAll",
+     [](Scene& s) { s.addChild(greenClip(nullptr, true)); },
      {{{10, 10}, kGreen}, {{630, 950}, kGreen}}},
     // half_alpha.png: 8 x 4, the left half opaque; enlarged ten times at (100, 100).
     {"AlphaThresholdKeepsOnlyOpaqueStencilPixels",

@@ -26,7 +26,8 @@ protected:
     WindowTest() : RenderTest({320, 480}) {}
 
     void SetUp() override {
-        if (!display.available()) GTEST_SKIP() << "no display, and no virtual display server to start";
+        if (!display.available())
+            GTEST_SKIP() << "no display, and no virtual display server to start";
         ASSERT_EQ(display.error(), "");
         view = SdlWindowView::create("Lumora", {320, 480});
         ASSERT_NE(view, nullptr);
@@ -80,8 +81,8 @@ TEST_F(WindowTest, ShowsTheRunningSceneAndItsScreenshotHasIt) {
     scene->addChild(LayerColor::create({0, 0, 255, 255}, 320, 960));
     view->runFrame();
 
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("render_tests_window_" + std::to_string(getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("render_tests_window_" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(view->writeScreenshot(path.string())) << view->lastError();
     auto shot = Texture2D::createWithFile(path.string());
     ASSERT_NE(shot, nullptr);
@@ -105,12 +106,15 @@ TEST_F(WindowTest, TheLeftButtonIsAFingerInDesignCoordinates) {
     };
     std::vector<Seen> seen;
     auto listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch* t) { seen.push_back({"began", t->getLocation()}); return true; };
+    listener->onTouchBegan = [&](Touch* t) {
+        seen.push_back({"began", t->getLocation()});
+        return true;
+    };
     listener->onTouchMoved = [&](Touch* t) { seen.push_back({"moved", t->getLocation()}); };
     listener->onTouchEnded = [&](Touch* t) { seen.push_back({"ended", t->getLocation()}); };
     host.director().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1);
 
-    pushMouse(SDL_MOUSEMOTION, 10, 10);  // no button held: no touch
+    pushMouse(SDL_MOUSEMOTION, 10, 10); // no button held: no touch
     pushMouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_RIGHT);
     pushMouse(SDL_MOUSEBUTTONDOWN, 100, 400);
     pushMouse(SDL_MOUSEMOTION, 120, 380);
@@ -133,7 +137,7 @@ TEST_F(WindowTest, TypingGoesToTheFieldAttachedLast) {
     second->setPosition({100, 600});
     scene->addChild(second);
 
-    pushText("lost");  // nothing attached yet
+    pushText("lost"); // nothing attached yet
     view->pollEvents();
     first->attachWithIME();
     pushText("ab");

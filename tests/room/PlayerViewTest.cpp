@@ -33,7 +33,8 @@ protected:
                 visible(view.get(), "Share")};
     }
     std::vector<bool> shareModes() const {
-        return {visible(view.get(), "Share/Name"), visible(view.get(), "Share/Reward"), visible(view.get(), "Share/Timer")};
+        return {visible(view.get(), "Share/Name"), visible(view.get(), "Share/Reward"),
+                visible(view.get(), "Share/Timer")};
     }
     void showOther(const msg_g2c_room_player_join& join) {
         view->showOthers();
@@ -55,7 +56,7 @@ TEST_F(PlayerViewTest, EachDisplayShowsItsPanels) {
     const struct {
         const char* name;
         void (*show)(PlayerView&);
-        std::vector<bool> panels;  // Empty, Self, Others, Share
+        std::vector<bool> panels; // Empty, Self, Others, Share
     } cases[] = {
         {"empty", [](PlayerView& v) { v.showEmpty(); }, {true, false, false, false}},
         {"self", [](PlayerView& v) { v.showSelf(true); }, {false, true, false, true}},
@@ -229,10 +230,13 @@ TEST_F(PlayerViewTest, TheChipColourIconShowsOnlyColoursOneToTenOnAnotherPlayers
     const struct {
         bool others;
         int color;
-        const char* picture;  // null: stays hidden
+        const char* picture; // null: stays hidden
     } cases[] = {
-        {true, 0, nullptr}, {true, 11, nullptr}, {false, 3, nullptr},
-        {true, 1, "GUI/Room/Chip_1.png"}, {true, 10, "GUI/Room/Chip_10.png"},
+        {true, 0, nullptr},
+        {true, 11, nullptr},
+        {false, 3, nullptr},
+        {true, 1, "GUI/Room/Chip_1.png"},
+        {true, 10, "GUI/Room/Chip_10.png"},
     };
     for (const auto& c : cases) {
         view = PlayerView::create();
@@ -293,7 +297,7 @@ TEST_F(PlayerViewTest, AGiftFadesInAndGoesAfterItsTime) {
     const struct {
         const char* name;
         unsigned seconds;
-        double gone;  // 0: stays
+        double gone; // 0: stays
     } cases[] = {
         {"the catalogue's time", PlayerView::kGiftFullTime, 3 + 1},
         {"the time given", 2, 2 + 1},

@@ -17,9 +17,9 @@ constexpr double kFrame = engine::HeadlessHost::kFrame;
 // Five seats, the own one 3: view index i shows seat (i + 3) mod 5.
 constexpr std::int32_t kSeats = 5;
 constexpr std::int32_t kOwnSeat = 3;
-constexpr std::int32_t kRight = 41;     // seat 4, view 1
-constexpr std::int32_t kAcross = 42;    // seat 0, view 2
-constexpr std::int32_t kStanding = 49;  // seat 7: in the table, without a view
+constexpr std::int32_t kRight = 41;    // seat 4, view 1
+constexpr std::int32_t kAcross = 42;   // seat 0, view 2
+constexpr std::int32_t kStanding = 49; // seat 7: in the table, without a view
 
 // A room on the manual clock, its gate on the in-memory server.
 class RoomTest : public ClientTest {
@@ -96,7 +96,10 @@ protected:
     std::vector<std::string> displays() const {
         std::vector<std::string> shown;
         for (PlayerView* seat : room->getSeatViews())
-            shown.push_back(seat->isEmptyShown() ? "empty" : seat->isSelfShown() ? "self" : seat->isOthersShown() ? "others" : "none");
+            shown.push_back(seat->isEmptyShown()    ? "empty"
+                            : seat->isSelfShown()   ? "self"
+                            : seat->isOthersShown() ? "others"
+                                                    : "none");
         return shown;
     }
     std::string messageBox() const { return test_support::messageBoxText(host); }
@@ -131,8 +134,8 @@ TEST_F(RoomTest, CreationStacksTheLayersAndSeatsTheLocalPlayerInTheTable) {
 TEST_F(RoomTest, EnteringBuildsTheSeatsOnceAndRegistersTheRoomHandlersWhileInTheScene) {
     const std::pair<std::uint16_t, std::uint16_t> pairs[] = {
         {ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN}, {ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE},
-        {ID1_CG_ACCOUNT, ID2_G2C_LIKE},         {ID1_CG, ID2_G2C_GIVE_GIFT_RES},
-        {ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE},  {ID1_CG_ROOM, ID2_G2C_LEAVE_ROOM_RES},
+        {ID1_CG_ACCOUNT, ID2_G2C_LIKE},          {ID1_CG, ID2_G2C_GIVE_GIFT_RES},
+        {ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE},   {ID1_CG_ROOM, ID2_G2C_LEAVE_ROOM_RES},
     };
     enter();
     EXPECT_EQ(displays(), (std::vector<std::string>{"self", "empty", "empty", "empty", "empty"}));
@@ -222,7 +225,7 @@ TEST_F(RoomTest, ALeaveEmptiesTheSeatAndTheTableEntry) {
     fillTable();
     msg_g2c_player_leave_room leave;
     leave.set_uid(kRight);
-    leave.set_seat(0);  // not read
+    leave.set_seat(0); // not read
     receive(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE, 0, &leave);
     EXPECT_EQ(displays(), (std::vector<std::string>{"self", "empty", "others", "empty", "empty"}));
     EXPECT_FALSE(Room::hasPlayer(kRight));
@@ -239,7 +242,7 @@ TEST_F(RoomTest, ALikeFliesToItsReceiverFromTheSenderOrFromTheReceiverItself) {
     const struct {
         const char* name;
         std::int32_t from, to;
-        int fromView, toView;  // -1: nothing flies
+        int fromView, toView; // -1: nothing flies
     } cases[] = {
         {"seated to seated", kRight, kAcross, 1, 2},
         {"standing sender", kStanding, kAcross, 2, 2},
@@ -301,7 +304,8 @@ TEST_F(RoomTest, GiftsFlyOnlyWhenGivenAndEndOnTheirTargets) {
         EXPECT_TRUE(flights(Room::kGiftPicture).empty()) << c.name;
         for (int index = 0; index < kSeats; ++index) {
             const bool target = std::find(c.toViews.begin(), c.toViews.end(), index) != c.toViews.end();
-            EXPECT_EQ(view(index)->getChildByTag(PlayerView::kGiftTag) != nullptr, target) << c.name << " view " << index;
+            EXPECT_EQ(view(index)->getChildByTag(PlayerView::kGiftTag) != nullptr, target)
+                << c.name << " view " << index;
         }
     }
 }
@@ -354,8 +358,9 @@ TEST_F(RoomTest, TheLobbyButtonLeavesOnlyWhenTheServerAnswers) {
     host.frame();
     const auto requests = sent();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ((std::vector<int>{requests[0].head.id1, requests[0].head.id2, requests[0].head.code, requests[0].head.length}),
-              (std::vector<int>{ID1_CG_ROOM, ID2_C2G_LEAVE_ROOM_REQ, 0, 0}));
+    EXPECT_EQ(
+        (std::vector<int>{requests[0].head.id1, requests[0].head.id2, requests[0].head.code, requests[0].head.length}),
+        (std::vector<int>{ID1_CG_ROOM, ID2_C2G_LEAVE_ROOM_REQ, 0, 0}));
     EXPECT_EQ(Room::playerCount(), 4u);
     EXPECT_EQ(me->seatId, kOwnSeat);
     EXPECT_EQ(room->getSeatViews().size(), static_cast<std::size_t>(kSeats));

@@ -16,8 +16,8 @@
 #include "engine/2d/Texture2D.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Helper.h"
-#include "engine/ui/LayoutAnimation.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutAnimation.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
@@ -32,11 +32,10 @@ namespace room_test {
 
 // A small catalogue: a picture gift, a layout gift (any layout with an "Animation0" will
 // do), a gift that stays for good.
-inline constexpr const char* kItems =
-    "id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n"
-    "1\tRose\tGUI/Gifts/Gift01.png\tA rose\t1000\t0\t0\t3\n"
-    "4\tCake\tEffect_LevelUp.json\tA cake\t10000\t0\t0\t5\n"
-    "6\tStone\tGUI/Gifts/Gift06.png\tA stone\t10\t0\t0\t0\n";
+inline constexpr const char* kItems = "id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n"
+                                      "1\tRose\tGUI/Gifts/Gift01.png\tA rose\t1000\t0\t0\t3\n"
+                                      "4\tCake\tEffect_LevelUp.json\tA cake\t10000\t0\t0\t5\n"
+                                      "6\tStone\tGUI/Gifts/Gift06.png\tA stone\t10\t0\t0\t0\n";
 inline constexpr unsigned kPictureGift = 1;
 inline constexpr unsigned kLayoutGift = 4;
 inline constexpr unsigned kLastingGift = 6;

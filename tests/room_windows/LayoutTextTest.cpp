@@ -14,8 +14,9 @@ namespace {
 using engine::ui::Text;
 using engine::ui::Widget;
 
-const char* const kLayouts[] = {"RoomChat.json", "Invite.json", "Rules_Roulette.json", "Rules_VideoPoker.json",
-                                "Rules_Baccarat.json", "Rules_Slots.json", "Rules_TexasHoldem.json"};
+const char* const kLayouts[] = {"RoomChat.json",         "Invite.json",         "Rules_Roulette.json",
+                                "Rules_VideoPoker.json", "Rules_Baccarat.json", "Rules_Slots.json",
+                                "Rules_TexasHoldem.json"};
 const char* const kLanguages[] = {"en", "cn"};
 
 // The height the text needs when it wraps in its area.

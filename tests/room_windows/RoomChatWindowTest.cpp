@@ -53,7 +53,7 @@ protected:
 };
 
 TEST(RoomChatCut, KeepsAtMostFiftyBytesAndNeverHalfACharacter) {
-    const std::string threeBytes = "\xE4\xBD\xA0";   // one Chinese character
+    const std::string threeBytes = "\xE4\xBD\xA0";    // one Chinese character
     const std::string fourBytes = "\xF0\x9F\x98\x80"; // one emoji
     const std::string twoBytes = "\xC3\xA9";          // e with an acute accent
     auto times = [](const std::string& piece, int count) {
@@ -123,8 +123,8 @@ TEST_F(RoomChatWindowTest, TheHistoryKeepsTheLastNineLinesNewestAtTheBottom) {
 
     for (int i = 3; i <= 10; ++i)
         chatFrom("p", std::to_string(i));
-    EXPECT_EQ(history(), (std::vector<std::string>{"bob:two", "p:3", "p:4", "p:5", "p:6", "p:7", "p:8", "p:9",
-                                                   "p:10"}));
+    EXPECT_EQ(history(),
+              (std::vector<std::string>{"bob:two", "p:3", "p:4", "p:5", "p:6", "p:7", "p:8", "p:9", "p:10"}));
     EXPECT_EQ(window()->lineCount(), 9u);
     EXPECT_EQ(textOf("RoomChat/Message9"), "p:10");
     EXPECT_FALSE(bannerShown()) << "the window is open";

@@ -28,8 +28,8 @@ void fillAllFields(google::protobuf::Message& msg, int maxDepth = 4);
 // One step from a message into one of its fields; `index` picks the element of a repeated
 // field and is ignored for a singular one.
 struct FieldStep {
-  const google::protobuf::FieldDescriptor* field;
-  int index;
+    const google::protobuf::FieldDescriptor* field;
+    int index;
 };
 using FieldPath = std::vector<FieldStep>;
 
@@ -44,4 +44,4 @@ std::string describe(const FieldPath& path);
 
 std::string toHex(const std::string& bytes);
 
-}  // namespace lumora::schema_test
+} // namespace lumora::schema_test

@@ -85,7 +85,7 @@ TEST_F(FriendTest, InvitationsReachOnlineFriendsOnly) {
 
     const ServerPacket entered = enterRoom(ann, 3, 1);
     ASSERT_EQ(entered.code, 20);
-    invite.add_fid(cid.uid);  // not a friend
+    invite.add_fid(cid.uid); // not a friend
     invite.add_fid(bob.uid);
     EXPECT_EQ(ask(ann, 17, 1, 0, &invite, 2).code, 89);
     const auto invited = bob.gate->waitFor(17, 3);

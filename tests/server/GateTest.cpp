@@ -84,11 +84,11 @@ TEST_F(GateTest, NothingButTheGateLoginIsServedBeforeIt) {
 TEST_F(GateTest, MalformedPacketsAreDroppedAndOversizedOnesCloseTheConnection) {
     startServer();
     Player player = join("device-malformed");
-    const std::string header{3, 0, 1, 0, 0, 0, 5, 0};  // claims a 5-byte body
+    const std::string header{3, 0, 1, 0, 0, 0, 5, 0}; // claims a 5-byte body
     player.gate->sendRaw(header + "ab");
     player.gate->sendRaw(std::string(5, '\0'));
     player.gate->sendRaw("not a packet", false);
-    msg_c2g_get_user_info bad;  // required uid missing
+    msg_c2g_get_user_info bad; // required uid missing
     player.gate->send(4, 3, 0, &bad);
     EXPECT_TRUE(player.gate->nothingFor(4, 4));
     EXPECT_EQ(userInfo(player, player.uid).uid(), player.uid) << "the connection is still served";

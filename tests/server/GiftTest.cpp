@@ -2,10 +2,10 @@
 
 namespace {
 
-constexpr std::uint32_t kRose = 1;       // 1000 chips
-constexpr std::uint32_t kBeer = 2;       // 2000 chips
-constexpr std::uint32_t kChampagne = 7;  // 10 gold
-constexpr std::uint32_t kRocket = 12;    // 2000 gold
+constexpr std::uint32_t kRose = 1;      // 1000 chips
+constexpr std::uint32_t kBeer = 2;      // 2000 chips
+constexpr std::uint32_t kChampagne = 7; // 10 gold
+constexpr std::uint32_t kRocket = 12;   // 2000 gold
 
 class GiftTest : public ServerTest {
 protected:

@@ -25,8 +25,8 @@ TEST_F(LeaderboardTest, BoardsRankWhatWasRecorded) {
     Player ann = join("device-ann");
     Player bob = join("device-bob");
     Player cid = join("device-cid");
-    ASSERT_EQ(giveGift(ann, 1, bob.uid).code, 24);  // 1000 chips
-    ASSERT_EQ(giveGift(ann, 2, cid.uid).code, 24);  // 2000 chips
+    ASSERT_EQ(giveGift(ann, 1, bob.uid).code, 24); // 1000 chips
+    ASSERT_EQ(giveGift(ann, 2, cid.uid).code, 24); // 2000 chips
     ASSERT_EQ(giveGift(cid, 1, bob.uid).code, 24);
     msg_c2g_like like;
     like.set_uid(bob.uid);

@@ -73,11 +73,11 @@ TEST_F(LoginTest, BindingIsRefusedWithItsOwnCodes) {
         std::uint16_t code;
     };
     const Case cases[] = {
-        {&first, "other@b.cd", "password", 29},  // this device is bound already
-        {&second, "A@B.CD", "password", 30},     // the e-mail belongs to another player
+        {&first, "other@b.cd", "password", 29}, // this device is bound already
+        {&second, "A@B.CD", "password", 30},    // the e-mail belongs to another player
         {&second, "not-an-email", "password", 28},
-        {&second, ".a@b.cd", "password", 28},    // the first dot comes before the at sign
-        {&second, "x@y.zz", "short", 28},        // too short a password
+        {&second, ".a@b.cd", "password", 28}, // the first dot comes before the at sign
+        {&second, "x@y.zz", "short", 28},     // too short a password
     };
     for (const Case& c : cases)
         EXPECT_EQ(bind(*c.player, c.account, c.password).code, c.code) << c.account;

@@ -53,7 +53,8 @@ TEST_F(PersistenceTest, AKillDuringAStreamOfPurchasesLosesNoConfirmedOne) {
     for (int i = 0; i < kSent; ++i) {
         msg_c2g_google_iab request;
         const std::string order = "order-" + std::to_string(i);
-        request.set_productid(store->purchase("com.tarvolinqueste.lumora.gold60", order, 1, std::to_string(ann.uid)).token);
+        request.set_productid(
+            store->purchase("com.tarvolinqueste.lumora.gold60", order, 1, std::to_string(ann.uid)).token);
         ann.gate->send(5, 5, 0, &request);
     }
     int confirmed = 0;

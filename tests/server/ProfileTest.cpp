@@ -50,7 +50,8 @@ TEST_F(ProfileTest, AnyProfileCanBeReadAndOnlyValidEditsAreSaved) {
         {"control character", [](msg_c2g_set_user_info& m) { m.set_signature("two\nlines"); }},
         {"33-byte city", [](msg_c2g_set_user_info& m) { m.set_city(std::string(33, 'c')); }},
         {"title", [](msg_c2g_set_user_info& m) { m.set_title(5); }},
-        {"good face with a bad sex", [](msg_c2g_set_user_info& m) {
+        {"good face with a bad sex",
+         [](msg_c2g_set_user_info& m) {
              m.set_face(5);
              m.set_sex(0);
          }},
@@ -104,7 +105,7 @@ TEST_F(ProfileTest, APlayerMayLikeAnotherOncePerHour) {
     EXPECT_LE(wait, 3600);
     EXPECT_EQ(userInfo(ann, cid.uid).like_time(), 0);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // 66 game minutes
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // 66 game minutes
     EXPECT_EQ(likePlayer(ann, bob.uid).code, 33);
     EXPECT_EQ(userInfo(ann, bob.uid).like(), 3);
 }

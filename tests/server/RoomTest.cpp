@@ -108,17 +108,13 @@ TEST_F(RoomTest, ChatIsRelayedToTheRoomWithinFiftyBytes) {
 
     std::string sixteenWide;
     for (int i = 0; i < 16; ++i)
-        sixteenWide += "\xE4\xBD\xA0";  // 48 bytes
+        sixteenWide += "\xE4\xBD\xA0"; // 48 bytes
     const struct {
         std::string line;
         bool relayed;
     } cases[] = {
-        {std::string(50, 'x'), true},
-        {std::string(51, 'x'), false},
-        {sixteenWide, true},
-        {sixteenWide + "\xE4\xBD\xA0", false},
-        {"\xE4\xBD", false},
-        {"", false},
+        {std::string(50, 'x'), true},          {std::string(51, 'x'), false}, {sixteenWide, true},
+        {sixteenWide + "\xE4\xBD\xA0", false}, {"\xE4\xBD", false},           {"", false},
     };
     for (const auto& c : cases) {
         chat(bob, c.line);

@@ -81,8 +81,7 @@ ServerProcess::~ServerProcess() {
 
 int ServerProcess::waitForExit() {
     int status = 0;
-    while (waitpid(_pid, &status, 0) < 0) {
-    }
+    while (waitpid(_pid, &status, 0) < 0) {}
     _pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -113,7 +112,6 @@ int ServerProcess::runCommand(const std::vector<std::string>& arguments) {
     if (spawned != 0)
         return -1;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
+    while (waitpid(pid, &status, 0) < 0) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,5 +1,5 @@
-#include "core/Clock.h"
 #include "rooms/TableTimer.h"
+#include "core/Clock.h"
 
 #include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST_F(TableTimerTest, ACancelledOrDestroyedTimerNeverCalls) {
     cancelled.cancel();
     auto destroyed = std::make_unique<server::TableTimer>(io, clock);
     destroyed->start(5, [&] { fired.push_back(2); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // due, but its handler has not run
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // due, but its handler has not run
     destroyed.reset();
     runFor(20);
     EXPECT_TRUE(fired.empty());

@@ -135,17 +135,16 @@ void TestClient::send(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
     _impl->write(frame(id1, id2, code, serialised), true);
 }
 
-void TestClient::sendRaw(const std::string& bytes, bool binary) {
-    _impl->write(bytes, binary);
-}
+void TestClient::sendRaw(const std::string& bytes, bool binary) { _impl->write(bytes, binary); }
 
 std::optional<ServerPacket> TestClient::waitFor(std::uint16_t id1, std::uint16_t id2, Duration timeout) {
     std::optional<ServerPacket> found;
-    _impl->pumpUntil([&] {
-        found = _impl->take(id1, id2);
-        return found.has_value() || _impl->closed;
-    },
-                     timeout);
+    _impl->pumpUntil(
+        [&] {
+            found = _impl->take(id1, id2);
+            return found.has_value() || _impl->closed;
+        },
+        timeout);
     return found;
 }
 
@@ -157,15 +156,10 @@ bool TestClient::waitClosed(Duration timeout) {
     return _impl->pumpUntil([&] { return _impl->closed; }, timeout);
 }
 
-bool TestClient::isOpen() const {
-    return !_impl->closed;
-}
+bool TestClient::isOpen() const { return !_impl->closed; }
 
-void TestClient::clear() {
-    _impl->inbox.clear();
-}
+void TestClient::clear() { _impl->inbox.clear(); }
 
 void TestClient::clear(std::uint16_t id1, std::uint16_t id2) {
-    while (_impl->take(id1, id2)) {
-    }
+    while (_impl->take(id1, id2)) {}
 }

@@ -1,6 +1,6 @@
+#include "games/videopoker/VideoPokerHand.h"
 #include "games/ScriptedDeckSource.h"
 #include "games/SecureDeckSource.h"
-#include "games/videopoker/VideoPokerHand.h"
 #include "games/videopoker/VideoPokerPayTable.h"
 
 #include <gtest/gtest.h>

@@ -58,7 +58,7 @@ protected:
 
     static Cards cardsOf(const ServerPacket& packet) {
         Cards cards;
-        const auto reply = packet.as<msg_g2c_videopoker_player_deal_res>();  // same shape as the draw reply
+        const auto reply = packet.as<msg_g2c_videopoker_player_deal_res>(); // same shape as the draw reply
         for (const msg_videopoker_cards_info& card : reply.cardsinfo())
             cards[card.index()] = card.card();
         return cards;

@@ -101,11 +101,11 @@ TEST_F(WelfareTest, TheBenefitIsForPlayersLowOnChipsAFewTimesADay) {
     const auto giveAway = [&](std::uint32_t gift) { ASSERT_EQ(giveGift(ann, gift, bob.uid).code, 24); };
     benefit(76, 1);
     benefit(76, 2);
-    benefit(77, 2);  // 10000 chips are not below the threshold
-    giveAway(4);     // a cake for 10000 chips
+    benefit(77, 2); // 10000 chips are not below the threshold
+    giveAway(4);    // a cake for 10000 chips
     benefit(76, 3);
-    giveAway(3);     // a coffee for 5000 chips
-    benefit(77, 3);  // three a day
+    giveAway(3);    // a coffee for 5000 chips
+    benefit(77, 3); // three a day
     EXPECT_EQ(userInfo(ann, ann.uid).chips(), 0);
 }
 
@@ -117,7 +117,8 @@ TEST_F(WelfareTest, TheMonthCardPaysDailyAndYesterdayForTenGold) {
 
     const auto store = SandboxStore::fromKeyFile((folder / "sandbox-store.key").string());
     msg_c2g_google_iab purchase;
-    purchase.set_productid(store->purchase("com.tarvolinqueste.lumora.monthcard25", "card", 1, std::to_string(ann.uid)).token);
+    purchase.set_productid(
+        store->purchase("com.tarvolinqueste.lumora.monthcard25", "card", 1, std::to_string(ann.uid)).token);
     ASSERT_EQ(ask(ann, 5, 5, 0, &purchase, 6).code, 44);
 
     msg_g2c_monthcard_info info = monthCardInfo(ann, 70);
@@ -128,7 +129,7 @@ TEST_F(WelfareTest, TheMonthCardPaysDailyAndYesterdayForTenGold) {
     EXPECT_EQ(monthCard(ann, E_MONTHCARD_GET_REWARD_TYPE_TODYA), 73);
     EXPECT_EQ(monthCardInfo(ann, 70).isgottoday(), 1u);
 
-    std::this_thread::sleep_for(2 * kOneDay);  // a day without claiming
+    std::this_thread::sleep_for(2 * kOneDay); // a day without claiming
     info = monthCardInfo(ann, 70);
     EXPECT_EQ(info.isgottoday(), 0u);
     EXPECT_EQ(info.cangetyesterday(), 1u);

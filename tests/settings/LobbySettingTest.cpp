@@ -92,10 +92,8 @@ TEST_F(SettingsTest, EveryOpenTextFollowsTheLanguageButtonsThereAndBack) {
         const char* path;
         const char* key;
     } texts[] = {
-        {"BtnAccount/LabelAccount", "setting_tab_account"},
-        {"LabelCurrAccount", "setting_device_id"},
-        {"LabelBoundAccount", "setting_no_account"},
-        {"TextFieldAccount", "setting_bind_hint_account"},
+        {"BtnAccount/LabelAccount", "setting_tab_account"}, {"LabelCurrAccount", "setting_device_id"},
+        {"LabelBoundAccount", "setting_no_account"},        {"TextFieldAccount", "setting_bind_hint_account"},
         {"Audio/CaptionMusic", "setting_caption_music"},
     };
     std::vector<std::string> english;
@@ -121,7 +119,7 @@ TEST_F(SettingsTest, EveryOpenTextFollowsTheLanguageButtonsThereAndBack) {
 struct BindForm {
     const char* account;
     const char* password;
-    const char* refusal;  // null: sent
+    const char* refusal; // null: sent
 };
 
 TEST_F(SettingsTest, ABindIsSentOnlyForAnEmailShapedAccountWithAPassword) {

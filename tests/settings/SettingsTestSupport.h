@@ -56,7 +56,8 @@ protected:
 
     // A new panel in the scene, as the lobby builds it.
     void openPanel() {
-        if (panel) panel->removeFromParent();
+        if (panel)
+            panel->removeFromParent();
         panel = LobbySetting::create();
         scene->addChild(panel);
         host.frame();
@@ -83,7 +84,8 @@ protected:
     }
     // What a text or a text field shows.
     std::string shown(const std::string& path) const {
-        if (const auto* field = dynamic_cast<engine::ui::TextField*>(host.find(path))) return field->getString();
+        if (const auto* field = dynamic_cast<engine::ui::TextField*>(host.find(path)))
+            return field->getString();
         const auto* label = dynamic_cast<engine::ui::Text*>(host.find(path));
         return label ? label->getString() : "<missing " + path + ">";
     }

@@ -28,11 +28,8 @@ TEST_F(ShopTest, TheChipsTabComesFirstAndEachTabShowsItsPanelAlone) {
         const char* panel;
         const char* checked;
     } steps[] = {
-        {nullptr, "Chips", "BtnChips"},
-        {"BtnGold", "Gold", "BtnGold"},
-        {"BtnVIP", "VIP", "BtnVIP"},
-        {"btnBuyVIP", "Gold", "BtnGold"},
-        {"BtnChips", "Chips", "BtnChips"},
+        {nullptr, "Chips", "BtnChips"},   {"BtnGold", "Gold", "BtnGold"},    {"BtnVIP", "VIP", "BtnVIP"},
+        {"btnBuyVIP", "Gold", "BtnGold"}, {"BtnChips", "Chips", "BtnChips"},
     };
     const struct {
         const char* panel;
@@ -45,13 +42,15 @@ TEST_F(ShopTest, TheChipsTabComesFirstAndEachTabShowsItsPanelAlone) {
         {"VIP", "BtnVIP", "GUI/Common/Title_R.png", "GUI/Common/Title_R_Select.png"},
     };
     for (const auto& step : steps) {
-        if (step.tap) tap(step.tap);
+        if (step.tap)
+            tap(step.tap);
         const std::string name = step.tap ? step.tap : "start";
         for (const auto& tab : tabs) {
             const bool current = std::string(tab.panel) == step.panel;
             EXPECT_EQ(visible(std::string("Shop/") + tab.panel), current) << tab.panel << " after " << name;
             const bool checked = std::string(tab.button) == step.checked;
-            EXPECT_EQ(normalPicture(host, tab.button), checked ? tab.selected : tab.normal) << tab.button << " after " << name;
+            EXPECT_EQ(normalPicture(host, tab.button), checked ? tab.selected : tab.normal)
+                << tab.button << " after " << name;
         }
     }
 }
@@ -283,7 +282,9 @@ protected:
 
     static std::string entry(std::uint32_t crc) { return "receipt_" + std::to_string(crc) + ","; }
     static std::string list() { return settings().getStringForKey(ShopWindow::kReceiptListKey); }
-    static std::string stored(std::uint32_t crc) { return settings().getStringForKey("receipt_" + std::to_string(crc)); }
+    static std::string stored(std::uint32_t crc) {
+        return settings().getStringForKey("receipt_" + std::to_string(crc));
+    }
 };
 
 TEST_F(Receipts, TheListKeepsTheRecordingOrderAndRemovalLeavesTheOther) {
@@ -328,7 +329,7 @@ TEST_F(Receipts, AVerifyReplyRemovesTheReceiptUnlessRefused) {
     const struct {
         std::uint16_t code;
         bool withBody;
-        const char* shows;  // null: nothing
+        const char* shows; // null: nothing
         bool removed;
     } replies[] = {
         {36, true, "shop_recharge_success", true},
@@ -350,7 +351,8 @@ TEST_F(Receipts, AVerifyReplyRemovesTheReceiptUnlessRefused) {
         EXPECT_EQ(stored(firstCrc).empty(), reply.removed) << what;
         EXPECT_TRUE(inputEnabled()) << what;
         EXPECT_FALSE(waiting()) << what;
-        if (reply.shows) answer(true);
+        if (reply.shows)
+            answer(true);
     }
 }
 

@@ -89,13 +89,11 @@ std::set<std::string> literalKeysIn(const std::string& source) {
         {"Strings", "::", "instance", "(", ")", ".", "val"}, {"setLocalString"}, {"setHint"}, {"showKey"}};
     std::set<std::string> keys;
     for (const auto& call : calls) {
-        for (auto start = source.find(call[0]); start != std::string::npos;
-             start = source.find(call[0], start + 1)) {
+        for (auto start = source.find(call[0]); start != std::string::npos; start = source.find(call[0], start + 1)) {
             std::size_t at = start;
             std::string key;
-            const bool isCall = std::all_of(call.begin(), call.end(), [&](std::string_view token) {
-                return take(source, at, token);
-            });
+            const bool isCall =
+                std::all_of(call.begin(), call.end(), [&](std::string_view token) { return take(source, at, token); });
             if (isCall && take(source, at, "(") && takeLiteral(source, at, key) &&
                 (take(source, at, ")") || take(source, at, ",")))
                 keys.insert(key);

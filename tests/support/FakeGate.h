@@ -48,7 +48,8 @@ public:
     std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) {
         std::vector<Packet> matching;
         for (const Packet& packet : sent())
-            if (packet.head.id1 == id1 && packet.head.id2 == id2) matching.push_back(packet);
+            if (packet.head.id1 == id1 && packet.head.id2 == id2)
+                matching.push_back(packet);
         return matching;
     }
 

@@ -18,7 +18,8 @@ bool isOnPath(const std::string& program) {
     std::stringstream folders(path ? path : "");
     std::string folder;
     while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
     }
     return false;
 }
@@ -28,7 +29,8 @@ std::string readDisplayNumber(int fd) {
     std::string number;
     pollfd waiting{fd, POLLIN, 0};
     char c = 0;
-    while (poll(&waiting, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') number += c;
+    while (poll(&waiting, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+        number += c;
     return c == '\n' ? number : std::string();
 }
 
@@ -41,7 +43,8 @@ XvfbDisplay::XvfbDisplay() {
         _display = display;
         return;
     }
-    if (!isOnPath("Xvfb")) return;
+    if (!isOnPath("Xvfb"))
+        return;
     _available = true;
     start();
 }
@@ -75,7 +78,8 @@ void XvfbDisplay::start() {
 }
 
 XvfbDisplay::~XvfbDisplay() {
-    if (_server <= 0) return;
+    if (_server <= 0)
+        return;
     kill(_server, SIGTERM);
     waitpid(_server, nullptr, 0);
     unsetenv("DISPLAY");

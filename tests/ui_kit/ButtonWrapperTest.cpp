@@ -19,8 +19,8 @@ protected:
 
     void wrap(ButtonWrapper& wrapper, const std::string& name, PhaseLog& log,
               const std::string& iconDisabledPic = "icon_disabled.png") {
-        wrapper.wrap(panel, name, "Icon", log.callback(), "btn_normal.png", "btn_checked.png",
-                     "btn_disabled.png", "icon_normal.png", "icon_checked.png", iconDisabledPic);
+        wrapper.wrap(panel, name, "Icon", log.callback(), "btn_normal.png", "btn_checked.png", "btn_disabled.png",
+                     "icon_normal.png", "icon_checked.png", iconDisabledPic);
     }
 
     static std::string look(const ButtonWrapper& wrapper) {

@@ -106,7 +106,7 @@ TEST_F(GridViewTest, ANodeIsScaledIntoItsBoxAndCentred) {
     const struct {
         int width;
         int height;
-    } cases[] = {{4, 4}, {1, 2}};  // a 2:1 tile in a box too tall, then in one too wide
+    } cases[] = {{4, 4}, {1, 2}}; // a 2:1 tile in a box too tall, then in one too wide
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         grid->removeAll();
@@ -114,8 +114,8 @@ TEST_F(GridViewTest, ANodeIsScaledIntoItsBoxAndCentred) {
         const engine::Rect box{2, innerH - c.height * cellH - 2, c.width * cellW, c.height * cellH};
         const engine::Rect drawn = grid->getItems()[0].node->getBoundingBox();
         const bool fillsWidth = c.width * cellW / 100 < c.height * cellH / 50;
-        EXPECT_NEAR(fillsWidth ? drawn.size.width : drawn.size.height,
-                    fillsWidth ? box.size.width : box.size.height, 1e-3);
+        EXPECT_NEAR(fillsWidth ? drawn.size.width : drawn.size.height, fillsWidth ? box.size.width : box.size.height,
+                    1e-3);
         EXPECT_NEAR(drawn.getMidX(), box.getMidX(), 1e-3);
         EXPECT_NEAR(drawn.getMidY(), box.getMidY(), 1e-3);
     }

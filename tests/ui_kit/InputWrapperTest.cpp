@@ -53,8 +53,8 @@ TEST_F(InputWrapperTest, TypingShowsTheTextBeforeTheCaret) {
     EXPECT_EQ(input.getStringValue(), "a");
     field->insertText("bc");
     EXPECT_EQ(field->getString(), "abc|");
-    EXPECT_EQ(events, (std::vector{TextField::EventType::ATTACH, TextField::EventType::INSERT,
-                                   TextField::EventType::INSERT}));
+    EXPECT_EQ(events,
+              (std::vector{TextField::EventType::ATTACH, TextField::EventType::INSERT, TextField::EventType::INSERT}));
 }
 
 TEST_F(InputWrapperTest, BackspaceRemovesOneWholeCharacter) {
@@ -63,8 +63,8 @@ TEST_F(InputWrapperTest, BackspaceRemovesOneWholeCharacter) {
         const char* left;
     } cases[] = {
         {"ab", "a|"},
-        {"a\xC3\xA9", "a|"},      // é: two bytes
-        {"a\xE4\xB8\xAD", "a|"},  // 中: three bytes
+        {"a\xC3\xA9", "a|"},     // é: two bytes
+        {"a\xE4\xB8\xAD", "a|"}, // 中: three bytes
         {"", "|"},
     };
     for (const auto& c : cases) {
@@ -119,7 +119,7 @@ TEST_F(InputWrapperTest, DetachingShowsTheTextOrTheHint) {
         engine::Color4B color;
     } cases[] = {
         {"Bob", 0, "Bob", {0, 200, 0, 255}},
-        {"Bob", 0.55, "Bob", {0, 200, 0, 255}},  // the caret blinked off
+        {"Bob", 0.55, "Bob", {0, 200, 0, 255}}, // the caret blinked off
         {"", 0, "Name?", kLayoutGrey},
         {"Name?", 0, "Name?", kLayoutGrey},
     };

@@ -35,8 +35,8 @@ TEST_F(UtilityNodeTest, FadesRunOnTheClockAndEndShownOrHidden) {
         {"the target", false, [](auto* node, auto*) { Utility::fadeNodeExclusively(node, node, 0.2f); }, true, 255},
         {"a visible other", true, [](auto* node, auto* other) { Utility::fadeNodeExclusively(node, other, 0.2f); },
          false, 0},
-        {"an invisible other", false,
-         [](auto* node, auto* other) { Utility::fadeNodeExclusively(node, other, 0.2f); }, false, 128},
+        {"an invisible other", false, [](auto* node, auto* other) { Utility::fadeNodeExclusively(node, other, 0.2f); },
+         false, 128},
     };
     engine::Node* other = addNode(true);
     for (const auto& c : cases) {

@@ -204,13 +204,16 @@ TEST_F(VideoPokerTest, ARoyalFlushAtTheMaximumBetPlaysTheHugeEffectAndBelowItThe
         int shownTag, hiddenTag;
         std::vector<std::string> sounds;
     } cases[] = {
-        {true, SceneVideoPoker::kHugeEffectTag, SceneVideoPoker::kBigEffectTag,
+        {true,
+         SceneVideoPoker::kHugeEffectTag,
+         SceneVideoPoker::kBigEffectTag,
          {"Sound/Prize_Big.mp3", "Sound/Chips_WinLarge.mp3", "Sound/Chips_WinSmall.mp3"}},
         {false, SceneVideoPoker::kBigEffectTag, SceneVideoPoker::kHugeEffectTag, {"Sound/Prize_Big.mp3"}},
     };
     for (const auto& c : cases) {
         enter();
-        if (c.atMax) tap("btnMaxBet");
+        if (c.atMax)
+            tap("btnMaxBet");
         dealAndSettle({S | 10, S | J, S | Q, S | K, H | 2});
         sent();
         tap("btnDraw");
@@ -226,7 +229,8 @@ TEST_F(VideoPokerTest, ARoyalFlushAtTheMaximumBetPlaysTheHugeEffectAndBelowItThe
 
         tap("btnDeal");
         tap("btnBetSize");
-        EXPECT_TRUE(sent(ID1_CG_VIDEOPOKER, ID2_C2G_VIDEOPOKER_PLAYER_DEAL_REQ).empty()) << "the effect holds the buttons";
+        EXPECT_TRUE(sent(ID1_CG_VIDEOPOKER, ID2_C2G_VIDEOPOKER_PLAYER_DEAL_REQ).empty())
+            << "the effect holds the buttons";
         host.advance(4.0);
         EXPECT_FALSE(scene->isBigEffectPlaying()) << c.atMax;
         EXPECT_FALSE(effectShown(effectLayer(), c.shownTag)) << c.atMax;
@@ -238,7 +242,7 @@ TEST_F(VideoPokerTest, ARoyalFlushAtTheMaximumBetPlaysTheHugeEffectAndBelowItThe
 TEST_F(VideoPokerTest, AnotherPlayersWinShowsABadgeOfItsSizeAtTheirSeat) {
     enter();
     constexpr std::int32_t kOther = 71;
-    join(kOther, 4);  // two seats on from the own seat: view 2
+    join(kOther, 4); // two seats on from the own seat: view 2
     PlayerView* seat = scene->getSeatViews().at(2);
     ASSERT_TRUE(seat->isOthersShown());
     const engine::Node* marker = find("effect_seat2");
@@ -246,7 +250,7 @@ TEST_F(VideoPokerTest, AnotherPlayersWinShowsABadgeOfItsSizeAtTheirSeat) {
     const struct {
         std::uint32_t type;
         std::uint32_t win;
-        const char* frame;  // null: no badge
+        const char* frame; // null: no badge
     } cases[] = {
         {VideoPokerLogic::FiveOfAKind, 90000, "AeardB_1.png"},
         {VideoPokerLogic::Straight, 400, "AeardM_1.png"},

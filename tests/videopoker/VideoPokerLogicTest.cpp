@@ -80,8 +80,10 @@ TEST(VideoPokerLogic, HandsThatCannotBeEvaluatedAreTypeZeroAndLeftAsTheyAre) {
         EXPECT_FALSE(VideoPokerLogic::IsPair(cards.data(), n)) << c.name;
         EXPECT_FALSE(VideoPokerLogic::IsFourOfAKind(cards.data(), n)) << c.name;
     }
-    EXPECT_FALSE(VideoPokerLogic::ValidAndNoJoker(std::vector<unsigned char>{D | 2, D | 3, D | 4, D | 5, D | 6}.data(), 4));
-    EXPECT_TRUE(VideoPokerLogic::ValidAndNoJoker(std::vector<unsigned char>{D | 2, D | 3, D | 4, D | 5, D | 6}.data(), 5));
+    EXPECT_FALSE(
+        VideoPokerLogic::ValidAndNoJoker(std::vector<unsigned char>{D | 2, D | 3, D | 4, D | 5, D | 6}.data(), 4));
+    EXPECT_TRUE(
+        VideoPokerLogic::ValidAndNoJoker(std::vector<unsigned char>{D | 2, D | 3, D | 4, D | 5, D | 6}.data(), 5));
 }
 
 TEST(VideoPokerLogic, SortingMovesOnlyStrictlySmallerPointsAndEveryTestLeavesTheHandSorted) {

@@ -148,12 +148,14 @@ protected:
     std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) { return gate.sent(id1, id2); }
     int sounds(const std::string& file) {
         int count = 0;
-        for (const auto& sound : host.audio().takeStarted()) count += sound.file == file;
+        for (const auto& sound : host.audio().takeStarted())
+            count += sound.file == file;
         return count;
     }
     std::vector<std::string> soundFiles() {
         std::vector<std::string> files;
-        for (const auto& sound : host.audio().takeStarted()) files.push_back(sound.file);
+        for (const auto& sound : host.audio().takeStarted())
+            files.push_back(sound.file);
         return files;
     }
 
@@ -175,14 +177,16 @@ protected:
     std::vector<int> heldCards() const {
         std::vector<int> cards;
         for (int n = 1; n <= 5; ++n)
-            if (held(n)) cards.push_back(n);
+            if (held(n))
+                cards.push_back(n);
         return cards;
     }
     // The cards lifted above the row, 1..5.
     std::vector<int> raisedCards() const {
         std::vector<int> cards;
         for (int n = 1; n <= 5; ++n)
-            if (card(n)->getPositionY() > restingY + 1) cards.push_back(n);
+            if (card(n)->getPositionY() > restingY + 1)
+                cards.push_back(n);
         return cards;
     }
     bool highlighted(int n) const {

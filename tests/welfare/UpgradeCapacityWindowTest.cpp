@@ -68,10 +68,8 @@ TEST_F(UpgradeCapacityWindowTest, TheUpgradeButtonWeighsTheGoldAgainstThePriceFi
         const char* box;
         bool asks;
     } cases[] = {
-        {888, 60, "shop_buy_confirm", true},
-        {888, 59, "uc_gold_insufficient", false},
-        {388888, 100000, "shop_buy_confirm", true},
-        {8888888, 0, "uc_max_capacity", false},
+        {888, 60, "shop_buy_confirm", true},        {888, 59, "uc_gold_insufficient", false},
+        {388888, 100000, "shop_buy_confirm", true}, {8888888, 0, "uc_max_capacity", false},
         {8888888, 50000, "uc_max_capacity", false},
     };
     open();

@@ -83,7 +83,8 @@ protected:
     bool boxAsks() const { return shown("Message/BtnCancel"); }
     void answer(bool ok) { tap(ok ? "Message/BtnOK" : "Message/BtnCancel"); }
     void closeBox() {
-        if (shown("Message/BtnClose")) tap("Message/BtnClose");
+        if (shown("Message/BtnClose"))
+            tap("Message/BtnClose");
     }
     static std::string text(const char* key) { return Strings::instance().val(key); }
 

@@ -73,13 +73,14 @@ protected:
 // Calendar states from a string of '0', '1' and '2', one per day.
 std::vector<State> states(const std::string& days) {
     std::vector<State> out;
-    for (char day : days) out.push_back(static_cast<State>(day - '0'));
+    for (char day : days)
+        out.push_back(static_cast<State>(day - '0'));
     out.resize(WelfareCalendar::kDays, WelfareCalendarItem::kNotSigned);
     return out;
 }
 
 TEST_F(WelfareWindowTest, TheMonthCardGroupShowsWhatTheCardAllows) {
-    const char* const widgets[] = {"Condition", "Encourage", "Expire", "Btn_Buy",
+    const char* const widgets[] = {"Condition",    "Encourage",   "Expire",      "Btn_Buy",
                                    "Btn_Renewals", "Btn_Receive", "Btn_Retrieve"};
     const struct {
         bool owned, gotToday, yesterdayOpen;
@@ -95,7 +96,8 @@ TEST_F(WelfareWindowTest, TheMonthCardGroupShowsWhatTheCardAllows) {
     for (const auto& c : cases) {
         monthCard(c.owned, c.gotToday, c.yesterdayOpen);
         std::vector<bool> shownNow;
-        for (const char* widget : widgets) shownNow.push_back(shown(std::string("MonthCard/") + widget));
+        for (const char* widget : widgets)
+            shownNow.push_back(shown(std::string("MonthCard/") + widget));
         EXPECT_EQ(shownNow, c.shown) << "owned " << c.owned << ", today " << c.gotToday << ", yesterday "
                                      << c.yesterdayOpen;
     }
@@ -324,8 +326,10 @@ TEST_F(WelfareWindowTest, ARefusedClaimOnlySaysSoAndEveryOtherAnswerRedraws) {
     open();
     for (const auto& claim : claims) {
         const google::protobuf::Message* body = nullptr;
-        if (claim.id2 == ID2_G2C_MONTHCARD_GET_REWARD) body = &reward;
-        if (claim.id2 == ID2_G2C_BENEFIT_GET || claim.id2 == ID2_G2C_GOLDENFINGER_GET) body = &counts;
+        if (claim.id2 == ID2_G2C_MONTHCARD_GET_REWARD)
+            body = &reward;
+        if (claim.id2 == ID2_G2C_BENEFIT_GET || claim.id2 == ID2_G2C_GOLDENFINGER_GET)
+            body = &counts;
         const struct {
             std::uint16_t code;
             const char* box;

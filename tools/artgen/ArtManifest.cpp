@@ -17,9 +17,9 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {"box", ArtKind::Box},   {"panel", ArtKind::Panel}, {"text", ArtKind::Text}, {"suit", ArtKind::Suit},
-    {"card", ArtKind::Card}, {"back", ArtKind::Back}, {"chip", ArtKind::Chip},
-    {"glyphs", ArtKind::Glyphs}, {"cells", ArtKind::Cells},
+    {"box", ArtKind::Box},   {"panel", ArtKind::Panel},   {"text", ArtKind::Text},
+    {"suit", ArtKind::Suit}, {"card", ArtKind::Card},     {"back", ArtKind::Back},
+    {"chip", ArtKind::Chip}, {"glyphs", ArtKind::Glyphs}, {"cells", ArtKind::Cells},
 };
 
 std::vector<std::string> splitFields(const std::string& line) {
@@ -38,9 +38,8 @@ bool parseInt(const std::string& text, int& out) {
 
 bool parseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
-    return x != std::string::npos && parseInt(text.substr(0, x), width) &&
-           parseInt(text.substr(x + 1), height) && width > 0 && height > 0 &&
-           width <= kMaxSide && height <= kMaxSide;
+    return x != std::string::npos && parseInt(text.substr(0, x), width) && parseInt(text.substr(x + 1), height) &&
+           width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
 bool parseHexByte(const std::string& text, std::size_t at, std::uint8_t& out) {
@@ -55,8 +54,8 @@ bool parseColour(const std::string& text, Colour& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
         return false;
     out.a = 255;
-    return parseHexByte(text, 1, out.r) && parseHexByte(text, 3, out.g) &&
-           parseHexByte(text, 5, out.b) && (text.size() == 7 || parseHexByte(text, 7, out.a));
+    return parseHexByte(text, 1, out.r) && parseHexByte(text, 3, out.g) && parseHexByte(text, 5, out.b) &&
+           (text.size() == 7 || parseHexByte(text, 7, out.a));
 }
 
 bool parseKind(const std::string& text, ArtKind& out) {
@@ -92,9 +91,7 @@ std::string joined(const std::vector<std::string>& fields, std::size_t from) {
     return text;
 }
 
-bool isAtlasOfCells(ArtKind kind) {
-    return kind == ArtKind::Glyphs || kind == ArtKind::Cells;
-}
+bool isAtlasOfCells(ArtKind kind) { return kind == ArtKind::Glyphs || kind == ArtKind::Cells; }
 
 bool fail(std::string& error, int line, const std::string& reason) {
     error = "line " + std::to_string(line) + ": " + reason;
@@ -192,8 +189,7 @@ bool ArtManifest::parseEntry(const std::vector<std::string>& fields, int line, A
     if (!isAtlasOfCells(out.kind)) {
         if (fields.size() > 4)
             out.labels.push_back(joined(fields, 4));
-        const bool needsLabel = out.kind == ArtKind::Text || out.kind == ArtKind::Chip ||
-                                out.kind == ArtKind::Suit;
+        const bool needsLabel = out.kind == ArtKind::Text || out.kind == ArtKind::Chip || out.kind == ArtKind::Suit;
         if (needsLabel && out.labels.empty())
             return fail(error, line, "this kind needs a label");
         if (out.kind == ArtKind::Suit && !isSuitName(out.labels[0]))

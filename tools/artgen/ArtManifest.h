@@ -18,8 +18,7 @@ public:
 
 private:
     bool parseLine(const std::vector<std::string>& fields, int line, std::string& error);
-    bool parseEntry(const std::vector<std::string>& fields, int line, ArtEntry& out,
-                    std::string& error) const;
+    bool parseEntry(const std::vector<std::string>& fields, int line, ArtEntry& out, std::string& error) const;
 
     std::vector<ArtEntry> _pictures;
     std::vector<ArtAtlas> _atlases;

@@ -19,25 +19,20 @@ std::string xmlEscaped(const std::string& text) {
     return out;
 }
 
-std::string pair(int a, int b) {
-    return "{" + std::to_string(a) + "," + std::to_string(b) + "}";
-}
+std::string pair(int a, int b) { return "{" + std::to_string(a) + "," + std::to_string(b) + "}"; }
 
 std::string keyString(const std::string& key, const std::string& value, const char* indent) {
-    return std::string(indent) + "<key>" + key + "</key>\n" + indent + "<string>" + value +
-           "</string>\n";
+    return std::string(indent) + "<key>" + key + "</key>\n" + indent + "<string>" + value + "</string>\n";
 }
 
 } // namespace
 
-std::vector<PackedFrame> AtlasPacker::pack(const std::vector<ArtEntry>& frames, int maxWidth,
-                                           int& width, int& height) {
+std::vector<PackedFrame> AtlasPacker::pack(const std::vector<ArtEntry>& frames, int maxWidth, int& width, int& height) {
     std::vector<PackedFrame> placed;
     for (const ArtEntry& frame : frames)
         placed.push_back(PackedFrame{&frame, 0, 0});
-    std::stable_sort(placed.begin(), placed.end(), [](const PackedFrame& a, const PackedFrame& b) {
-        return a.entry->height > b.entry->height;
-    });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const PackedFrame& a, const PackedFrame& b) { return a.entry->height > b.entry->height; });
     int x = 0, shelfTop = 0, shelfHeight = 0;
     width = 0;
     for (PackedFrame& frame : placed) {
@@ -56,16 +51,14 @@ std::vector<PackedFrame> AtlasPacker::pack(const std::vector<ArtEntry>& frames, 
     return placed;
 }
 
-std::string AtlasPacker::plist(const std::vector<PackedFrame>& frames,
-                               const std::string& textureFileName, int width, int height) {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
+std::string AtlasPacker::plist(const std::vector<PackedFrame>& frames, const std::string& textureFileName, int width,
+                               int height) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
     for (const PackedFrame& frame : frames) {
         const ArtEntry& entry = *frame.entry;
         out += "    <key>" + xmlEscaped(entry.path) + "</key>\n    <dict>\n";
-        const std::string rect =
-            "{" + pair(frame.x, frame.y) + "," + pair(entry.width, entry.height) + "}";
+        const std::string rect = "{" + pair(frame.x, frame.y) + "," + pair(entry.width, entry.height) + "}";
         out += keyString("frame", rect, "      ");
         out += keyString("offset", pair(0, 0), "      ");
         out += "      <key>rotated</key>\n      <false/>\n";

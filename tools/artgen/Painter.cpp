@@ -12,9 +12,7 @@ namespace {
 // Below this a label cannot be read, so tiny pictures stay plain.
 constexpr int kSmallestText = 7;
 
-Uint32 mapped(const SDL_Surface* target, Colour c) {
-    return SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a);
-}
+Uint32 mapped(const SDL_Surface* target, Colour c) { return SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a); }
 
 void putPixel(SDL_Surface* target, int x, int y, Uint32 pixel) {
     auto* row = static_cast<Uint8*>(target->pixels) + y * target->pitch;
@@ -22,9 +20,7 @@ void putPixel(SDL_Surface* target, int x, int y, Uint32 pixel) {
 }
 
 Colour mixed(Colour c, Colour with, float amount) {
-    const auto mix = [amount](Uint8 a, Uint8 b) {
-        return static_cast<Uint8>(std::lround(a + (b - a) * amount));
-    };
+    const auto mix = [amount](Uint8 a, Uint8 b) { return static_cast<Uint8>(std::lround(a + (b - a) * amount)); };
     return {mix(c.r, with.r), mix(c.g, with.g), mix(c.b, with.b), c.a};
 }
 
@@ -74,9 +70,7 @@ void roundedCard(SDL_Surface* target, Colour inside, Colour border, int borderWi
     }
 }
 
-std::string fileName(const std::string& path) {
-    return std::filesystem::path(path).stem().string();
-}
+std::string fileName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 const char* suitSymbol(const std::string& name) {
     if (name == "diamond")
@@ -102,8 +96,7 @@ Painter::~Painter() {
 }
 
 SDL_Surface* Painter::paint(const ArtEntry& entry) {
-    SDL_Surface* target =
-        SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!target)
         return nullptr;
     SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, 0, 0, 0, 0));
@@ -112,9 +105,7 @@ SDL_Surface* Painter::paint(const ArtEntry& entry) {
     case ArtKind::Box: drawBox(target, entry); break;
     case ArtKind::Panel: drawPanel(target, entry); break;
     case ArtKind::Text: drawLabel(target, inset(whole, 1), entry.labels[0], entry.colour); break;
-    case ArtKind::Suit:
-        drawLabel(target, inset(whole, 1), suitSymbol(entry.labels[0]), entry.colour);
-        break;
+    case ArtKind::Suit: drawLabel(target, inset(whole, 1), suitSymbol(entry.labels[0]), entry.colour); break;
     case ArtKind::Card: drawCard(target, entry); break;
     case ArtKind::Back: drawBack(target, entry); break;
     case ArtKind::Chip: drawChip(target, entry); break;
@@ -127,8 +118,7 @@ SDL_Surface* Painter::paint(const ArtEntry& entry) {
 void Painter::drawPanel(SDL_Surface* target, const ArtEntry& entry) {
     const SDL_Rect whole{0, 0, target->w, target->h};
     fill(target, whole, entry.colour);
-    frame(target, whole, std::max(1, std::min(target->w, target->h) / 40),
-          mixed(entry.colour, kWhite, 0.45f));
+    frame(target, whole, std::max(1, std::min(target->w, target->h) / 40), mixed(entry.colour, kWhite, 0.45f));
 }
 
 void Painter::drawBox(SDL_Surface* target, const ArtEntry& entry) {
@@ -142,9 +132,7 @@ void Painter::drawBox(SDL_Surface* target, const ArtEntry& entry) {
     drawLabel(target, {text.x, text.y + text.h * 3 / 5, text.w, text.h / 6}, size, ink);
 }
 
-void Painter::drawCard(SDL_Surface* target, const ArtEntry& entry) {
-    roundedCard(target, entry.colour, kGrey, 2);
-}
+void Painter::drawCard(SDL_Surface* target, const ArtEntry& entry) { roundedCard(target, entry.colour, kGrey, 2); }
 
 void Painter::drawBack(SDL_Surface* target, const ArtEntry& entry) {
     roundedCard(target, entry.colour, kWhite, std::max(3, target->w / 20));
@@ -178,8 +166,7 @@ void Painter::drawChip(SDL_Surface* target, const ArtEntry& entry) {
         }
     }
     const int side = static_cast<int>(radius * 0.85f);
-    const SDL_Rect label{static_cast<int>(centreX) - side / 2, static_cast<int>(centreY) - side / 2,
-                         side, side};
+    const SDL_Rect label{static_cast<int>(centreX) - side / 2, static_cast<int>(centreY) - side / 2, side, side};
     drawLabel(target, label, entry.labels[0], readableOn(inner));
 }
 
@@ -187,8 +174,7 @@ void Painter::drawCells(SDL_Surface* target, const ArtEntry& entry, bool framed)
     for (std::size_t i = 0; i < entry.labels.size(); ++i) {
         const int column = static_cast<int>(i) % entry.columns;
         const int row = static_cast<int>(i) / entry.columns;
-        const SDL_Rect cell{column * entry.cellWidth, row * entry.cellHeight, entry.cellWidth,
-                            entry.cellHeight};
+        const SDL_Rect cell{column * entry.cellWidth, row * entry.cellHeight, entry.cellWidth, entry.cellHeight};
         if (framed) {
             fill(target, cell, entry.colour);
             frame(target, cell, 2, opaque(entry.colour));
@@ -198,8 +184,7 @@ void Painter::drawCells(SDL_Surface* target, const ArtEntry& entry, bool framed)
     }
 }
 
-void Painter::drawLabel(SDL_Surface* target, const SDL_Rect& area, const std::string& text,
-                        Colour colour) {
+void Painter::drawLabel(SDL_Surface* target, const SDL_Rect& area, const std::string& text, Colour colour) {
     if (text.empty() || area.h < kSmallestText)
         return;
     int size = area.h;
@@ -211,8 +196,7 @@ void Painter::drawLabel(SDL_Surface* target, const SDL_Rect& area, const std::st
             return;
         if (width <= area.w && height <= area.h * 1.15f)
             break;
-        const float scale = std::min(static_cast<float>(area.w) / width,
-                                     area.h * 1.15f / height);
+        const float scale = std::min(static_cast<float>(area.w) / width, area.h * 1.15f / height);
         size = std::min(size - 1, static_cast<int>(size * scale));
     }
     if (size < kSmallestText)
@@ -221,8 +205,7 @@ void Painter::drawLabel(SDL_Surface* target, const SDL_Rect& area, const std::st
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font(size), text.c_str(), ink);
     if (!rendered)
         return;
-    SDL_Rect at{area.x + (area.w - rendered->w) / 2, area.y + (area.h - rendered->h) / 2,
-                rendered->w, rendered->h};
+    SDL_Rect at{area.x + (area.w - rendered->w) / 2, area.y + (area.h - rendered->h) / 2, rendered->w, rendered->h};
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(rendered, nullptr, target, &at);
     SDL_FreeSurface(rendered);

@@ -30,8 +30,7 @@ private:
     void drawChip(SDL_Surface* target, const ArtEntry& entry);
     void drawCells(SDL_Surface* target, const ArtEntry& entry, bool framed);
     // The text as large as it fits into the area, centred; nothing when it cannot be read.
-    void drawLabel(SDL_Surface* target, const SDL_Rect& area, const std::string& text,
-                   Colour colour);
+    void drawLabel(SDL_Surface* target, const SDL_Rect& area, const std::string& text, Colour colour);
     TTF_Font* font(int size);
 
     std::string _fontPath;

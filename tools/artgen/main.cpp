@@ -57,8 +57,7 @@ bool writePicture(artgen::Painter& painter, const ArtEntry& entry, const fs::pat
     return saved;
 }
 
-bool blitFrames(artgen::Painter& painter, const std::vector<artgen::PackedFrame>& frames,
-                SDL_Surface* texture) {
+bool blitFrames(artgen::Painter& painter, const std::vector<artgen::PackedFrame>& frames, SDL_Surface* texture) {
     for (const artgen::PackedFrame& frame : frames) {
         SDL_Surface* picture = painter.paint(*frame.entry);
         if (!picture)
@@ -75,10 +74,8 @@ bool blitFrames(artgen::Painter& painter, const std::vector<artgen::PackedFrame>
 bool writeAtlas(artgen::Painter& painter, const artgen::ArtAtlas& atlas, const fs::path& out) {
     int width = 0, height = 0;
     const auto frames = artgen::AtlasPacker::pack(atlas.frames, kAtlasMaxWidth, width, height);
-    SDL_Surface* texture =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    bool written = texture && blitFrames(painter, frames, texture) &&
-                   save(texture, out / atlas.texture);
+    SDL_Surface* texture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool written = texture && blitFrames(painter, frames, texture) && save(texture, out / atlas.texture);
     SDL_FreeSurface(texture);
     const std::string textureName =
         fs::path(atlas.texture).lexically_relative(fs::path(atlas.plist).parent_path()).string();
@@ -139,8 +136,8 @@ int main(int argc, char** argv) {
     TTF_Quit();
     if (!done)
         return 1;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     std::printf("artgen: %zu pictures and %zu atlases in %lld ms\n", manifest.pictures().size(),
                 manifest.atlases().size(), static_cast<long long>(elapsed.count()));
     return 0;

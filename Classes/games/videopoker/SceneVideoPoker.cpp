@@ -53,9 +53,9 @@ constexpr const char* kLargeChipsSound = "Sound/Chips_WinLarge.mp3";
 constexpr const char* kSmallChipsSound = "Sound/Chips_WinSmall.mp3";
 
 constexpr const char* kPreloadedSounds[] = {
-    "GUI/VideoPoker/vp-job___joker-2.mp3", "GUI/VideoPoker/Poker_Flip.mp3",      "GUI/VideoPoker/Buttons_Bet.mp3",
-    "GUI/VideoPoker/Chips_WinLarge.mp3",   "GUI/VideoPoker/Chips_WinSmall.mp3",  "GUI/VideoPoker/Poker_Deselect.mp3",
-    "GUI/VideoPoker/Poker_Select.mp3",     "GUI/VideoPoker/Prize_Big.mp3",       "GUI/VideoPoker/Prize_Medium.mp3",
+    "GUI/VideoPoker/vp-job___joker-2.mp3", "GUI/VideoPoker/Poker_Flip.mp3",     "GUI/VideoPoker/Buttons_Bet.mp3",
+    "GUI/VideoPoker/Chips_WinLarge.mp3",   "GUI/VideoPoker/Chips_WinSmall.mp3", "GUI/VideoPoker/Poker_Deselect.mp3",
+    "GUI/VideoPoker/Poker_Select.mp3",     "GUI/VideoPoker/Prize_Big.mp3",      "GUI/VideoPoker/Prize_Medium.mp3",
     "GUI/VideoPoker/Prize_NotWinning.mp3", "GUI/VideoPoker/Prize_Small.mp3",
 };
 
@@ -66,7 +66,7 @@ constexpr const char* kSparkleLayout = "Effect_M_win.json";
 constexpr const char* kLoopedAnimations[] = {"Animation0", "Animation1"};
 
 const std::vector<const char*> kBigAnimations = {"shine", "boow", "star", "chips"};
-const std::vector<const char*> kHugeAnimations = {"ChipsA", "ChipsB", "MH",    "TWIN", "ChipC",
+const std::vector<const char*> kHugeAnimations = {"ChipsA", "ChipsB", "MH",   "TWIN", "ChipC",
                                                   "ChipD",  "ChipE",  "full", "ChipF"};
 constexpr const char* kBigLast = "boow";
 constexpr const char* kHugeLast = "full";
@@ -89,21 +89,27 @@ std::string numbered(const char* pattern, int n) {
 }
 
 void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
+    if (node)
+        node->setVisible(visible);
 }
 
 void setText(engine::ui::Text* label, const std::string& value) {
-    if (label) label->setString(value);
+    if (label)
+        label->setString(value);
 }
 
 // The badge size of a win: small for pairs, medium up to a full house, big above.
 const char* badgeLetter(std::uint32_t type) {
-    if (type >= VideoPokerLogic::ThreeOfAKind && type <= VideoPokerLogic::FullHouse) return "M";
-    if (type >= VideoPokerLogic::FourOfAKind && type <= VideoPokerLogic::RoyalFlush) return "B";
+    if (type >= VideoPokerLogic::ThreeOfAKind && type <= VideoPokerLogic::FullHouse)
+        return "M";
+    if (type >= VideoPokerLogic::FourOfAKind && type <= VideoPokerLogic::RoyalFlush)
+        return "B";
     return "S";
 }
 
-bool isBigWin(std::uint32_t type) { return type >= VideoPokerLogic::FourOfAKind && type <= VideoPokerLogic::RoyalFlush; }
+bool isBigWin(std::uint32_t type) {
+    return type >= VideoPokerLogic::FourOfAKind && type <= VideoPokerLogic::RoyalFlush;
+}
 
 } // namespace
 
@@ -111,16 +117,19 @@ bool isBigWin(std::uint32_t type) { return type >= VideoPokerLogic::FourOfAKind 
 
 engine::RefPtr<SceneVideoPoker> SceneVideoPoker::create() {
     engine::RefPtr<SceneVideoPoker> scene(new SceneVideoPoker());
-    if (!scene->init()) return nullptr;
+    if (!scene->init())
+        return nullptr;
     return scene;
 }
 
 SceneVideoPoker::~SceneVideoPoker() { unregisterHandlers(); }
 
 bool SceneVideoPoker::init() {
-    if (!Room::init()) return false;
+    if (!Room::init())
+        return false;
     addTableBackground(kTableBackground);
-    if (!loadTable()) return false;
+    if (!loadTable())
+        return false;
     preloadSounds();
     registerHandlers();
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kBadgeFrames);
@@ -131,14 +140,16 @@ bool SceneVideoPoker::init() {
 
 bool SceneVideoPoker::loadTable() {
     auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (!layout) return false;
+    if (!layout)
+        return false;
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     const engine::Size size = layout->getContentSize();
     layout->setPosition((visible.width - size.width) / 2, (visible.height - size.height) / 2);
     tableLayer->addChild(layout, 2);
     table = layout.get();
     streachable = Helper::seekWidgetByName(table, "Streachable");
-    if (!streachable) return false;
+    if (!streachable)
+        return false;
     wrapControls(table);
     using CardTouch = void (SceneVideoPoker::*)(Widget*, Widget::TouchEventType);
     static const CardTouch cardTouches[kCards] = {&SceneVideoPoker::OnTouchCard1, &SceneVideoPoker::OnTouchCard2,
@@ -147,14 +158,18 @@ bool SceneVideoPoker::loadTable() {
     for (int index = 0; index < kCards; ++index) {
         const CardTouch touch = cardTouches[index];
         auto onTouch = [this, touch](Widget* sender, Widget::TouchEventType type) { (this->*touch)(sender, type); };
-        if (!cardSlots[index].wrap(streachable, index + 1, onTouch)) return false;
+        if (!cardSlots[index].wrap(streachable, index + 1, onTouch))
+            return false;
     }
     setCardEnable(false);
     showChips(me->chips);
-    if (textChips) textChips->setLocalZOrder(3);
+    if (textChips)
+        textChips->setLocalZOrder(3);
     setText(textWin, "");
-    if (textWin) textWin->setPosition(visible.width, 0);
-    if (textMinBet) textMinBet->setPosition(0, 0);
+    if (textWin)
+        textWin->setPosition(visible.width, 0);
+    if (textMinBet)
+        textMinBet->setPosition(0, 0);
     return true;
 }
 
@@ -170,14 +185,17 @@ void SceneVideoPoker::wrapControls(Widget* root) {
     winTitle = widget<engine::ui::Text>(root, "winTitle");
     winChips = widget<engine::ui::Text>(root, "winChips");
     winCenter = widget<engine::ui::Text>(root, "winCenter");
-    btnBetSize.wrap(root, "btnBetSize", "", [this](Widget* sender, Widget::TouchEventType type) { OnBtnBetSize(sender, type); });
-    btnMaxBet.wrap(root, "btnMaxBet", "", [this](Widget* sender, Widget::TouchEventType type) { OnBtnMaxBet(sender, type); });
+    btnBetSize.wrap(root, "btnBetSize", "",
+                    [this](Widget* sender, Widget::TouchEventType type) { OnBtnBetSize(sender, type); });
+    btnMaxBet.wrap(root, "btnMaxBet", "",
+                   [this](Widget* sender, Widget::TouchEventType type) { OnBtnMaxBet(sender, type); });
     btnDeal.wrap(root, "btnDeal", "", [this](Widget* sender, Widget::TouchEventType type) { OnBtnDeal(sender, type); });
     btnDraw.wrap(root, "btnDraw", "", [this](Widget* sender, Widget::TouchEventType type) { OnBtnDraw(sender, type); });
 }
 
 void SceneVideoPoker::preloadSounds() {
-    for (const char* sound : kPreloadedSounds) engine::AudioEngine::getInstance().preloadEffect(sound);
+    for (const char* sound : kPreloadedSounds)
+        engine::AudioEngine::getInstance().preloadEffect(sound);
 }
 
 void SceneVideoPoker::registerHandlers() {
@@ -206,7 +224,8 @@ void SceneVideoPoker::unregisterHandlers() {
 void SceneVideoPoker::buildEffects() {
     if (Widget* marker = Helper::seekWidgetByName(winBarner, "effect_rewardNumber")) {
         if (Widget* win = addEffect(kWinEffectLayout, winBarner, 0, kWinEffectTag, marker->getPosition()))
-            for (const char* animation : kLoopedAnimations) win->playLayoutAnimation(animation, true);
+            for (const char* animation : kLoopedAnimations)
+                win->playLayoutAnimation(animation, true);
     }
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     const engine::Vec2 centre(visible.width / 2, visible.height / 2);
@@ -214,15 +233,19 @@ void SceneVideoPoker::buildEffects() {
     addEffect(kHugeEffectLayout, effectLayer, 10, kHugeEffectTag, centre);
     for (int i = 0; i < 2; ++i) {
         Widget* marker = Helper::seekWidgetByName(streachable, numbered("get_reward%d", i + 1));
-        if (!marker) continue;
-        if (Widget* sparkle = addEffect(kSparkleLayout, tableLayer, 4, kRewardSparkleTags[i], fromTable(marker, tableLayer)))
+        if (!marker)
+            continue;
+        if (Widget* sparkle =
+                addEffect(kSparkleLayout, tableLayer, 4, kRewardSparkleTags[i], fromTable(marker, tableLayer)))
             sparkle->playLayoutAnimation("Animation0", true);
     }
 }
 
-Widget* SceneVideoPoker::addEffect(const char* layout, engine::Node* parent, int z, int tag, const engine::Vec2& centre) {
+Widget* SceneVideoPoker::addEffect(const char* layout, engine::Node* parent, int z, int tag,
+                                   const engine::Vec2& centre) {
     auto effect = engine::ui::LayoutReader::load(layout);
-    if (!effect || !parent) return nullptr;
+    if (!effect || !parent)
+        return nullptr;
     effect->setAnchorPoint({0.5f, 0.5f});
     effect->setPosition(centre);
     effect->setVisible(false);
@@ -269,7 +292,8 @@ void SceneVideoPoker::showBet() { setText(textBetSize, std::to_string(currentBet
 void SceneVideoPoker::showChips(std::int64_t chips) { setText(textChips, Utility::forShort(chips)); }
 
 void SceneVideoPoker::OnBtnBetSize(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type) || betLocked()) return;
+    if (!touchEnded(type) || betLocked())
+        return;
     const std::uint32_t step = maxBet / 10;
     currentBet = currentBet < maxBet ? currentBet + step : step;
     showBet();
@@ -277,14 +301,16 @@ void SceneVideoPoker::OnBtnBetSize(Widget*, Widget::TouchEventType type) {
 }
 
 void SceneVideoPoker::OnBtnMaxBet(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type) || betLocked()) return;
+    if (!touchEnded(type) || betLocked())
+        return;
     currentBet = maxBet;
     showBet();
     playSound(kBetSound);
 }
 
 void SceneVideoPoker::OnBtnDeal(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type) || roundInProgress || cardsAnimating || bigEffectPlaying) return;
+    if (!touchEnded(type) || roundInProgress || cardsAnimating || bigEffectPlaying)
+        return;
     canTouchCard = false;
     hideRewards();
     resetCardPos();
@@ -299,13 +325,15 @@ void SceneVideoPoker::OnBtnDeal(Widget*, Widget::TouchEventType type) {
 }
 
 void SceneVideoPoker::hideRewards() {
-    for (int tag : kRewardSparkleTags) show(tableLayer->getChildByTag(tag), false);
+    for (int tag : kRewardSparkleTags)
+        show(tableLayer->getChildByTag(tag), false);
     show(winBarner->getChildByTag(kWinEffectTag), false);
     show(winBarner, false);
 }
 
 void SceneVideoPoker::resetCardPos() {
-    for (int position : raisedCards) cardSlots[position].lower();
+    for (int position : raisedCards)
+        cardSlots[position].lower();
     raisedCards.clear();
 }
 
@@ -313,23 +341,27 @@ void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head) {
     // A refused deal (the server found too few chips) returns the table to Idle; without
     // this the round would wait for a deal that never comes.
     if (head->code == kRequestRefused) {
-        if (!roundInProgress) return;
+        if (!roundInProgress)
+            return;
         roundInProgress = false;
         MessageWindow::showKey("common_chips_not_enough");
         return;
     }
     msg_g2c_videopoker_player_deal_res deal;
-    if (!parseBody(head, deal) || deal.cardsinfo_size() != kCards) return;
+    if (!parseBody(head, deal) || deal.cardsinfo_size() != kCards)
+        return;
     std::array<unsigned char, kCards> cards{};
     for (const auto& info : deal.cardsinfo()) {
-        if (info.index() >= kCards || info.card() > 0xFF) return;
+        if (info.index() >= kCards || info.card() > 0xFF)
+            return;
         cards[info.index()] = static_cast<unsigned char>(info.card());
     }
     btnDraw.setVisible(true);
     btnDeal.setVisible(false);
     handCards.fill(0);
     for (int p = 0; p < kCards; ++p) {
-        if (cards[p] == 0) continue;
+        if (cards[p] == 0)
+            continue;
         handCards[p] = cards[p];
         cardSlots[p].showBack();
         cardSlots[p].flip(p * kCardStagger);
@@ -365,7 +397,8 @@ std::vector<int> SceneVideoPoker::winningPositions(VideoPokerLogic::Type& type) 
     std::vector<int> inCardOrder;
     for (unsigned char position : positions) {
         const auto found = std::find(handCards.begin(), handCards.end(), sorted[position]);
-        if (found != handCards.end()) inCardOrder.push_back(static_cast<int>(found - handCards.begin()));
+        if (found != handCards.end())
+            inCardOrder.push_back(static_cast<int>(found - handCards.begin()));
     }
     std::sort(inCardOrder.begin(), inCardOrder.end());
     return inCardOrder;
@@ -374,20 +407,23 @@ std::vector<int> SceneVideoPoker::winningPositions(VideoPokerLogic::Type& type) 
 void SceneVideoPoker::findDefaultHolds() {
     VideoPokerLogic::Type type = VideoPokerLogic::Unknown;
     const std::vector<int> positions = winningPositions(type);
-    if (type <= VideoPokerLogic::Single || positions.empty()) return;
+    if (type <= VideoPokerLogic::Single || positions.empty())
+        return;
     defaultHolds.insert(defaultHolds.end(), positions.begin(), positions.end());
     playSound(kSelectSound);
 }
 
 void SceneVideoPoker::applyDefaultHolds() {
-    for (int position : defaultHolds) cardSlots[position].setHeld(true);
+    for (int position : defaultHolds)
+        cardSlots[position].setHeld(true);
     defaultHolds.clear();
 }
 
 // ---- holds and the draw ----
 
 void SceneVideoPoker::onTouchCard(int index, Widget::TouchEventType type) {
-    if (!touchEnded(type) || !canTouchCard) return;
+    if (!touchEnded(type) || !canTouchCard)
+        return;
     VideoPokerComponent::CardSlot& slot = cardSlots[index];
     slot.showFace();
     const bool held = slot.isHeld();
@@ -397,11 +433,13 @@ void SceneVideoPoker::onTouchCard(int index, Widget::TouchEventType type) {
 
 void SceneVideoPoker::OnBtnDraw(Widget*, Widget::TouchEventType type) {
     // Only while holding: a second press before the answer would ask for a second draw.
-    if (!touchEnded(type) || cardsAnimating || bigEffectPlaying || !canTouchCard) return;
+    if (!touchEnded(type) || cardsAnimating || bigEffectPlaying || !canTouchCard)
+        return;
     canTouchCard = false;
     msg_c2g_videopoker_player_draw_req request;
     for (int p = 0; p < kCards; ++p) {
-        if (!cardSlots[p].isHeld()) request.add_indexs(static_cast<std::uint32_t>(p));
+        if (!cardSlots[p].isHeld())
+            request.add_indexs(static_cast<std::uint32_t>(p));
     }
     Net::instance().send(ID1_CG_VIDEOPOKER, ID2_C2G_VIDEOPOKER_PLAYER_DRAW_REQ, 0, &request);
 }
@@ -410,7 +448,8 @@ void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
     // A refused draw (the server no longer holds the hand) ends the round here: no result
     // will follow, and the table would wait for one for good.
     if (head->code == kRequestRefused) {
-        if (!roundInProgress) return;
+        if (!roundInProgress)
+            return;
         roundInProgress = false;
         setCardEnable(false);
         show(textTips, false);
@@ -420,10 +459,12 @@ void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
         return;
     }
     msg_g2c_videopoker_player_draw_res draw;
-    if (!parseBody(head, draw) || draw.cardsinfo_size() > kCards) return;
+    if (!parseBody(head, draw) || draw.cardsinfo_size() > kCards)
+        return;
     std::array<unsigned char, kCards> cards{};
     for (const auto& info : draw.cardsinfo()) {
-        if (info.index() >= kCards || info.card() > 0xFF) return;
+        if (info.index() >= kCards || info.card() > 0xFF)
+            return;
         cards[info.index()] = static_cast<unsigned char>(info.card());
     }
     SetCards(cards);
@@ -458,13 +499,15 @@ void SceneVideoPoker::SetCards(const std::array<unsigned char, kCards>& newCards
 
 void SceneVideoPoker::OnG2CPlayerResult(const tagNetPacketHead* head) {
     msg_g2c_videopoker_player_result result;
-    if (!parseBody(head, result)) return;
+    if (!parseBody(head, result))
+        return;
     const auto money = static_cast<std::int64_t>(result.playermoney());
     if (static_cast<std::int32_t>(result.playerid()) != me->uid) {
         SetOtherResult(static_cast<std::int32_t>(result.playerid()), result.resulttype(), money, result.winbets());
         return;
     }
-    if (isBigWin(result.resulttype())) bigEffectPlaying = true;
+    if (isBigWin(result.resulttype()))
+        bigEffectPlaying = true;
     pendingResult = {result.resulttype(), result.winbets(), money};
     showResultWhenCardsRest();
 }
@@ -472,7 +515,8 @@ void SceneVideoPoker::OnG2CPlayerResult(const tagNetPacketHead* head) {
 void SceneVideoPoker::showResultWhenCardsRest() {
     schedule(
         [this](float) {
-            if (cardsAnimating) return;
+            if (cardsAnimating)
+                return;
             unschedule(kResultCheck);
             SetResult(pendingResult.type, pendingResult.win, pendingResult.balance);
             todayWin += pendingResult.win;
@@ -492,10 +536,12 @@ void SceneVideoPoker::SetResult(std::uint32_t type, std::uint32_t win, std::int6
         return;
     }
     if (type >= VideoPokerLogic::Pair && type <= VideoPokerLogic::RoyalFlush) {
-        if (win != 0) showWin(win);
+        if (win != 0)
+            showWin(win);
         raiseWinningCards();
     }
-    for (int tag : kRewardSparkleTags) show(tableLayer->getChildByTag(tag), true);
+    for (int tag : kRewardSparkleTags)
+        show(tableLayer->getChildByTag(tag), true);
     playResultEffects(type);
 }
 
@@ -516,7 +562,8 @@ void SceneVideoPoker::showWin(std::uint32_t win) {
     setText(winChips, std::to_string(win));
     show(winCenter, false);
     show(winBarner->getChildByTag(kWinEffectTag), true);
-    if (selfView) selfView->updateExp(me->level, me->exp, true);
+    if (selfView)
+        selfView->updateExp(me->level, me->exp, true);
 }
 
 void SceneVideoPoker::raiseWinningCards() {
@@ -549,19 +596,23 @@ void SceneVideoPoker::showTodayWin() { setText(textWin, labelled("vp_today", Uti
 
 void SceneVideoPoker::SetOtherResult(std::int32_t uid, std::uint32_t type, std::int64_t money, std::uint32_t win) {
     PlayerView* view = getPlayerViewByUID(uid);
-    if (!view) return;
+    if (!view)
+        return;
     view->updateChips(money);
-    if (type <= VideoPokerLogic::Single || win == 0) return;
+    if (type <= VideoPokerLogic::Single || win == 0)
+        return;
     effectLayer->removeChildByTag(kBadgeTag);
     resultBadge = nullptr;
     const auto marker = seatEffectMarkers.find(view);
-    if (marker == seatEffectMarkers.end()) return;
+    if (marker == seatEffectMarkers.end())
+        return;
     const std::string letter = badgeLetter(type);
     auto badge = engine::Sprite::createWithSpriteFrameName("Aeard" + letter + "_1.png");
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
     std::vector<engine::RefPtr<engine::SpriteFrame>> animationFrames;
     for (int n = 1; n <= 4; ++n) {
-        if (engine::SpriteFrame* frame = frames.getSpriteFrameByName("Aeard" + letter + "_" + std::to_string(n) + ".png"))
+        if (engine::SpriteFrame* frame =
+                frames.getSpriteFrameByName("Aeard" + letter + "_" + std::to_string(n) + ".png"))
             animationFrames.emplace_back(frame);
     }
     auto animation = engine::Animation::createWithSpriteFrames(std::move(animationFrames), kBadgeFrameSeconds);
@@ -578,7 +629,8 @@ void SceneVideoPoker::removeEffect() { show(resultBadge, false); }
 
 void SceneVideoPoker::OnG2CRoomInfo(const tagNetPacketHead* head) {
     msg_g2c_videopoker_roominfo info;
-    if (!parseBody(head, info)) return;
+    if (!parseBody(head, info))
+        return;
     todayWin += static_cast<std::int64_t>(info.todaywinbet());
     showTodayWin();
     showJackpot(info.curjackpot());
@@ -591,7 +643,8 @@ void SceneVideoPoker::OnG2CRoomInfo(const tagNetPacketHead* head) {
 
 void SceneVideoPoker::OnG2CJackpot(const tagNetPacketHead* head) {
     msg_g2c_jackpot_change change;
-    if (!parseBody(head, change)) return;
+    if (!parseBody(head, change))
+        return;
     showJackpot(change.jackpot());
 }
 
@@ -604,9 +657,11 @@ void SceneVideoPoker::showJackpot(unsigned long long jackpot) {
 void SceneVideoPoker::onMsgAttrUpdate(const tagNetPacketHead* head) {
     Room::onMsgAttrUpdate(head);
     msg_g2c_attr_update update;
-    if (!parseBody(head, update)) return;
+    if (!parseBody(head, update))
+        return;
     const auto uid = static_cast<std::int32_t>(update.playerid());
-    if (uid != me->uid || !getPlayerViewByUID(uid) || update.attr() != chip) return;
+    if (uid != me->uid || !getPlayerViewByUID(uid) || update.attr() != chip)
+        return;
     showChips(update.value());
 }
 
@@ -622,16 +677,19 @@ void SceneVideoPoker::playEffect(int tag, const std::vector<const char*>& animat
     }
     bigEffectPlaying = true;
     effect->setVisible(true);
-    for (const char* name : animations) effect->playLayoutAnimation(name, false);
+    for (const char* name : animations)
+        effect->playLayoutAnimation(name, false);
     ending->setEndCallback([this, tag, animations] { endRewardEffect(tag, animations); });
 }
 
 void SceneVideoPoker::endRewardEffect(int tag, const std::vector<const char*>& animations) {
     bigEffectPlaying = false;
     auto* effect = dynamic_cast<Widget*>(effectLayer->getChildByTag(tag));
-    if (!effect) return;
+    if (!effect)
+        return;
     effect->setVisible(false);
     for (const char* name : animations) {
-        if (auto* animation = effect->getLayoutAnimation(name)) animation->stop();
+        if (auto* animation = effect->getLayoutAnimation(name))
+            animation->stop();
     }
 }

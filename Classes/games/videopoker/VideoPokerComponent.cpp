@@ -27,7 +27,8 @@ constexpr const char* kHighlightAnimations[] = {"animation0", "animation1"};
 
 std::string pointName(unsigned char card) {
     const int point = Poker::getPoint(card);
-    if (point >= Poker::Two && point <= Poker::Ten) return std::to_string(point);
+    if (point >= Poker::Two && point <= Poker::Ten)
+        return std::to_string(point);
     switch (point) {
     case Poker::Jack: return "J";
     case Poker::Queen: return "Q";
@@ -49,7 +50,8 @@ engine::RefPtr<engine::OrbitCamera> quarterTurn(float seconds, float fromAngle) 
 } // namespace
 
 std::string CardSlot::pointPicture(unsigned char card) {
-    if (card == Poker::SmallJoker || card == Poker::BigJoker) return "";
+    if (card == Poker::SmallJoker || card == Poker::BigJoker)
+        return "";
     return std::string("GUI/VideoPoker/vp-job___") + (isRed(card) ? "red" : "black") + pointName(card) + ".png";
 }
 
@@ -66,13 +68,15 @@ bool CardSlot::wrap(engine::Node* root, int n, Widget::TouchCallback onTouch) {
     char name[16];
     std::snprintf(name, sizeof name, "card_%d", n);
     _card = Helper::seekWidgetByName(root, name);
-    if (!_card) return false;
+    if (!_card)
+        return false;
     _back = Helper::seekWidgetByName(_card, "cardBack");
     _front = Helper::seekWidgetByName(_card, "cardFront");
     _point = dynamic_cast<engine::ui::ImageView*>(Helper::seekWidgetByName(_card, "cardPoint"));
     _suit = dynamic_cast<engine::ui::ImageView*>(Helper::seekWidgetByName(_card, "cardSuit"));
     _hold = Helper::seekWidgetByName(_card, "holdActive");
-    if (!_back || !_front || !_point || !_suit || !_hold) return false;
+    if (!_back || !_front || !_point || !_suit || !_hold)
+        return false;
     _card->setTouchEnabled(true);
     _card->addTouchEventListener(std::move(onTouch));
     buildHighlight(n);
@@ -83,9 +87,11 @@ void CardSlot::buildHighlight(int n) {
     char layout[32];
     std::snprintf(layout, sizeof layout, kHighlightLayout, n);
     auto highlight = engine::ui::LayoutReader::load(layout);
-    if (!highlight) return;
+    if (!highlight)
+        return;
     for (const char* animation : kHighlightAnimations) {
-        if (auto* found = highlight->getLayoutAnimation(animation)) found->setUnitTime(kHighlightUnitTime);
+        if (auto* found = highlight->getLayoutAnimation(animation))
+            found->setUnitTime(kHighlightUnitTime);
     }
     const engine::Size face = _front->getContentSize();
     highlight->setPosition(face.width / 2, face.height / 2);
@@ -122,7 +128,8 @@ void CardSlot::flip(float delay) {
     Widget* to = dealing ? _front : _back;
     std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps;
     // A back turned by an earlier deal starts flat again.
-    if (dealing) steps.push_back(engine::OrbitCamera::create(0, 1, 0, 0, 0, 0, 0));
+    if (dealing)
+        steps.push_back(engine::OrbitCamera::create(0, 1, 0, 0, 0, 0, 0));
     steps.push_back(engine::DelayTime::create(delay));
     steps.push_back(engine::CallFunc::create([] { engine::AudioEngine::getInstance().playEffect(kFlipSound); }));
     steps.push_back(quarterTurn(kFlipHalfSeconds, 0));
@@ -143,7 +150,8 @@ void CardSlot::lower() {
 }
 
 void CardSlot::showHighlight(bool shown) {
-    if (!_highlight) return;
+    if (!_highlight)
+        return;
     _highlight->setVisible(shown);
     for (const char* name : kHighlightAnimations) {
         if (shown) {

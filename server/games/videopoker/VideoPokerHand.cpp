@@ -10,13 +10,9 @@ namespace {
 constexpr unsigned kJack = 11;
 constexpr unsigned kAce = 14;
 
-unsigned pointOf(unsigned char card) {
-    return card & 0x0F;
-}
+unsigned pointOf(unsigned char card) { return card & 0x0F; }
 
-unsigned suitOf(unsigned char card) {
-    return card >> 4;
-}
+unsigned suitOf(unsigned char card) { return card >> 4; }
 
 } // namespace
 
@@ -76,27 +72,17 @@ VideoPokerHand::Rank VideoPokerHand::byGroups(const std::array<int, 15>& counts)
 
 std::uint32_t VideoPokerHand::typeCode(Rank rank) {
     switch (rank) {
-    case Rank::Nothing:
-        return 1;
+    case Rank::Nothing: return 1;
     case Rank::LowPair:
-    case Rank::JacksOrBetter:
-        return 2;
-    case Rank::TwoPair:
-        return 3;
-    case Rank::ThreeOfAKind:
-        return 4;
-    case Rank::Straight:
-        return 5;
-    case Rank::Flush:
-        return 6;
-    case Rank::FullHouse:
-        return 7;
-    case Rank::FourOfAKind:
-        return 8;
-    case Rank::StraightFlush:
-        return 9;
-    case Rank::RoyalFlush:
-        return 11;
+    case Rank::JacksOrBetter: return 2;
+    case Rank::TwoPair: return 3;
+    case Rank::ThreeOfAKind: return 4;
+    case Rank::Straight: return 5;
+    case Rank::Flush: return 6;
+    case Rank::FullHouse: return 7;
+    case Rank::FourOfAKind: return 8;
+    case Rank::StraightFlush: return 9;
+    case Rank::RoyalFlush: return 11;
     }
     return 0;
 }

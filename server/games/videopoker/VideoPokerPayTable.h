@@ -31,8 +31,7 @@ public:
 
     static std::int64_t multiple(VideoPokerHand::Rank rank);
     static bool winsJackpot(VideoPokerHand::Rank rank, std::int64_t bet, std::int64_t maxBet);
-    static std::int64_t payout(VideoPokerHand::Rank rank, std::int64_t bet, std::int64_t maxBet,
-                               std::int64_t jackpot);
+    static std::int64_t payout(VideoPokerHand::Rank rank, std::int64_t bet, std::int64_t maxBet, std::int64_t jackpot);
 
     static std::int64_t jackpotSeed(std::int64_t maxBet) { return maxBet * kJackpotSeedMultiple; }
     static std::int64_t jackpotShare(std::int64_t bet) { return bet / kJackpotShareDivisor; }

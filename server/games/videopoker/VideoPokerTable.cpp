@@ -26,24 +26,15 @@ constexpr std::size_t kHandSize = 5;
 std::int32_t achievementOf(VideoPokerHand::Rank rank) {
     using Rank = VideoPokerHand::Rank;
     switch (rank) {
-    case Rank::RoyalFlush:
-        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_ROYALFLUSH;
-    case Rank::StraightFlush:
-        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_STRAIGHTFLUSH;
-    case Rank::FourOfAKind:
-        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_FOUROFKIND;
-    case Rank::FullHouse:
-        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_FULLHOUSE;
-    case Rank::Flush:
-        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_FLUSH;
-    case Rank::Straight:
-        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_STRAIGHT;
-    case Rank::ThreeOfAKind:
-        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_THREEOFKIND;
-    case Rank::TwoPair:
-        return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_TWOPAIR;
-    default:
-        return 0;
+    case Rank::RoyalFlush: return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_ROYALFLUSH;
+    case Rank::StraightFlush: return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_STRAIGHTFLUSH;
+    case Rank::FourOfAKind: return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_FOUROFKIND;
+    case Rank::FullHouse: return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_FULLHOUSE;
+    case Rank::Flush: return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_FLUSH;
+    case Rank::Straight: return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_STRAIGHT;
+    case Rank::ThreeOfAKind: return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_THREEOFKIND;
+    case Rank::TwoPair: return E_ACHIEVEMENT_VIDEOPOKER_SUBTYPE_TWOPAIR;
+    default: return 0;
     }
 }
 
@@ -64,9 +55,7 @@ std::uint32_t clampTo32(std::int64_t value) {
 VideoPokerTable::VideoPokerTable(TableContext& context, DeckSource& decks)
     : _context(context), _decks(decks), _jackpots(context.services().database) {}
 
-// ---------------------------------------------------------------------------------------------
-// Room info and leaving
-// ---------------------------------------------------------------------------------------------
+// ---- room info and leaving ----
 
 void VideoPokerTable::onRoomEntered(std::int32_t uid) {
     msg_g2c_videopoker_roominfo info;
@@ -106,9 +95,7 @@ void VideoPokerTable::refuse(std::int32_t uid, const Packet& packet, protocol::M
     _context.send(uid, reply, protocol::code::kVideoPokerRefused);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The deal: the stake and the jackpot's share in one transaction, then the five cards
-// ---------------------------------------------------------------------------------------------
+// ---- the deal: the stake and the jackpot's share in one transaction, then the five cards ----
 
 void VideoPokerTable::deal(std::int32_t uid, const Packet& packet) {
     msg_c2g_videopoker_player_deal_req request;
@@ -148,9 +135,7 @@ void VideoPokerTable::deal(std::int32_t uid, const Packet& packet) {
     announceJackpot();
 }
 
-// ---------------------------------------------------------------------------------------------
-// The draw: the asked positions replaced, the hand settled and shown to the room
-// ---------------------------------------------------------------------------------------------
+// ---- the draw: the asked positions replaced, the hand settled and shown to the room ----
 
 void VideoPokerTable::draw(std::int32_t uid, const Packet& packet) {
     msg_c2g_videopoker_player_draw_req request;
@@ -201,12 +186,10 @@ VideoPokerHand::Cards VideoPokerTable::finalCards(const Hand& hand, const std::v
     return cards;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Settling a hand
-// ---------------------------------------------------------------------------------------------
+// ---- settling a hand ----
 
 std::optional<VideoPokerTable::Settlement> VideoPokerTable::settle(std::int32_t uid, const Hand& hand,
-                                                                    const VideoPokerHand::Cards& cards) {
+                                                                   const VideoPokerHand::Cards& cards) {
     TableServices& services = _context.services();
     const RoomKind& kind = _context.kind();
     Settlement settlement;
@@ -248,9 +231,7 @@ std::int64_t VideoPokerTable::currentJackpot() {
     return _jackpots.amount(kGame, kind.level).value_or(VideoPokerPayTable::jackpotSeed(kind.maxBet));
 }
 
-// ---------------------------------------------------------------------------------------------
-// The messages to the room
-// ---------------------------------------------------------------------------------------------
+// ---- the messages to the room ----
 
 void VideoPokerTable::announceResult(std::int32_t uid, const Settlement& settlement) {
     msg_g2c_videopoker_player_result result;
