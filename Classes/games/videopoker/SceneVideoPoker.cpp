@@ -77,11 +77,6 @@ std::string text(const char* key) { return Strings::instance().val(key); }
 
 std::string labelled(const char* key, const std::string& value) { return text(key) + " " + value; }
 
-template <class T>
-T* widget(engine::Node* root, const std::string& name) {
-    return dynamic_cast<T*>(Helper::seekWidgetByName(root, name));
-}
-
 std::string numbered(const char* pattern, int n) {
     char name[48];
     std::snprintf(name, sizeof name, pattern, n);
@@ -174,17 +169,17 @@ bool SceneVideoPoker::loadTable() {
 }
 
 void SceneVideoPoker::wrapControls(Widget* root) {
-    textBetSize = widget<engine::ui::Text>(root, "text_BetSize");
-    textMinBet = widget<engine::ui::Text>(root, "text_MinBet");
-    textChips = widget<engine::ui::Text>(root, "text_Chips");
-    textWin = widget<engine::ui::Text>(root, "text_Win");
-    textJackpot = widget<engine::ui::Text>(root, "text_jackpot");
+    textBetSize = Helper::seekWidgetByName<engine::ui::Text>(root, "text_BetSize");
+    textMinBet = Helper::seekWidgetByName<engine::ui::Text>(root, "text_MinBet");
+    textChips = Helper::seekWidgetByName<engine::ui::Text>(root, "text_Chips");
+    textWin = Helper::seekWidgetByName<engine::ui::Text>(root, "text_Win");
+    textJackpot = Helper::seekWidgetByName<engine::ui::Text>(root, "text_jackpot");
     textTips = Helper::seekWidgetByName(root, "text_tips");
     keepOut = Helper::seekWidgetByName(root, "KeepOut_Panel");
     winBarner = Helper::seekWidgetByName(root, "winBarner");
-    winTitle = widget<engine::ui::Text>(root, "winTitle");
-    winChips = widget<engine::ui::Text>(root, "winChips");
-    winCenter = widget<engine::ui::Text>(root, "winCenter");
+    winTitle = Helper::seekWidgetByName<engine::ui::Text>(root, "winTitle");
+    winChips = Helper::seekWidgetByName<engine::ui::Text>(root, "winChips");
+    winCenter = Helper::seekWidgetByName<engine::ui::Text>(root, "winCenter");
     btnBetSize.wrap(root, "btnBetSize", "",
                     [this](Widget* sender, Widget::TouchEventType type) { OnBtnBetSize(sender, type); });
     btnMaxBet.wrap(root, "btnMaxBet", "",
