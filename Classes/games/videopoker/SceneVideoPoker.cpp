@@ -10,6 +10,7 @@
 #include "net/MessageIds.h"
 #include "net/Net.h"
 #include "net/PacketBody.h"
+#include "room/Placement.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 
@@ -41,6 +42,9 @@ constexpr const char* kDealHandler = "SceneVideoPoker::OnG2CDealRes";
 constexpr const char* kDrawHandler = "SceneVideoPoker::OnG2CDrawRes";
 constexpr const char* kResultHandler = "SceneVideoPoker::OnG2CPlayerResult";
 constexpr const char* kResultCheck = "SceneVideoPoker:result";
+
+// The local player's seat first, then the others in view order.
+const std::vector<std::string> kSeatMarkers = {"pos_playerSelf", "seat1", "seat2", "seat3", "seat4", "seat5"};
 
 constexpr const char* kBetSound = "Sound/Buttons_Bet.mp3";
 constexpr const char* kSelectSound = "Sound/Poker_Select.mp3";
@@ -231,7 +235,7 @@ void SceneVideoPoker::buildEffects() {
         if (!marker)
             continue;
         if (Widget* sparkle =
-                addEffect(kSparkleLayout, tableLayer, 4, kRewardSparkleTags[i], fromTable(marker, tableLayer)))
+                addEffect(kSparkleLayout, tableLayer, 4, kRewardSparkleTags[i], Placement::inLayer(marker, tableLayer)))
             sparkle->playLayoutAnimation("Animation0", true);
     }
 }
@@ -248,20 +252,10 @@ Widget* SceneVideoPoker::addEffect(const char* layout, engine::Node* parent, int
     return effect.get();
 }
 
-engine::Vec2 SceneVideoPoker::fromTable(engine::Node* marker, engine::Node* layer) const {
-    return layer->convertToNodeSpace(marker->getParent()->convertToWorldSpace(marker->getPosition()));
-}
-
 // ---- seats and entering ----
 
 void SceneVideoPoker::initSeats(std::vector<SeatPlace>& seats) {
-    const engine::Vec2 middle(0.5f, 0.5f);
-    if (Widget* self = Helper::seekWidgetByName(streachable, "pos_playerSelf"))
-        seats.emplace_back(fromTable(self, seatLayer), middle);
-    for (int n = 1; n < kSeats; ++n) {
-        if (Widget* seat = Helper::seekWidgetByName(streachable, numbered("seat%d", n)))
-            seats.emplace_back(fromTable(seat, seatLayer), middle);
-    }
+    appendSeatsAtMarkers(seats, streachable, kSeatMarkers, engine::Vec2(0.5f, 0.5f));
 }
 
 void SceneVideoPoker::onEnter() {
@@ -615,7 +609,7 @@ void SceneVideoPoker::SetOtherResult(std::int32_t uid, std::uint32_t type, std::
         engine::Repeat::create(engine::Animate::create(animation), kBadgeLoops),
         engine::CallFunc::create([this] { removeEffect(); }),
     }));
-    badge->setPosition(fromTable(marker->second, effectLayer));
+    badge->setPosition(Placement::inLayer(marker->second, effectLayer));
     effectLayer->addChild(badge, kBadgeTag, kBadgeTag);
     resultBadge = badge.get();
 }

@@ -95,7 +95,6 @@ private:
     engine::ui::Widget* addEffect(const char* layout, engine::Node* parent, int z, int tag, const engine::Vec2& centre);
     void registerHandlers();
     void unregisterHandlers();
-    engine::Vec2 fromTable(engine::Node* marker, engine::Node* layer) const;
 
     void showBet();
     void showChips(std::int64_t chips);
