@@ -27,7 +27,8 @@
 // its onEnter/onExit call Room's first. It puts its table layout in tableLayer and finds its
 // widgets with Helper::seekWidgetByName<T>; it places things over the layout's markers in
 // another layer with Placement::inLayer and sends chips and the like with Flight, its
-// durations given as Flight::Times.
+// durations given as Flight::Times. It keeps where its round stands in one enum value (see
+// SceneVideoPoker::Round), so that every button and answer checks one value first.
 class Room : public engine::Scene {
 public:
     static constexpr const char* kLayout = "Room.json";
