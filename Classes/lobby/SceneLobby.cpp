@@ -32,6 +32,7 @@
 
 #include <string>
 
+using engine::ui::Helper;
 using engine::ui::Widget;
 
 namespace {
@@ -56,11 +57,6 @@ constexpr const char* kLogoLabels[SceneLobby::kLogoCount - 1] = {
     "GUI/Lobby/Logo_VideoPoker_Label", "GUI/Lobby/Logo_TexasHoldem_Label"};
 
 void playTabSound() { engine::AudioEngine::getInstance().playEffect(SceneLobby::kTabSound); }
-
-template <class T>
-T* widget(engine::Node* root, const char* name) {
-    return dynamic_cast<T*>(engine::ui::Helper::seekWidgetByName(root, name));
-}
 
 } // namespace
 
@@ -109,23 +105,24 @@ void SceneLobby::buildTabs(Widget* root) {
 }
 
 void SceneLobby::buildLogos(Widget* root) {
-    Widget* logos = widget<Widget>(root, "Logo");
+    Widget* logos = Helper::seekWidgetByName(root, "Logo");
     for (int i = 0; i < kLogoCount; ++i)
-        _logos[i] = widget<Widget>(logos, kLogoNames[i]);
+        _logos[i] = Helper::seekWidgetByName(logos, kLogoNames[i]);
     for (int i = 1; i < kLogoCount; ++i)
-        _logoLabels[i - 1].wrap(widget<engine::ui::ImageView>(_logos[i], "Label"), kLogoLabels[i - 1]);
+        _logoLabels[i - 1].wrap(Helper::seekWidgetByName<engine::ui::ImageView>(_logos[i], "Label"),
+                                kLogoLabels[i - 1]);
 }
 
 void SceneLobby::findPlayerWidgets(Widget* root) {
-    _userName = widget<engine::ui::Text>(root, "LabelUserName");
-    _vipLevel = widget<engine::ui::TextBMFont>(root, "VIPLevel");
-    _chipLabel = widget<engine::ui::TextBMFont>(root, "ChipLabel");
-    _goldLabel = widget<engine::ui::TextBMFont>(root, "GoldLabel");
-    _likeLabel = widget<engine::ui::TextBMFont>(root, "LikeLabel");
-    _face = widget<engine::ui::ImageView>(root, "Face");
-    _levelLabel = widget<engine::ui::TextAtlas>(root, "LevelLabel");
-    _exp = widget<engine::ui::LoadingBar>(root, "Exp");
-    _newAchievement = widget<Widget>(root, "NewAchievement");
+    _userName = Helper::seekWidgetByName<engine::ui::Text>(root, "LabelUserName");
+    _vipLevel = Helper::seekWidgetByName<engine::ui::TextBMFont>(root, "VIPLevel");
+    _chipLabel = Helper::seekWidgetByName<engine::ui::TextBMFont>(root, "ChipLabel");
+    _goldLabel = Helper::seekWidgetByName<engine::ui::TextBMFont>(root, "GoldLabel");
+    _likeLabel = Helper::seekWidgetByName<engine::ui::TextBMFont>(root, "LikeLabel");
+    _face = Helper::seekWidgetByName<engine::ui::ImageView>(root, "Face");
+    _levelLabel = Helper::seekWidgetByName<engine::ui::TextAtlas>(root, "LevelLabel");
+    _exp = Helper::seekWidgetByName<engine::ui::LoadingBar>(root, "Exp");
+    _newAchievement = Helper::seekWidgetByName(root, "NewAchievement");
 }
 
 void SceneLobby::buildGetChips() {
@@ -136,7 +133,7 @@ void SceneLobby::buildGetChips() {
     _getChips->setPosition(visibleWidth - kGetChipsInset, 0);
     addChild(_getChips, kPanelZ);
     _getChips->playLayoutAnimation(kAnimation, true);
-    if (Widget* button = widget<Widget>(_getChips.get(), "Button_9"))
+    if (Widget* button = Helper::seekWidgetByName(_getChips.get(), "Button_9"))
         button->addTouchEventListener([this](Widget* s, Widget::TouchEventType t) { onBtnShop(s, t); });
 }
 

@@ -12,7 +12,7 @@ GameRuleWindow::GameRuleWindow() {
     if (!layout)
         return;
     layout->addTouchEventListener(close);
-    _pageView = dynamic_cast<PageView*>(engine::ui::Helper::seekWidgetByName(layout, "PageView"));
+    _pageView = engine::ui::Helper::seekWidgetByName<PageView>(layout, "PageView");
     if (!_pageView)
         return;
     _pageView->addEventListener([this](PageView* sender, PageView::EventType type) { onPageEvent(sender, type); });
@@ -22,7 +22,7 @@ GameRuleWindow::GameRuleWindow() {
 void GameRuleWindow::findMarkers(Widget* layout) {
     const char* const names[] = {"Point1", "Point2", "Point3"};
     for (std::size_t i = 0; i < _markers.size(); ++i)
-        _markers[i] = dynamic_cast<ImageView*>(engine::ui::Helper::seekWidgetByName(layout, names[i]));
+        _markers[i] = engine::ui::Helper::seekWidgetByName<ImageView>(layout, names[i]);
     if (!_markers[2])
         _markers[2] = _markers[1];
 }

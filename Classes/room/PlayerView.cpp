@@ -31,11 +31,6 @@ namespace {
 constexpr float kMinTimerTotal = 1.1920929e-7f;
 constexpr int kLevelUpActionTag = 100;
 
-template <class T>
-T* find(engine::Node* root, const char* name) {
-    return dynamic_cast<T*>(Helper::seekWidgetByName(root, name));
-}
-
 void show(engine::Node* node, bool visible) {
     if (node)
         node->setVisible(visible);
@@ -69,29 +64,29 @@ bool PlayerView::init() {
     addChild(layout);
     setContentSize(_root->getContentSize());
 
-    _empty = find<Widget>(_root, "Empty");
-    _self = find<Widget>(_root, "Self");
-    _others = find<Widget>(_root, "Others");
-    _share = find<Widget>(_root, "Share");
+    _empty = Helper::seekWidgetByName(_root, "Empty");
+    _self = Helper::seekWidgetByName(_root, "Self");
+    _others = Helper::seekWidgetByName(_root, "Others");
+    _share = Helper::seekWidgetByName(_root, "Share");
     if (!_empty || !_self || !_others || !_share)
         return false;
-    _selfFace = find<engine::ui::ImageView>(_self, "Face");
-    _selfExpBar = find<engine::ui::LoadingBar>(_self, "ExpBar");
-    _chipBack = find<Widget>(_self, "chip_back");
-    _chipValue = find<engine::ui::Text>(_self, "chip_value");
-    _othersFace = find<engine::ui::ImageView>(_others, "Face");
-    _gift = find<Widget>(_others, "Gift");
-    _labelChips = find<engine::ui::Text>(_others, "LabelChips");
-    _iconChip = find<engine::ui::ImageView>(_others, "IconChip");
-    _othersExpBar = find<engine::ui::LoadingBar>(_others, "ExpBar");
-    _name = find<Widget>(_share, "Name");
-    _nameLabel = find<engine::ui::Text>(_name, "Label");
-    _reward = find<Widget>(_share, "Reward");
-    _timer = find<Widget>(_share, "Timer");
-    _timerBar = find<engine::ui::LoadingBar>(_timer, "Timer_ProgressBar");
-    _posSelfFace = find<Widget>(_root, "pos_selfface");
-    _posOtherGift = find<Widget>(_root, "pos_othergift");
-    _posOtherChip = find<Widget>(_root, "pos_otherchip");
+    _selfFace = Helper::seekWidgetByName<engine::ui::ImageView>(_self, "Face");
+    _selfExpBar = Helper::seekWidgetByName<engine::ui::LoadingBar>(_self, "ExpBar");
+    _chipBack = Helper::seekWidgetByName(_self, "chip_back");
+    _chipValue = Helper::seekWidgetByName<engine::ui::Text>(_self, "chip_value");
+    _othersFace = Helper::seekWidgetByName<engine::ui::ImageView>(_others, "Face");
+    _gift = Helper::seekWidgetByName(_others, "Gift");
+    _labelChips = Helper::seekWidgetByName<engine::ui::Text>(_others, "LabelChips");
+    _iconChip = Helper::seekWidgetByName<engine::ui::ImageView>(_others, "IconChip");
+    _othersExpBar = Helper::seekWidgetByName<engine::ui::LoadingBar>(_others, "ExpBar");
+    _name = Helper::seekWidgetByName(_share, "Name");
+    _nameLabel = Helper::seekWidgetByName<engine::ui::Text>(_name, "Label");
+    _reward = Helper::seekWidgetByName(_share, "Reward");
+    _timer = Helper::seekWidgetByName(_share, "Timer");
+    _timerBar = Helper::seekWidgetByName<engine::ui::LoadingBar>(_timer, "Timer_ProgressBar");
+    _posSelfFace = Helper::seekWidgetByName(_root, "pos_selfface");
+    _posOtherGift = Helper::seekWidgetByName(_root, "pos_othergift");
+    _posOtherChip = Helper::seekWidgetByName(_root, "pos_otherchip");
 
     show(_iconChip, false);
     _empty->setTouchEnabled(true);
@@ -288,7 +283,7 @@ void PlayerView::updateExp(std::int32_t lv, std::int64_t exp, bool levelUp) {
 // The effect sits where the filled part of the player's experience bar ends.
 void PlayerView::playLevelUp() {
     auto* effect = dynamic_cast<Widget*>(getChildByTag(kLevelUpTag));
-    auto* marker = find<Widget>(_self, "levelUp_pos");
+    auto* marker = Helper::seekWidgetByName(_self, "levelUp_pos");
     if (!effect || !marker || !_selfExpBar)
         return;
     const engine::Vec2 start = convertToNodeSpace(marker->convertToWorldSpaceAR(engine::Vec2()));

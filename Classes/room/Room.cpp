@@ -11,18 +11,15 @@
 #include "net/Net.h"
 #include "net/PacketBody.h"
 #include "room/GameRuleWindow.h"
+#include "room/Placement.h"
 #include "room/RoomChatWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 
 #include "engine/2d/Sprite.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
-#include "engine/actions/FadeOut.h"
-#include "engine/actions/MoveTo.h"
-#include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
 
 using engine::ui::Widget;
@@ -101,6 +98,14 @@ void Room::addTableBackground(const char* picture) {
     if (height > 0)
         background->setScale(visible.height / height);
     tableLayer->addChild(background, 1);
+}
+
+void Room::appendSeatsAtMarkers(std::vector<SeatPlace>& seats, engine::Node* panel,
+                                const std::vector<std::string>& markers, const engine::Vec2& anchor) const {
+    for (const std::string& name : markers) {
+        if (Widget* marker = engine::ui::Helper::seekWidgetByName(panel, name))
+            seats.emplace_back(Placement::inLayer(marker, seatLayer), anchor);
+    }
 }
 
 // ---- entering and leaving the scene ----
@@ -348,37 +353,19 @@ void Room::onMsgLeaveRoom(const tagNetPacketHead* head) {
 
 // ---- flights ----
 
-engine::RefPtr<engine::Node> Room::flyingSprite(const char* picture, PlayerView* from) {
-    engine::RefPtr<engine::Node> sprite = engine::Sprite::create(picture);
-    sprite->setPosition(seatLayer->convertToNodeSpace(from->getSelfFacePos()));
-    seatLayer->addChild(sprite);
-    return sprite;
-}
-
-void Room::fly(engine::Node* sprite, PlayerView* to, std::function<void()> onEnd) {
-    sprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kFlightSeconds, seatLayer->convertToNodeSpace(to->getSelfFacePos())),
-        engine::DelayTime::create(kFlightRestSeconds),
-        engine::FadeOut::create(kFlightFadeSeconds),
-        engine::CallFunc::create(std::move(onEnd)),
-    }));
-}
-
 void Room::startAnimationLike(PlayerView* from, PlayerView* to) {
     if (!from || !to)
         return;
-    auto sprite = flyingSprite(kLikePicture, from);
+    engine::Node* sprite = Flight::launch(kLikePicture, seatLayer, from->getSelfFacePos(), to->getSelfFacePos(),
+                                          kLikeFlight, [this](engine::Node* like) { onAnimationLikeEnd(like); });
     sprite->setScale(kLikeScale);
-    engine::Node* flying = sprite.get();
-    fly(flying, to, [this, flying] { onAnimationLikeEnd(flying); });
 }
 
 void Room::startAnimationGift(PlayerView* from, PlayerView* to, unsigned giftId) {
     if (!from || !to)
         return;
-    auto sprite = flyingSprite(kGiftPicture, from);
-    engine::Node* flying = sprite.get();
-    fly(flying, to, [this, flying, to, giftId] { onAnimationGiftEnd(flying, to, giftId); });
+    Flight::launch(kGiftPicture, seatLayer, from->getSelfFacePos(), to->getSelfFacePos(), kGiftFlight,
+                   [this, to, giftId](engine::Node* gift) { onAnimationGiftEnd(gift, to, giftId); });
 }
 
 void Room::onAnimationLikeEnd(engine::Node* sprite) { sprite->removeFromParent(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "room/Flight.h"
 #include "room/GameType.h"
 #include "room/PlayerInfo.h"
 #include "room/PlayerView.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,7 +23,12 @@
 // the like and gift flights between seats.
 //
 // A game scene creates itself through init() (calling Room::init() first), returns its game
-// in gameType() and its seat places in initSeats(); its onEnter/onExit call Room's first.
+// in gameType() and its seat places in initSeats(), usually through appendSeatsAtMarkers();
+// its onEnter/onExit call Room's first. It puts its table layout in tableLayer and finds its
+// widgets with Helper::seekWidgetByName<T>; it places things over the layout's markers in
+// another layer with Placement::inLayer and sends chips and the like with Flight, its
+// durations given as Flight::Times. It keeps where its round stands in one enum value (see
+// SceneVideoPoker::Round), so that every button and answer checks one value first.
 class Room : public engine::Scene {
 public:
     static constexpr const char* kLayout = "Room.json";
@@ -34,6 +41,8 @@ public:
     static constexpr float kFlightSeconds = 2.0f;
     static constexpr float kFlightRestSeconds = 2.0f;
     static constexpr float kFlightFadeSeconds = 1.0f;
+    static constexpr Flight::Times kLikeFlight{0, kFlightSeconds, kFlightRestSeconds, kFlightFadeSeconds};
+    static constexpr Flight::Times kGiftFlight = kLikeFlight;
     // The result code of a gift that was given.
     static constexpr std::uint16_t kGiftGiven = 26;
 
@@ -81,6 +90,10 @@ protected:
     virtual bool init();
     // A picture behind the table, centred and scaled to the visible height.
     void addTableBackground(const char* picture);
+    // For initSeats: one seat per marker below `panel`, in the order named, where the marker
+    // shows in the seat layer. A marker the layout lacks gives no seat.
+    void appendSeatsAtMarkers(std::vector<SeatPlace>& seats, engine::Node* panel,
+                              const std::vector<std::string>& markers, const engine::Vec2& anchor) const;
 
     engine::Layer* tableLayer = nullptr;
     engine::Layer* seatLayer = nullptr;
@@ -99,6 +112,4 @@ private:
     void unregisterHandlers();
     void onAnimationLikeEnd(engine::Node* sprite);
     void onAnimationGiftEnd(engine::Node* sprite, PlayerView* to, unsigned giftId);
-    engine::RefPtr<engine::Node> flyingSprite(const char* picture, PlayerView* from);
-    void fly(engine::Node* sprite, PlayerView* to, std::function<void()> onEnd);
 };

@@ -5,24 +5,16 @@
 
 #include "engine/ui/Helper.h"
 
+using engine::ui::Helper;
 using engine::ui::Widget;
-
-namespace {
-
-template <class W>
-W* seek(engine::Node* root, const char* name) {
-    return dynamic_cast<W*>(engine::ui::Helper::seekWidgetByName(root, name));
-}
-
-} // namespace
 
 MessageWindow::MessageWindow() {
     Widget* root = Utility::popupWindowFromJsonFile(
         this, kLayout, [this](Widget* sender, Widget::TouchEventType type) { onBtnCancel(sender, type); });
-    _label = seek<engine::ui::Text>(root, "Label");
-    _btnOK = seek<engine::ui::Button>(root, "BtnOK");
-    _btnCancel = seek<engine::ui::Button>(root, "BtnCancel");
-    auto* close = seek<engine::ui::Button>(root, "BtnClose");
+    _label = Helper::seekWidgetByName<engine::ui::Text>(root, "Label");
+    _btnOK = Helper::seekWidgetByName<engine::ui::Button>(root, "BtnOK");
+    _btnCancel = Helper::seekWidgetByName<engine::ui::Button>(root, "BtnCancel");
+    auto* close = Helper::seekWidgetByName<engine::ui::Button>(root, "BtnClose");
     if (_btnOK)
         _btnOK->addTouchEventListener([this](Widget* sender, Widget::TouchEventType type) { onBtnOK(sender, type); });
     if (_btnCancel)

@@ -363,6 +363,44 @@ TEST_F(VideoPokerTest, DealAnswersWithoutFiveGoodCardsAreIgnored) {
     EXPECT_EQ(scene->getHandCards(), Cards{});
 }
 
+// The round answers only what it asked: a stray or repeated answer must not deal, redraw or
+// end a round behind the player's back.
+TEST_F(VideoPokerTest, AnswersThatTheRoundDidNotAskForAreIgnored) {
+    using Round = SceneVideoPoker::Round;
+    enter();
+    dealAnswer(kTwoPairs);
+    result(kOwnUid, VideoPokerLogic::FullHouse, 1800, 101600);
+    host.advance(1.0);
+    EXPECT_EQ(scene->getRound(), Round::Idle);
+    EXPECT_EQ(scene->getHandCards(), Cards{}) << "a deal nobody asked for";
+    EXPECT_FALSE(visible("winBarner")) << "a result without a round";
+
+    dealAndSettle(kTwoPairs);
+    drawAnswer({{2, H | 8}});
+    result(kOwnUid, VideoPokerLogic::FullHouse, 1800, 101600);
+    host.advance(1.0);
+    EXPECT_EQ(scene->getRound(), Round::Holding);
+    EXPECT_EQ(scene->getHandCards(), kTwoPairs) << "a draw nobody asked for";
+    EXPECT_FALSE(visible("winBarner"));
+    EXPECT_EQ(heldCards(), (std::vector<int>{1, 2, 4, 5})) << "the holds stand";
+
+    tap("btnDraw");
+    EXPECT_EQ(scene->getRound(), Round::WaitingForDraw);
+    drawAnswer({{2, H | 8}});
+    EXPECT_EQ(scene->getRound(), Round::Drawing);
+    drawAnswer({{2, C | 5}});
+    dealAnswer(kRoyal);
+    host.advance(1.0);
+    EXPECT_EQ(scene->getRound(), Round::WaitingForResult);
+    EXPECT_EQ(scene->getHandCards(), (Cards{D | 3, C | 3, H | 8, S | 8, D | 8})) << "one draw per round";
+    result(kOwnUid, VideoPokerLogic::FullHouse, 1800, 101600);
+    result(kOwnUid, VideoPokerLogic::FullHouse, 1800, 103400);
+    host.advance(1.0);
+    EXPECT_EQ(scene->getRound(), Round::Idle);
+    EXPECT_EQ(scene->getTodayWin(), 1800) << "one result per round";
+    EXPECT_EQ(text("text_Chips"), Utility::forShort(101600));
+}
+
 TEST_F(VideoPokerTest, TheJackpotAndTodaysWinFollowTheRoomStateAndTheResults) {
     enter();
     msg_g2c_videopoker_roominfo info;

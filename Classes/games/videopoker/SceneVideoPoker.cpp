@@ -10,6 +10,7 @@
 #include "net/MessageIds.h"
 #include "net/Net.h"
 #include "net/PacketBody.h"
+#include "room/Placement.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 
@@ -41,6 +42,9 @@ constexpr const char* kDealHandler = "SceneVideoPoker::OnG2CDealRes";
 constexpr const char* kDrawHandler = "SceneVideoPoker::OnG2CDrawRes";
 constexpr const char* kResultHandler = "SceneVideoPoker::OnG2CPlayerResult";
 constexpr const char* kResultCheck = "SceneVideoPoker:result";
+
+// The local player's seat first, then the others in view order.
+const std::vector<std::string> kSeatMarkers = {"pos_playerSelf", "seat1", "seat2", "seat3", "seat4", "seat5"};
 
 constexpr const char* kBetSound = "Sound/Buttons_Bet.mp3";
 constexpr const char* kSelectSound = "Sound/Poker_Select.mp3";
@@ -77,11 +81,6 @@ std::string text(const char* key) { return Strings::instance().val(key); }
 
 std::string labelled(const char* key, const std::string& value) { return text(key) + " " + value; }
 
-template <class T>
-T* widget(engine::Node* root, const std::string& name) {
-    return dynamic_cast<T*>(Helper::seekWidgetByName(root, name));
-}
-
 std::string numbered(const char* pattern, int n) {
     char name[48];
     std::snprintf(name, sizeof name, pattern, n);
@@ -109,6 +108,18 @@ const char* badgeLetter(std::uint32_t type) {
 
 bool isBigWin(std::uint32_t type) {
     return type >= VideoPokerLogic::FourOfAKind && type <= VideoPokerLogic::RoyalFlush;
+}
+
+using CardsInfo = google::protobuf::RepeatedPtrField<msg_videopoker_cards_info>;
+
+// False when a position or a card byte is out of range; positions without an entry stay 0.
+bool readCards(const CardsInfo& infos, std::array<unsigned char, SceneVideoPoker::kCards>& cards) {
+    for (const auto& info : infos) {
+        if (info.index() >= SceneVideoPoker::kCards || info.card() > 0xFF)
+            return false;
+        cards[info.index()] = static_cast<unsigned char>(info.card());
+    }
+    return true;
 }
 
 } // namespace
@@ -174,17 +185,17 @@ bool SceneVideoPoker::loadTable() {
 }
 
 void SceneVideoPoker::wrapControls(Widget* root) {
-    textBetSize = widget<engine::ui::Text>(root, "text_BetSize");
-    textMinBet = widget<engine::ui::Text>(root, "text_MinBet");
-    textChips = widget<engine::ui::Text>(root, "text_Chips");
-    textWin = widget<engine::ui::Text>(root, "text_Win");
-    textJackpot = widget<engine::ui::Text>(root, "text_jackpot");
+    textBetSize = Helper::seekWidgetByName<engine::ui::Text>(root, "text_BetSize");
+    textMinBet = Helper::seekWidgetByName<engine::ui::Text>(root, "text_MinBet");
+    textChips = Helper::seekWidgetByName<engine::ui::Text>(root, "text_Chips");
+    textWin = Helper::seekWidgetByName<engine::ui::Text>(root, "text_Win");
+    textJackpot = Helper::seekWidgetByName<engine::ui::Text>(root, "text_jackpot");
     textTips = Helper::seekWidgetByName(root, "text_tips");
     keepOut = Helper::seekWidgetByName(root, "KeepOut_Panel");
     winBarner = Helper::seekWidgetByName(root, "winBarner");
-    winTitle = widget<engine::ui::Text>(root, "winTitle");
-    winChips = widget<engine::ui::Text>(root, "winChips");
-    winCenter = widget<engine::ui::Text>(root, "winCenter");
+    winTitle = Helper::seekWidgetByName<engine::ui::Text>(root, "winTitle");
+    winChips = Helper::seekWidgetByName<engine::ui::Text>(root, "winChips");
+    winCenter = Helper::seekWidgetByName<engine::ui::Text>(root, "winCenter");
     btnBetSize.wrap(root, "btnBetSize", "",
                     [this](Widget* sender, Widget::TouchEventType type) { OnBtnBetSize(sender, type); });
     btnMaxBet.wrap(root, "btnMaxBet", "",
@@ -236,7 +247,7 @@ void SceneVideoPoker::buildEffects() {
         if (!marker)
             continue;
         if (Widget* sparkle =
-                addEffect(kSparkleLayout, tableLayer, 4, kRewardSparkleTags[i], fromTable(marker, tableLayer)))
+                addEffect(kSparkleLayout, tableLayer, 4, kRewardSparkleTags[i], Placement::inLayer(marker, tableLayer)))
             sparkle->playLayoutAnimation("Animation0", true);
     }
 }
@@ -253,20 +264,10 @@ Widget* SceneVideoPoker::addEffect(const char* layout, engine::Node* parent, int
     return effect.get();
 }
 
-engine::Vec2 SceneVideoPoker::fromTable(engine::Node* marker, engine::Node* layer) const {
-    return layer->convertToNodeSpace(marker->getParent()->convertToWorldSpace(marker->getPosition()));
-}
-
 // ---- seats and entering ----
 
 void SceneVideoPoker::initSeats(std::vector<SeatPlace>& seats) {
-    const engine::Vec2 middle(0.5f, 0.5f);
-    if (Widget* self = Helper::seekWidgetByName(streachable, "pos_playerSelf"))
-        seats.emplace_back(fromTable(self, seatLayer), middle);
-    for (int n = 1; n < kSeats; ++n) {
-        if (Widget* seat = Helper::seekWidgetByName(streachable, numbered("seat%d", n)))
-            seats.emplace_back(fromTable(seat, seatLayer), middle);
-    }
+    appendSeatsAtMarkers(seats, streachable, kSeatMarkers, engine::Vec2(0.5f, 0.5f));
 }
 
 void SceneVideoPoker::onEnter() {
@@ -292,7 +293,7 @@ void SceneVideoPoker::showBet() { setText(textBetSize, std::to_string(currentBet
 void SceneVideoPoker::showChips(std::int64_t chips) { setText(textChips, Utility::forShort(chips)); }
 
 void SceneVideoPoker::OnBtnBetSize(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type) || betLocked())
+    if (!touchEnded(type) || round != Round::Idle)
         return;
     const std::uint32_t step = maxBet / 10;
     currentBet = currentBet < maxBet ? currentBet + step : step;
@@ -301,7 +302,7 @@ void SceneVideoPoker::OnBtnBetSize(Widget*, Widget::TouchEventType type) {
 }
 
 void SceneVideoPoker::OnBtnMaxBet(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type) || betLocked())
+    if (!touchEnded(type) || round != Round::Idle)
         return;
     currentBet = maxBet;
     showBet();
@@ -309,9 +310,8 @@ void SceneVideoPoker::OnBtnMaxBet(Widget*, Widget::TouchEventType type) {
 }
 
 void SceneVideoPoker::OnBtnDeal(Widget*, Widget::TouchEventType type) {
-    if (!touchEnded(type) || roundInProgress || cardsAnimating || bigEffectPlaying)
+    if (!touchEnded(type) || round != Round::Idle)
         return;
-    canTouchCard = false;
     hideRewards();
     resetCardPos();
     if (me->chips <= 0 || me->chips < static_cast<std::int64_t>(currentBet)) {
@@ -321,7 +321,7 @@ void SceneVideoPoker::OnBtnDeal(Widget*, Widget::TouchEventType type) {
     msg_c2g_videopoker_player_deal_req request;
     request.set_bets(currentBet);
     Net::instance().send(ID1_CG_VIDEOPOKER, ID2_C2G_VIDEOPOKER_PLAYER_DEAL_REQ, 0, &request);
-    roundInProgress = true;
+    round = Round::WaitingForDeal;
 }
 
 void SceneVideoPoker::hideRewards() {
@@ -338,24 +338,19 @@ void SceneVideoPoker::resetCardPos() {
 }
 
 void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head) {
+    if (round != Round::WaitingForDeal)
+        return;
     // A refused deal (the server found too few chips) returns the table to Idle; without
     // this the round would wait for a deal that never comes.
     if (head->code == kRequestRefused) {
-        if (!roundInProgress)
-            return;
-        roundInProgress = false;
+        round = Round::Idle;
         MessageWindow::showKey("common_chips_not_enough");
         return;
     }
     msg_g2c_videopoker_player_deal_res deal;
-    if (!parseBody(head, deal) || deal.cardsinfo_size() != kCards)
-        return;
     std::array<unsigned char, kCards> cards{};
-    for (const auto& info : deal.cardsinfo()) {
-        if (info.index() >= kCards || info.card() > 0xFF)
-            return;
-        cards[info.index()] = static_cast<unsigned char>(info.card());
-    }
+    if (!parseBody(head, deal) || deal.cardsinfo_size() != kCards || !readCards(deal.cardsinfo(), cards))
+        return;
     btnDraw.setVisible(true);
     btnDeal.setVisible(false);
     handCards.fill(0);
@@ -370,22 +365,21 @@ void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head) {
     setCardEnable(true);
     showChips(me->chips);
     findDefaultHolds();
-    cardsAnimating = true;
+    round = Round::Dealing;
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kDealSeconds),
         engine::CallFunc::create([this] {
             show(textTips, true);
-            endFlips();
+            endFlips(Round::Holding);
             applyDefaultHolds();
-            canTouchCard = true;
         }),
     }));
 }
 
 void SceneVideoPoker::setCardEnable(bool enabled) { show(keepOut, !enabled); }
 
-void SceneVideoPoker::endFlips() {
-    cardsAnimating = false;
+void SceneVideoPoker::endFlips(Round next) {
+    round = next;
     btnDeal.setEnabled(true);
     btnDraw.setEnabled(true);
 }
@@ -422,7 +416,7 @@ void SceneVideoPoker::applyDefaultHolds() {
 // ---- holds and the draw ----
 
 void SceneVideoPoker::onTouchCard(int index, Widget::TouchEventType type) {
-    if (!touchEnded(type) || !canTouchCard)
+    if (!touchEnded(type) || round != Round::Holding)
         return;
     VideoPokerComponent::CardSlot& slot = cardSlots[index];
     slot.showFace();
@@ -433,9 +427,9 @@ void SceneVideoPoker::onTouchCard(int index, Widget::TouchEventType type) {
 
 void SceneVideoPoker::OnBtnDraw(Widget*, Widget::TouchEventType type) {
     // Only while holding: a second press before the answer would ask for a second draw.
-    if (!touchEnded(type) || cardsAnimating || bigEffectPlaying || !canTouchCard)
+    if (!touchEnded(type) || round != Round::Holding)
         return;
-    canTouchCard = false;
+    round = Round::WaitingForDraw;
     msg_c2g_videopoker_player_draw_req request;
     for (int p = 0; p < kCards; ++p) {
         if (!cardSlots[p].isHeld())
@@ -445,12 +439,12 @@ void SceneVideoPoker::OnBtnDraw(Widget*, Widget::TouchEventType type) {
 }
 
 void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
+    if (round != Round::WaitingForDraw)
+        return;
     // A refused draw (the server no longer holds the hand) ends the round here: no result
     // will follow, and the table would wait for one for good.
     if (head->code == kRequestRefused) {
-        if (!roundInProgress)
-            return;
-        roundInProgress = false;
+        round = Round::Idle;
         setCardEnable(false);
         show(textTips, false);
         btnDraw.setVisible(false);
@@ -459,14 +453,9 @@ void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
         return;
     }
     msg_g2c_videopoker_player_draw_res draw;
-    if (!parseBody(head, draw) || draw.cardsinfo_size() > kCards)
-        return;
     std::array<unsigned char, kCards> cards{};
-    for (const auto& info : draw.cardsinfo()) {
-        if (info.index() >= kCards || info.card() > 0xFF)
-            return;
-        cards[info.index()] = static_cast<unsigned char>(info.card());
-    }
+    if (!parseBody(head, draw) || draw.cardsinfo_size() > kCards || !readCards(draw.cardsinfo(), cards))
+        return;
     SetCards(cards);
     setCardEnable(false);
     show(textTips, false);
@@ -486,12 +475,12 @@ void SceneVideoPoker::SetCards(const std::array<unsigned char, kCards>& newCards
         slot.loadPictures(newCards[p]);
         ++changed;
     }
-    cardsAnimating = true;
+    round = Round::Drawing;
     btnDeal.setEnabled(true);
     btnDraw.setEnabled(true);
     runAction(engine::Sequence::create({
         engine::DelayTime::create(changed * kCardStagger + kCardStagger),
-        engine::CallFunc::create([this] { endFlips(); }),
+        engine::CallFunc::create([this] { endFlips(Round::WaitingForResult); }),
     }));
 }
 
@@ -506,20 +495,33 @@ void SceneVideoPoker::OnG2CPlayerResult(const tagNetPacketHead* head) {
         SetOtherResult(static_cast<std::int32_t>(result.playerid()), result.resulttype(), money, result.winbets());
         return;
     }
-    if (isBigWin(result.resulttype()))
-        bigEffectPlaying = true;
-    pendingResult = {result.resulttype(), result.winbets(), money};
+    if (!waitingForOwnResult())
+        return;
+    pendingResult = PendingResult{result.resulttype(), result.winbets(), money};
     showResultWhenCardsRest();
+}
+
+// After the draw request and before a result: a result at any other time is not this round's.
+bool SceneVideoPoker::waitingForOwnResult() const {
+    const bool afterDraw =
+        round == Round::WaitingForDraw || round == Round::Drawing || round == Round::WaitingForResult;
+    return afterDraw && !pendingResult;
+}
+
+bool SceneVideoPoker::isBigEffectPlaying() const {
+    return round == Round::Celebrating || (pendingResult && isBigWin(pendingResult->type));
 }
 
 void SceneVideoPoker::showResultWhenCardsRest() {
     schedule(
         [this](float) {
-            if (cardsAnimating)
+            if (cardsTurning())
                 return;
             unschedule(kResultCheck);
-            SetResult(pendingResult.type, pendingResult.win, pendingResult.balance);
-            todayWin += pendingResult.win;
+            const PendingResult result = *pendingResult;
+            pendingResult.reset();
+            SetResult(result.type, result.win, result.balance);
+            todayWin += result.win;
             showTodayWin();
         },
         kResultCheck);
@@ -528,7 +530,7 @@ void SceneVideoPoker::showResultWhenCardsRest() {
 void SceneVideoPoker::SetResult(std::uint32_t type, std::uint32_t win, std::int64_t money) {
     showChips(money);
     handName = text(VideoPokerLogic::typeKey(static_cast<std::int32_t>(type)));
-    roundInProgress = false;
+    round = Round::Idle;
     btnDraw.setVisible(false);
     btnDeal.setVisible(true);
     if (type <= VideoPokerLogic::Pair && win == 0) {
@@ -620,7 +622,7 @@ void SceneVideoPoker::SetOtherResult(std::int32_t uid, std::uint32_t type, std::
         engine::Repeat::create(engine::Animate::create(animation), kBadgeLoops),
         engine::CallFunc::create([this] { removeEffect(); }),
     }));
-    badge->setPosition(fromTable(marker->second, effectLayer));
+    badge->setPosition(Placement::inLayer(marker->second, effectLayer));
     effectLayer->addChild(badge, kBadgeTag, kBadgeTag);
     resultBadge = badge.get();
 }
@@ -670,12 +672,10 @@ void SceneVideoPoker::onMsgAttrUpdate(const tagNetPacketHead* head) {
 void SceneVideoPoker::playEffect(int tag, const std::vector<const char*>& animations, const char* last) {
     auto* effect = dynamic_cast<Widget*>(effectLayer->getChildByTag(tag));
     engine::ui::LayoutAnimation* ending = effect ? effect->getLayoutAnimation(last) : nullptr;
-    if (!ending) {
-        // Nothing would ever end the effect and free the buttons.
-        bigEffectPlaying = false;
+    // Without its last animation nothing would ever end the effect and free the buttons.
+    if (!ending)
         return;
-    }
-    bigEffectPlaying = true;
+    round = Round::Celebrating;
     effect->setVisible(true);
     for (const char* name : animations)
         effect->playLayoutAnimation(name, false);
@@ -683,7 +683,8 @@ void SceneVideoPoker::playEffect(int tag, const std::vector<const char*>& animat
 }
 
 void SceneVideoPoker::endRewardEffect(int tag, const std::vector<const char*>& animations) {
-    bigEffectPlaying = false;
+    if (round == Round::Celebrating)
+        round = Round::Idle;
     auto* effect = dynamic_cast<Widget*>(effectLayer->getChildByTag(tag));
     if (!effect)
         return;

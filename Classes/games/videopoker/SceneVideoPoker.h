@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ public:
     static constexpr int kBigEffectTag = 104;
     static constexpr int kHugeEffectTag = 105;
     static constexpr int kBadgeTag = 100;
+
+    // Where the local player's round stands; one value, so that every button and every answer
+    // asks one question before it acts.
+    enum class Round {
+        Idle,             // bets and Deal work
+        WaitingForDeal,   // the deal request is out
+        Dealing,          // the dealt cards turn over
+        Holding,          // cards toggle holds; Draw works
+        WaitingForDraw,   // the draw request is out
+        Drawing,          // the replaced cards turn over; a result waits for them
+        WaitingForResult, // the cards rest, the result is not in yet
+        Celebrating,      // a big or huge win effect plays; every button waits for its end
+    };
 
     static engine::RefPtr<SceneVideoPoker> create();
     ~SceneVideoPoker() override;
@@ -70,9 +84,11 @@ public:
     std::uint32_t getCurrentBet() const { return currentBet; }
     std::uint32_t getMaxBet() const { return maxBet; }
     std::uint32_t getMinBet() const { return minBet; }
-    bool isRoundInProgress() const { return roundInProgress; }
-    bool isBigEffectPlaying() const { return bigEffectPlaying; }
-    bool canTouchCards() const { return canTouchCard; }
+    Round getRound() const { return round; }
+    bool isRoundInProgress() const { return round != Round::Idle && round != Round::Celebrating; }
+    // From the moment a big win is announced, before its cards have come to rest.
+    bool isBigEffectPlaying() const;
+    bool canTouchCards() const { return round == Round::Holding; }
     std::int64_t getTodayWin() const { return todayWin; }
     const std::array<unsigned char, kCards>& getHandCards() const { return handCards; }
     const std::string& getHandName() const { return handName; }
@@ -95,19 +111,19 @@ private:
     engine::ui::Widget* addEffect(const char* layout, engine::Node* parent, int z, int tag, const engine::Vec2& centre);
     void registerHandlers();
     void unregisterHandlers();
-    engine::Vec2 fromTable(engine::Node* marker, engine::Node* layer) const;
 
     void showBet();
     void showChips(std::int64_t chips);
     void showTodayWin();
     void showJackpot(unsigned long long jackpot);
-    bool betLocked() const { return roundInProgress || bigEffectPlaying; }
+    bool cardsTurning() const { return round == Round::Dealing || round == Round::Drawing; }
+    bool waitingForOwnResult() const;
 
     void onTouchCard(int index, engine::ui::Widget::TouchEventType type);
     void setCardEnable(bool enabled);
     void hideRewards();
     void resetCardPos();
-    void endFlips();
+    void endFlips(Round next);
     void applyDefaultHolds();
     void findDefaultHolds();
     // The positions, in card order, of the cards that make the hand's combination.
@@ -126,11 +142,9 @@ private:
     std::uint32_t minBet = 0;
     std::uint32_t currentBet = 0;
     std::array<unsigned char, kCards> handCards{};
-    bool roundInProgress = false;
-    bool cardsAnimating = false;
-    bool canTouchCard = false;
-    bool bigEffectPlaying = false;
-    PendingResult pendingResult;
+    Round round = Round::Idle;
+    // The local player's result, held until the cards have come to rest.
+    std::optional<PendingResult> pendingResult;
     std::int64_t todayWin = 0;
     std::vector<int> defaultHolds;
     std::vector<int> raisedCards;

@@ -72,8 +72,8 @@ bool CardSlot::wrap(engine::Node* root, int n, Widget::TouchCallback onTouch) {
         return false;
     _back = Helper::seekWidgetByName(_card, "cardBack");
     _front = Helper::seekWidgetByName(_card, "cardFront");
-    _point = dynamic_cast<engine::ui::ImageView*>(Helper::seekWidgetByName(_card, "cardPoint"));
-    _suit = dynamic_cast<engine::ui::ImageView*>(Helper::seekWidgetByName(_card, "cardSuit"));
+    _point = Helper::seekWidgetByName<engine::ui::ImageView>(_card, "cardPoint");
+    _suit = Helper::seekWidgetByName<engine::ui::ImageView>(_card, "cardSuit");
     _hold = Helper::seekWidgetByName(_card, "holdActive");
     if (!_back || !_front || !_point || !_suit || !_hold)
         return false;
