@@ -5,6 +5,7 @@
 #include "room/PlayerView.h"
 #include "ui/ButtonWrapper.h"
 
+#include "net/NetHandlers.h"
 #include "net/NetPacketHead.h"
 
 #include "engine/base/Layer.h"
@@ -21,7 +22,8 @@
 // the like and gift flights between seats.
 //
 // A game scene creates itself through init() (calling Room::init() first), returns its game
-// in gameType() and its seat places in initSeats(); its onEnter/onExit call Room's first.
+// in gameType() and its seat places in initSeats(); its onEnter/onExit call Room's first, and
+// its onEnter adds its handlers to netHandlers.
 class Room : public engine::Scene {
 public:
     static constexpr const char* kLayout = "Room.json";
@@ -93,10 +95,12 @@ protected:
 
     static inline std::map<std::int32_t, PlayerInfo> _player_infos;
 
+    // Filled on entering: Room's own handlers, then the game scene's, added in its onEnter
+    // after Room's; all of them are removed when the room leaves the scene.
+    NetHandlers netHandlers;
+
 private:
     void createSeatViews();
-    void registerHandlers();
-    void unregisterHandlers();
     void onAnimationLikeEnd(engine::Node* sprite);
     void onAnimationGiftEnd(engine::Node* sprite, PlayerView* to, unsigned giftId);
     engine::RefPtr<engine::Node> flyingSprite(const char* picture, PlayerView* from);

@@ -37,7 +37,6 @@ public:
     static constexpr int kBadgeTag = 100;
 
     static engine::RefPtr<SceneVideoPoker> create();
-    ~SceneVideoPoker() override;
 
     e_game_type gameType() const override { return e_game_type_videopoker; }
     void initSeats(std::vector<SeatPlace>& seats) override;
@@ -93,8 +92,6 @@ private:
     void preloadSounds();
     void buildEffects();
     engine::ui::Widget* addEffect(const char* layout, engine::Node* parent, int z, int tag, const engine::Vec2& centre);
-    void registerHandlers();
-    void unregisterHandlers();
     engine::Vec2 fromTable(engine::Node* marker, engine::Node* layer) const;
 
     void showBet();
