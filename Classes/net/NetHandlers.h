@@ -11,19 +11,23 @@
 // never a second one that must match it.
 //
 // Handler lifetime. Net keeps a handler until someone removes it: a screen that forgets one
-// keeps receiving after it has left, with a `this` that may be gone. So each screen, window,
-// panel and room owns one NetHandlers and registers only through it; the object remembers
-// every (id pair, name) it entered and removes them all when the screen clears it or when it
-// is destroyed. Three lifetimes are in use, and all of them end in the same place:
-// - Scene-long: added where the screen starts to show (a scene's or window's onEnter, a
-//   panel's creation) and cleared in its onExit. Every room works this way: Room adds its
-//   room-wide handlers on entering, the game scene adds its own right after Room::onEnter,
-//   and Room::onExit clears both, so a game scene never writes a removal.
+// keeps receiving after it has left, through a `this` that may be gone. So each screen,
+// window, panel and room owns one NetHandlers and registers only through it; the object
+// remembers every (id pair, name) it entered and removes them all when the screen clears it
+// or when it is destroyed. Three lifetimes are in use:
+// - While shown: added where the screen starts to show (a scene's or window's onEnter, a
+//   lobby panel's creation, a tile's creation and every re-entry) and cleared in its onExit.
+//   Every room works this way: Room adds its room-wide handlers on entering, the game scene
+//   adds its own right after Room::onEnter, and Room::onExit clears both, so no game scene
+//   writes a removal.
 // - Per request: added just before the request is sent and removed by its reply with
-//   remove(); the screen's onExit clears it too, for a reply that never came.
+//   remove(); onExit clears it as well, for a reply that never came. The login steps keep
+//   theirs until the login scene leaves.
 // - Per session: MainLogic's heartbeat reply, added at the gate login and cleared when the
 //   gate closes.
-// Adding the same (id pair, name) twice replaces the handler, as Net does, and is still
+// Clearing in onExit, not only on destruction, matters: a left scene or panel may be kept
+// alive (the login scene is reused, panels are held by their lobby) and must not go on
+// receiving. Adding the same (id pair, name) twice replaces the handler, as in Net, and is
 // remembered once. Names are the receiving class and method ("Room::onMsgPlayerJoin"); at
 // most one live object of a class registers a name, so one owner's removal never takes
 // another object's handler.
