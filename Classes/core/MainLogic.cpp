@@ -18,15 +18,14 @@ engine::Scheduler& scheduler() { return engine::Director::getInstance().getSched
 MainLogic::MainLogic() { retain(); }
 
 void MainLogic::onLoginSuccess() {
-    Net::instance().reg(ID1_CGA, ID2_GA2C_HEART_BEAT, kHeartBeatHandler,
-                        [this](const tagNetPacketHead* head) { onMsgHeartBeatResponse(head); });
+    _handlers.add(this, {ID1_CGA, ID2_GA2C_HEART_BEAT, kHeartBeatHandler, &MainLogic::onMsgHeartBeatResponse});
     setTimer_HeartBeat();
 }
 
 void MainLogic::onDisconnect() {
     killTimer_HeartBeat();
     killTimer_Disconnect();
-    Net::instance().unReg(ID1_CGA, ID2_GA2C_HEART_BEAT, kHeartBeatHandler);
+    _handlers.clear();
 }
 
 void MainLogic::setTimer_HeartBeat() {

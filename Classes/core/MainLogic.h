@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "engine/base/Ref.h"
+#include "net/NetHandlers.h"
 
-struct tagNetPacketHead;
+#include "engine/base/Ref.h"
 
 // The session logic: the heartbeat that watches the gate connection. It is a reference-counted
 // engine object so that the global scheduler can target it, and it holds a reference on itself
@@ -28,4 +28,7 @@ public:
     void killTimer_Disconnect();
     void onTimer_Disconnect(float);
     void onMsgHeartBeatResponse(const tagNetPacketHead* head);
+
+private:
+    NetHandlers _handlers;
 };

@@ -76,8 +76,7 @@ void LobbyMain::build() {
     addGame(e_game_type_videopoker, "VideoPoker", 6, 4, &SceneLobby::onBtnVideoPoker, &LobbyMain::onBtnVideoPoker);
     addGame(e_game_type_roulette, "Roulette", 6, 6, &SceneLobby::onBtnRoulette, &LobbyMain::onBtnRoulette);
     addGame(e_game_type_texasholdem, "TexasHoldem", 5, 5, &SceneLobby::onBtnTexasHoldem, &LobbyMain::onBtnTexasHoldem);
-    Net::instance().reg(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, kEnterRoomHandler,
-                        [this](const tagNetPacketHead* head) { onMsgEnterRoom(head); });
+    _handlers.add(this, {ID1_CG, ID2_G2C_ENTRE_ROOM_RES, kEnterRoomHandler, &LobbyMain::onMsgEnterRoom});
 }
 
 void LobbyMain::addGame(std::int32_t game, const char* name, int levels, int shownLevels,
@@ -104,7 +103,7 @@ void LobbyMain::addGame(std::int32_t game, const char* name, int levels, int sho
 }
 
 void LobbyMain::onExit() {
-    Net::instance().unReg(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, kEnterRoomHandler);
+    _handlers.clear();
     engine::Layer::onExit();
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/GridView.h"
 
+#include "net/NetHandlers.h"
+
 #include "engine/base/Layer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
@@ -78,4 +80,5 @@ private:
     engine::RefPtr<LobbyMainWelfare> _welfare;
     engine::RefPtr<LobbyMainItem> _shop;
     std::vector<Game> _games;
+    NetHandlers _handlers;
 };

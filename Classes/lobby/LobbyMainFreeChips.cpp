@@ -67,8 +67,7 @@ void LobbyMainFreeChips::build() {
 }
 
 void LobbyMainFreeChips::registerHandler() {
-    Net::instance().reg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kHandler,
-                        [this](const tagNetPacketHead* head) { onMsgFreeChips(head); });
+    _handlers.add(this, {ID1_CG, ID2_G2C_GET_FREE_CHIPS, kHandler, &LobbyMainFreeChips::onMsgFreeChips});
 }
 
 void LobbyMainFreeChips::onEnter() {
@@ -79,7 +78,7 @@ void LobbyMainFreeChips::onEnter() {
 
 void LobbyMainFreeChips::onExit() {
     unschedule(kRefreshTimer);
-    Net::instance().unReg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kHandler);
+    _handlers.clear();
     engine::ui::Layout::onExit();
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/ImageViewWrapper.h"
 
+#include "net/NetHandlers.h"
+
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 
@@ -60,4 +62,5 @@ private:
     std::int32_t _seconds = 0;
     // Director clock time of the last collection request; none yet.
     std::optional<double> _lastCollect;
+    NetHandlers _handlers;
 };

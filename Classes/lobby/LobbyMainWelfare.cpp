@@ -63,19 +63,13 @@ void LobbyMainWelfare::onEnter() {
 }
 
 void LobbyMainWelfare::onExit() {
-    unregisterHandlers();
+    _handlers.clear();
     engine::ui::Layout::onExit();
 }
 
 void LobbyMainWelfare::registerHandlers() {
     for (std::uint16_t reply : kReplies)
-        Net::instance().reg(ID1_CG_WELFARE, reply, kHandler,
-                            [this](const tagNetPacketHead* head) { onMsgWelfare(head); });
-}
-
-void LobbyMainWelfare::unregisterHandlers() {
-    for (std::uint16_t reply : kReplies)
-        Net::instance().unReg(ID1_CG_WELFARE, reply, kHandler);
+        _handlers.add(this, {ID1_CG_WELFARE, reply, kHandler, &LobbyMainWelfare::onMsgWelfare});
 }
 
 void LobbyMainWelfare::onBtnWelfare(Widget*, Widget::TouchEventType type) {

@@ -2,6 +2,8 @@
 
 #include "ui/ImageViewWrapper.h"
 
+#include "net/NetHandlers.h"
+
 #include "engine/2d/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
@@ -37,9 +39,9 @@ private:
     LobbyMainWelfare() = default;
     void build();
     void registerHandlers();
-    void unregisterHandlers();
     static bool rewardWaiting();
 
     engine::RefPtr<engine::Sprite> _dot;
     ImageViewWrapper _text;
+    NetHandlers _handlers;
 };

@@ -187,8 +187,7 @@ void LobbySetting::onBtnBindAccount(Widget*, Widget::TouchEventType type) {
     const std::string password = _fieldPassword.getStringValue();
     if (!checkAccountAndPasswordFormat(account, password))
         return;
-    Net::instance().reg(ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT, kBindHandler,
-                        [this](const tagNetPacketHead* head) { onMsgBindAccount(head); });
+    _handlers.add(this, {ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT, kBindHandler, &LobbySetting::onMsgBindAccount});
     msg_c2g_bind_account request;
     request.set_account(account);
     request.set_password(password);
@@ -223,7 +222,7 @@ void LobbySetting::onMsgBindAccount(const tagNetPacketHead* head) {
 void LobbySetting::endBindRequest() {
     Loading::hide(this);
     Utility::setTouchInput(true);
-    Net::instance().unReg(ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT, kBindHandler);
+    _handlers.remove(ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT);
 }
 
 void LobbySetting::setBindEnabled(bool enabled) {
@@ -259,7 +258,7 @@ void LobbySetting::onBtnEnglish(Widget*, Widget::TouchEventType type) {
 // ---- leaving ----
 
 void LobbySetting::onExit() {
-    Net::instance().unReg(ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT, kBindHandler);
+    _handlers.clear();
     if (_musicVolume)
         settings().setIntegerForKey(kMusicVolumeKey, _musicVolume->getPercent());
     if (_effectVolume)

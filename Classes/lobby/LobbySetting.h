@@ -5,6 +5,8 @@
 #include "ui/InputWrapper.h"
 #include "ui/TextWrapper.h"
 
+#include "net/NetHandlers.h"
+
 #include "engine/base/Layer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
@@ -76,4 +78,5 @@ private:
     InputWrapper _fieldPassword;
     engine::RefPtr<engine::ui::Slider> _musicVolume;
     engine::RefPtr<engine::ui::Slider> _effectVolume;
+    NetHandlers _handlers;
 };

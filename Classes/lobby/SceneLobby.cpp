@@ -179,7 +179,7 @@ void SceneLobby::onExit() {
     if (_effect)
         _effect->releaseLayoutAnimations();
     engine::AudioEngine::getInstance().stopBackgroundMusic();
-    unregisterHandlers();
+    _handlers.clear();
     engine::Scene::onExit();
 }
 
@@ -357,30 +357,16 @@ void SceneLobby::onMsgAchievementInfoUpdate(const tagNetPacketHead*) { showAchie
 void SceneLobby::onMsgAchievementGetReward(const tagNetPacketHead*) { showAchievementBadge(); }
 
 void SceneLobby::registerHandlers() {
-    Net& net = Net::instance();
-    net.reg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler,
-            [this](const tagNetPacketHead* h) { onMsgAttrUpdate(h); });
-    net.reg(ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO, kUserInfoHandler,
-            [this](const tagNetPacketHead* h) { onMsgUserInfo(h); });
-    net.reg(ID1_CG_ACCOUNT, ID2_G2C_SET_USER_INFO, kSetUserInfoHandler,
-            [this](const tagNetPacketHead* h) { onMsgSetUserInfo(h); });
-    net.reg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kFreeChipsHandler,
-            [this](const tagNetPacketHead* h) { onMsgFreeChips(h); });
-    net.reg(ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO, kAchievementInfoHandler,
-            [this](const tagNetPacketHead* h) { onMsgAchievementInfo(h); });
-    net.reg(ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO_UPDATE, kAchievementUpdateHandler,
-            [this](const tagNetPacketHead* h) { onMsgAchievementInfoUpdate(h); });
-    net.reg(ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_GET_REWARD, kAchievementRewardHandler,
-            [this](const tagNetPacketHead* h) { onMsgAchievementGetReward(h); });
-}
-
-void SceneLobby::unregisterHandlers() {
-    Net& net = Net::instance();
-    net.unReg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler);
-    net.unReg(ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO, kUserInfoHandler);
-    net.unReg(ID1_CG_ACCOUNT, ID2_G2C_SET_USER_INFO, kSetUserInfoHandler);
-    net.unReg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kFreeChipsHandler);
-    net.unReg(ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO, kAchievementInfoHandler);
-    net.unReg(ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO_UPDATE, kAchievementUpdateHandler);
-    net.unReg(ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_GET_REWARD, kAchievementRewardHandler);
+    static constexpr NetHandlers::Entry<SceneLobby> kHandlers[] = {
+        {ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler, &SceneLobby::onMsgAttrUpdate},
+        {ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO, kUserInfoHandler, &SceneLobby::onMsgUserInfo},
+        {ID1_CG_ACCOUNT, ID2_G2C_SET_USER_INFO, kSetUserInfoHandler, &SceneLobby::onMsgSetUserInfo},
+        {ID1_CG, ID2_G2C_GET_FREE_CHIPS, kFreeChipsHandler, &SceneLobby::onMsgFreeChips},
+        {ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO, kAchievementInfoHandler, &SceneLobby::onMsgAchievementInfo},
+        {ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO_UPDATE, kAchievementUpdateHandler,
+         &SceneLobby::onMsgAchievementInfoUpdate},
+        {ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_GET_REWARD, kAchievementRewardHandler,
+         &SceneLobby::onMsgAchievementGetReward},
+    };
+    _handlers.add(this, kHandlers);
 }

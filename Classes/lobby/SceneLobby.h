@@ -3,6 +3,8 @@
 #include "ui/ButtonWrapper.h"
 #include "ui/ImageViewWrapper.h"
 
+#include "net/NetHandlers.h"
+
 #include "engine/base/Scene.h"
 #include "engine/ui/Widget.h"
 
@@ -109,7 +111,6 @@ private:
     void showFace();
     void showAchievementBadge();
     void registerHandlers();
-    void unregisterHandlers();
 
     ButtonWrapper _btnLobby;
     ButtonWrapper _btnFriends;
@@ -137,4 +138,5 @@ private:
     engine::RefPtr<LobbyFriend> _friend;
     engine::RefPtr<LobbyLeaderBoard> _leaderBoard;
     engine::RefPtr<LobbySetting> _setting;
+    NetHandlers _handlers;
 };

@@ -213,7 +213,7 @@ void SceneLogin::showReason() {
 }
 
 void SceneLogin::onExit() {
-    unregisterHandlers();
+    _handlers.clear();
     engine::Scene::onExit();
 }
 
@@ -328,15 +328,8 @@ void SceneLogin::requestPlayerData() {
 }
 
 void SceneLogin::registerHandlers() {
-    Net::instance().reg(ID1_CL, ID2_L2C_LOGIN, kL2CHandler,
-                        [this](const tagNetPacketHead* head) { onMsgL2CLogin(head); });
-    Net::instance().reg(ID1_CGA, ID2_GA2C_LOGIN, kGA2CHandler,
-                        [this](const tagNetPacketHead* head) { onMsgGA2CLogin(head); });
-}
-
-void SceneLogin::unregisterHandlers() {
-    Net::instance().unReg(ID1_CL, ID2_L2C_LOGIN, kL2CHandler);
-    Net::instance().unReg(ID1_CGA, ID2_GA2C_LOGIN, kGA2CHandler);
+    _handlers.add(this, {ID1_CL, ID2_L2C_LOGIN, kL2CHandler, &SceneLogin::onMsgL2CLogin});
+    _handlers.add(this, {ID1_CGA, ID2_GA2C_LOGIN, kGA2CHandler, &SceneLogin::onMsgGA2CLogin});
 }
 
 void SceneLogin::restartTimeout(int seconds) {

@@ -4,6 +4,8 @@
 #include "ui/InputWrapper.h"
 #include "ui/TextWrapper.h"
 
+#include "net/NetHandlers.h"
+
 #include "engine/base/Scene.h"
 #include "engine/network/WebSocket.h"
 #include "engine/ui/Widget.h"
@@ -94,7 +96,6 @@ private:
     void fillSavedAccount();
     void showReason();
     void registerHandlers();
-    void unregisterHandlers();
     void setButtonsEnabled(bool enabled);
     void restartTimeout(int seconds);
     void sendLoginRequest();
@@ -109,4 +110,5 @@ private:
     InputWrapper _password;
     ButtonWrapper _btnAccountLogin;
     ButtonWrapper _btnDeviceLogin;
+    NetHandlers _handlers;
 };

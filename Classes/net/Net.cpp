@@ -115,6 +115,14 @@ size_t Net::handlerCount(std::uint16_t id1, std::uint16_t id2) const {
     return entry == _registry.end() ? 0 : entry->second.size();
 }
 
+std::vector<std::string> Net::handlerNames() const {
+    std::vector<std::string> names;
+    for (const auto& [key, handlers] : _registry)
+        for (const auto& [name, handler] : handlers)
+            names.push_back(name);
+    return names;
+}
+
 void Net::setPreHandler(std::uint16_t id1, std::uint16_t id2, PreHandler handler) {
     if (handler) {
         _preHandlers[netKey(id1, id2)] = handler;

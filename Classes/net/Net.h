@@ -40,6 +40,8 @@ public:
     void unReg(std::uint16_t id1, std::uint16_t id2, const std::string& name);
     size_t handlerCount(std::uint16_t id1, std::uint16_t id2) const;
     size_t keyCount() const { return _registry.size(); }
+    // Every registered name, once for each id pair it is registered under.
+    std::vector<std::string> handlerNames() const;
 
     // The receive path of both connections: validation, the built-in pre-handler, dispatch.
     void receive(std::span<const std::uint8_t> message);

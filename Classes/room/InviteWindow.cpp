@@ -73,13 +73,13 @@ void InviteWindow::setVisible(bool visible) {
 }
 
 void InviteWindow::onExit() {
-    Net::instance().unReg(ID1_CW_FRIEND, ID2_W2C_GET_FRIEND_LIST, kFriendListHandler);
+    _handlers.clear();
     PopupWindow::onExit();
 }
 
 void InviteWindow::requestFriendList() {
-    Net::instance().reg(ID1_CW_FRIEND, ID2_W2C_GET_FRIEND_LIST, kFriendListHandler,
-                        [this](const tagNetPacketHead* head) { onMsgGetFriendList(head); });
+    _handlers.add(this,
+                  {ID1_CW_FRIEND, ID2_W2C_GET_FRIEND_LIST, kFriendListHandler, &InviteWindow::onMsgGetFriendList});
     Net::instance().send(ID1_CW_FRIEND, ID2_C2W_GET_FRIEND_LIST, kFriendListCode);
     _awaitingList = true;
     Loading::show(this, kRequestTimeout, false, [this] { onRequestFriendListTimeout(); });

@@ -4,6 +4,7 @@
 #include "ui/PopupWindow.h"
 #include "ui/TextWrapper.h"
 
+#include "net/NetHandlers.h"
 #include "net/NetPacketHead.h"
 
 #include "engine/ui/ImageView.h"
@@ -67,4 +68,5 @@ private:
     ButtonWrapper _btnAll;
     ButtonWrapper _btnInvite;
     bool _awaitingList = false;
+    NetHandlers _handlers;
 };

@@ -26,15 +26,8 @@ using engine::ui::Widget;
 
 namespace {
 
-struct Registration {
-    std::uint16_t id1;
-    std::uint16_t id2;
-    const char* name;
-    void (Room::*handler)(const tagNetPacketHead*);
-};
-
 // Calling through the member pointer keeps the binding virtual: a game scene's override runs.
-const Registration kRegistrations[] = {
+const NetHandlers::Entry<Room> kRoomHandlers[] = {
     {ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, "Room::onMsgPlayerJoin", &Room::onMsgPlayerJoin},
     {ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE, "Room::onMsgPlayerLeave", &Room::onMsgPlayerLeave},
     {ID1_CG_ACCOUNT, ID2_G2C_LIKE, "Room::onMsgPlayerLike", &Room::onMsgPlayerLike},
@@ -112,7 +105,7 @@ void Room::appendSeatsAtMarkers(std::vector<SeatPlace>& seats, engine::Node* pan
 
 void Room::onEnter() {
     engine::Scene::onEnter();
-    registerHandlers();
+    netHandlers.add(this, kRoomHandlers);
     if (seatViews.empty())
         createSeatViews();
     RoomChatWindow::preload(this);
@@ -125,22 +118,10 @@ void Room::onEnterTransitionDidFinish() {
     Net::instance().send(ID1_CG_ROOM, ID2_C2G_ROOM_ENTERED, 0);
 }
 
+// The game scene's handlers leave with the room's: one lifetime for every room.
 void Room::onExit() {
     engine::Scene::onExit();
-    unregisterHandlers();
-}
-
-void Room::registerHandlers() {
-    for (const Registration& registration : kRegistrations) {
-        auto handler = registration.handler;
-        Net::instance().reg(registration.id1, registration.id2, registration.name,
-                            [this, handler](const tagNetPacketHead* head) { (this->*handler)(head); });
-    }
-}
-
-void Room::unregisterHandlers() {
-    for (const Registration& registration : kRegistrations)
-        Net::instance().unReg(registration.id1, registration.id2, registration.name);
+    netHandlers.clear();
 }
 
 // ---- the player table ----

@@ -6,6 +6,7 @@
 #include "room/PlayerView.h"
 #include "ui/ButtonWrapper.h"
 
+#include "net/NetHandlers.h"
 #include "net/NetPacketHead.h"
 
 #include "engine/base/Layer.h"
@@ -24,10 +25,10 @@
 //
 // A game scene creates itself through init() (calling Room::init() first), returns its game
 // in gameType() and its seat places in initSeats(), usually through appendSeatsAtMarkers();
-// its onEnter/onExit call Room's first. It puts its table layout in tableLayer and finds its
-// widgets with Helper::seekWidgetByName<T>; it places things over the layout's markers in
-// another layer with Placement::inLayer and sends chips and the like with Flight, its
-// durations given as Flight::Times. It keeps where its round stands in one enum value (see
+// its onEnter/onExit call Room's first, and its onEnter adds its handlers to netHandlers. It
+// puts its table layout in tableLayer and finds its widgets with Helper::seekWidgetByName<T>;
+// it places things over the layout's markers in another layer with Placement::inLayer and
+// sends chips and the like with Flight, its durations given as Flight::Times. It keeps where its round stands in one enum value (see
 // SceneVideoPoker::Round), so that every button and answer checks one value first.
 class Room : public engine::Scene {
 public:
@@ -106,10 +107,12 @@ protected:
 
     static inline std::map<std::int32_t, PlayerInfo> _player_infos;
 
+    // Filled on entering: Room's own handlers, then the game scene's, added in its onEnter
+    // after Room's; all of them are removed when the room leaves the scene.
+    NetHandlers netHandlers;
+
 private:
     void createSeatViews();
-    void registerHandlers();
-    void unregisterHandlers();
     void onAnimationLikeEnd(engine::Node* sprite);
     void onAnimationGiftEnd(engine::Node* sprite, PlayerView* to, unsigned giftId);
 };

@@ -65,12 +65,11 @@ std::string RoomChatWindow::cutToBytes(const std::string& text, std::size_t maxB
 
 void RoomChatWindow::onEnter() {
     PopupWindow::onEnter();
-    Net::instance().reg(ID1_CG_ROOM, ID2_G2C_ROOM_CHAT, kChatHandler,
-                        [this](const tagNetPacketHead* head) { onMsgChat(head); });
+    _handlers.add(this, {ID1_CG_ROOM, ID2_G2C_ROOM_CHAT, kChatHandler, &RoomChatWindow::onMsgChat});
 }
 
 void RoomChatWindow::onExit() {
-    Net::instance().unReg(ID1_CG_ROOM, ID2_G2C_ROOM_CHAT, kChatHandler);
+    _handlers.clear();
     PopupWindow::onExit();
 }
 

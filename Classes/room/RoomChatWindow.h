@@ -5,6 +5,7 @@
 #include "ui/PopupWindow.h"
 #include "ui/TextWrapper.h"
 
+#include "net/NetHandlers.h"
 #include "net/NetPacketHead.h"
 
 #include <array>
@@ -48,4 +49,5 @@ private:
     InputWrapper _input;
     ButtonWrapper _btnClose;
     ButtonWrapper _btnSend;
+    NetHandlers _handlers;
 };

@@ -246,8 +246,7 @@ void ShopWindow::onBuyChipsConfirm(bool ok) {
     const int item = chipItemOf(_lastPressed);
     if (!ok || item == 0)
         return;
-    Net::instance().reg(ID1_CG_SHOP, ID2_G2C_BUY, kBuyHandler,
-                        [this](const tagNetPacketHead* head) { onMsgBuy(head); });
+    _handlers.add(this, {ID1_CG_SHOP, ID2_G2C_BUY, kBuyHandler, &ShopWindow::onMsgBuy});
     msg_c2g_buy request;
     request.set_item_id(item);
     request.set_count(1);
@@ -362,7 +361,7 @@ void ShopWindow::onTimeout() {
 void ShopWindow::onMsgBuy(const tagNetPacketHead* head) {
     Loading::hide(this);
     Utility::setTouchInput(true);
-    Net::instance().unReg(ID1_CG_SHOP, ID2_G2C_BUY, kBuyHandler);
+    _handlers.remove(ID1_CG_SHOP, ID2_G2C_BUY);
     MessageWindow::showKey(buyReplyText(head->code));
 }
 
@@ -388,19 +387,11 @@ void ShopWindow::onEnter() {
 }
 
 void ShopWindow::onExit() {
-    unregisterHandlers();
+    _handlers.clear();
     PopupWindow::onExit();
 }
 
 void ShopWindow::registerHandlers() {
-    Net::instance().reg(ID1_CG_SHOP, ID2_G2C_RECHARGE_VERIFY, kVerifyHandler,
-                        [this](const tagNetPacketHead* head) { onMsgRechargeVerify(head); });
-    Net::instance().reg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrHandler,
-                        [this](const tagNetPacketHead* head) { onMsgAttrUpdate(head); });
-}
-
-void ShopWindow::unregisterHandlers() {
-    Net::instance().unReg(ID1_CG_SHOP, ID2_G2C_BUY, kBuyHandler);
-    Net::instance().unReg(ID1_CG_SHOP, ID2_G2C_RECHARGE_VERIFY, kVerifyHandler);
-    Net::instance().unReg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrHandler);
+    _handlers.add(this, {ID1_CG_SHOP, ID2_G2C_RECHARGE_VERIFY, kVerifyHandler, &ShopWindow::onMsgRechargeVerify});
+    _handlers.add(this, {ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrHandler, &ShopWindow::onMsgAttrUpdate});
 }

@@ -5,6 +5,8 @@
 #include "ui/PopupWindow.h"
 #include "ui/TextWrapper.h"
 
+#include "net/NetHandlers.h"
+
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/PageView.h"
@@ -79,7 +81,6 @@ private:
     void showPageMarkers(std::size_t current);
     void waitForReply(int seconds, bool inputOff);
     void registerHandlers();
-    void unregisterHandlers();
     // The package's chip item id (1..6), or 0.
     int chipItemOf(const engine::ui::Widget* package) const;
     // The package's product identifier, or empty.
@@ -106,4 +107,5 @@ private:
     std::array<engine::ui::Widget*, kGoldPackages> _goldItems{};
     // The package the open confirmation is about.
     engine::ui::Widget* _lastPressed = nullptr;
+    NetHandlers _handlers;
 };

@@ -86,20 +86,14 @@ void UpgradeCapacityWindow::onEnter() {
 }
 
 void UpgradeCapacityWindow::onExit() {
-    unregisterHandlers();
+    _handlers.clear();
     PopupWindow::onExit();
 }
 
 void UpgradeCapacityWindow::registerHandlers() {
-    Net::instance().reg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kFreeChipsHandler,
-                        [this](const tagNetPacketHead* head) { onMsgFreeChips(head); });
-    Net::instance().reg(ID1_CG, ID2_G2C_UPGRADE_FREE_CHIPS_CAPACITY, kUpgradeHandler,
-                        [this](const tagNetPacketHead* head) { onMsgUpgradeCapacity(head); });
-}
-
-void UpgradeCapacityWindow::unregisterHandlers() {
-    Net::instance().unReg(ID1_CG, ID2_G2C_GET_FREE_CHIPS, kFreeChipsHandler);
-    Net::instance().unReg(ID1_CG, ID2_G2C_UPGRADE_FREE_CHIPS_CAPACITY, kUpgradeHandler);
+    _handlers.add(this, {ID1_CG, ID2_G2C_GET_FREE_CHIPS, kFreeChipsHandler, &UpgradeCapacityWindow::onMsgFreeChips});
+    _handlers.add(this, {ID1_CG, ID2_G2C_UPGRADE_FREE_CHIPS_CAPACITY, kUpgradeHandler,
+                         &UpgradeCapacityWindow::onMsgUpgradeCapacity});
 }
 
 bool UpgradeCapacityWindow::findRow(std::int32_t& level, std::int32_t& nextCapacity, std::int32_t& gold) const {

@@ -2,6 +2,8 @@
 
 #include "ui/PopupWindow.h"
 
+#include "net/NetHandlers.h"
+
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
@@ -40,7 +42,6 @@ private:
 
     UpgradeCapacityWindow();
     void registerHandlers();
-    void unregisterHandlers();
     void showCapacity(std::int64_t capacity);
     // False when the capacity has no row in the capacity table.
     bool findRow(std::int32_t& level, std::int32_t& nextCapacity, std::int32_t& gold) const;
@@ -52,4 +53,5 @@ private:
     engine::ui::Text* _labelCurrentCapacity = nullptr;
     engine::ui::Text* _labelNextCapacity = nullptr;
     engine::ui::Text* _labelNeedGold = nullptr;
+    NetHandlers _handlers;
 };

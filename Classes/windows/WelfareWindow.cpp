@@ -169,36 +169,21 @@ void WelfareWindow::onEnter() {
 }
 
 void WelfareWindow::onExit() {
-    unregisterHandlers();
+    _handlers.clear();
     PopupWindow::onExit();
 }
 
 void WelfareWindow::registerHandlers() {
-    Net& net = Net::instance();
-    net.reg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler,
-            [this](const tagNetPacketHead* head) { onMsgAttrUpdate(head); });
+    static constexpr NetHandlers::Entry<WelfareWindow> kHandlers[] = {
+        {ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler, &WelfareWindow::onMsgAttrUpdate},
+        {ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD, kMonthCardGetHandler, &WelfareWindow::onMsgMonthCardGet},
+        {ID1_CG_WELFARE, ID2_G2C_SIGNIN_RES, kSignInGetHandler, &WelfareWindow::onMsgSignInGet},
+        {ID1_CG_WELFARE, ID2_G2C_BENEFIT_GET, kBenefitGetHandler, &WelfareWindow::onMsgBenefitGet},
+        {ID1_CG_WELFARE, ID2_G2C_GOLDENFINGER_GET, kGoldenFingerGetHandler, &WelfareWindow::onMsgGoldenFingerGet},
+    };
+    _handlers.add(this, kHandlers);
     for (std::uint16_t id2 : kInfoPairs)
-        net.reg(ID1_CG_WELFARE, id2, kWelfareInfoHandler,
-                [this](const tagNetPacketHead* head) { onMsgWelfareInfo(head); });
-    net.reg(ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD, kMonthCardGetHandler,
-            [this](const tagNetPacketHead* head) { onMsgMonthCardGet(head); });
-    net.reg(ID1_CG_WELFARE, ID2_G2C_SIGNIN_RES, kSignInGetHandler,
-            [this](const tagNetPacketHead* head) { onMsgSignInGet(head); });
-    net.reg(ID1_CG_WELFARE, ID2_G2C_BENEFIT_GET, kBenefitGetHandler,
-            [this](const tagNetPacketHead* head) { onMsgBenefitGet(head); });
-    net.reg(ID1_CG_WELFARE, ID2_G2C_GOLDENFINGER_GET, kGoldenFingerGetHandler,
-            [this](const tagNetPacketHead* head) { onMsgGoldenFingerGet(head); });
-}
-
-void WelfareWindow::unregisterHandlers() {
-    Net& net = Net::instance();
-    net.unReg(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler);
-    for (std::uint16_t id2 : kInfoPairs)
-        net.unReg(ID1_CG_WELFARE, id2, kWelfareInfoHandler);
-    net.unReg(ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD, kMonthCardGetHandler);
-    net.unReg(ID1_CG_WELFARE, ID2_G2C_SIGNIN_RES, kSignInGetHandler);
-    net.unReg(ID1_CG_WELFARE, ID2_G2C_BENEFIT_GET, kBenefitGetHandler);
-    net.unReg(ID1_CG_WELFARE, ID2_G2C_GOLDENFINGER_GET, kGoldenFingerGetHandler);
+        _handlers.add(this, {ID1_CG_WELFARE, id2, kWelfareInfoHandler, &WelfareWindow::onMsgWelfareInfo});
 }
 
 // The benefit button depends on the chips.

@@ -5,6 +5,8 @@
 #include "ui/PopupWindow.h"
 #include "windows/WelfareCalendar.h"
 
+#include "net/NetHandlers.h"
+
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
@@ -63,7 +65,6 @@ private:
     void findWidgets(engine::ui::Widget* root);
     void listenToButtons();
     void registerHandlers();
-    void unregisterHandlers();
 
     void refreshMonthCard();
     void refreshSignIn();
@@ -98,4 +99,5 @@ private:
         engine::ui::Text* times = nullptr;
         engine::ui::Widget* receive = nullptr;
     } _benefit, _goldenFinger;
+    NetHandlers _handlers;
 };

@@ -13,8 +13,8 @@ const Cards kRoyal = {S | 10, S | J, S | Q, S | K, S | A};
 TEST_F(VideoPokerTest, EnteringAsksForTheRoomStateAndLeavingTheSceneDropsItsHandlers) {
     scene = SceneVideoPoker::create();
     ASSERT_TRUE(scene);
-    EXPECT_EQ(Net::instance().handlerCount(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_RESULT), 1u);
     host.run(scene);
+    EXPECT_EQ(Net::instance().handlerCount(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_RESULT), 1u);
     const auto entered = sent(ID1_CG_ROOM, ID2_C2G_ROOM_ENTERED);
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0].head.code, 0);

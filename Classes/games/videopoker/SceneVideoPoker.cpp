@@ -36,11 +36,16 @@ using engine::ui::Widget;
 
 namespace {
 
-constexpr const char* kRoomInfoHandler = "SceneVideoPoker::OnG2CRoomInfo";
-constexpr const char* kJackpotHandler = "SceneVideoPoker::OnG2CJackpot";
-constexpr const char* kDealHandler = "SceneVideoPoker::OnG2CDealRes";
-constexpr const char* kDrawHandler = "SceneVideoPoker::OnG2CDrawRes";
-constexpr const char* kResultHandler = "SceneVideoPoker::OnG2CPlayerResult";
+const NetHandlers::Entry<SceneVideoPoker> kVideoPokerHandlers[] = {
+    {ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_ROOMINFO, "SceneVideoPoker::OnG2CRoomInfo", &SceneVideoPoker::OnG2CRoomInfo},
+    {ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE, "SceneVideoPoker::OnG2CJackpot", &SceneVideoPoker::OnG2CJackpot},
+    {ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES, "SceneVideoPoker::OnG2CDealRes",
+     &SceneVideoPoker::OnG2CDealRes},
+    {ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES, "SceneVideoPoker::OnG2CDrawRes",
+     &SceneVideoPoker::OnG2CDrawRes},
+    {ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_RESULT, "SceneVideoPoker::OnG2CPlayerResult",
+     &SceneVideoPoker::OnG2CPlayerResult},
+};
 constexpr const char* kResultCheck = "SceneVideoPoker:result";
 
 // The local player's seat first, then the others in view order.
@@ -133,8 +138,6 @@ engine::RefPtr<SceneVideoPoker> SceneVideoPoker::create() {
     return scene;
 }
 
-SceneVideoPoker::~SceneVideoPoker() { unregisterHandlers(); }
-
 bool SceneVideoPoker::init() {
     if (!Room::init())
         return false;
@@ -142,7 +145,6 @@ bool SceneVideoPoker::init() {
     if (!loadTable())
         return false;
     preloadSounds();
-    registerHandlers();
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kBadgeFrames);
     setRoomLev(me->roomLevel);
     buildEffects();
@@ -209,29 +211,6 @@ void SceneVideoPoker::preloadSounds() {
         engine::AudioEngine::getInstance().preloadEffect(sound);
 }
 
-void SceneVideoPoker::registerHandlers() {
-    Net& net = Net::instance();
-    net.reg(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_ROOMINFO, kRoomInfoHandler,
-            [this](const tagNetPacketHead* head) { OnG2CRoomInfo(head); });
-    net.reg(ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE, kJackpotHandler,
-            [this](const tagNetPacketHead* head) { OnG2CJackpot(head); });
-    net.reg(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES, kDealHandler,
-            [this](const tagNetPacketHead* head) { OnG2CDealRes(head); });
-    net.reg(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES, kDrawHandler,
-            [this](const tagNetPacketHead* head) { OnG2CDrawRes(head); });
-    net.reg(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_RESULT, kResultHandler,
-            [this](const tagNetPacketHead* head) { OnG2CPlayerResult(head); });
-}
-
-void SceneVideoPoker::unregisterHandlers() {
-    Net& net = Net::instance();
-    net.unReg(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_ROOMINFO, kRoomInfoHandler);
-    net.unReg(ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE, kJackpotHandler);
-    net.unReg(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES, kDealHandler);
-    net.unReg(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES, kDrawHandler);
-    net.unReg(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_RESULT, kResultHandler);
-}
-
 void SceneVideoPoker::buildEffects() {
     if (Widget* marker = Helper::seekWidgetByName(winBarner, "effect_rewardNumber")) {
         if (Widget* win = addEffect(kWinEffectLayout, winBarner, 0, kWinEffectTag, marker->getPosition()))
@@ -272,6 +251,7 @@ void SceneVideoPoker::initSeats(std::vector<SeatPlace>& seats) {
 
 void SceneVideoPoker::onEnter() {
     Room::onEnter();
+    netHandlers.add(this, kVideoPokerHandlers);
     for (std::size_t i = 1; i < seatViews.size() && i < static_cast<std::size_t>(kSeats); ++i) {
         if (Widget* marker = Helper::seekWidgetByName(streachable, numbered("effect_seat%d", static_cast<int>(i))))
             seatEffectMarkers[seatViews[i]] = marker;

@@ -51,7 +51,6 @@ public:
     };
 
     static engine::RefPtr<SceneVideoPoker> create();
-    ~SceneVideoPoker() override;
 
     e_game_type gameType() const override { return e_game_type_videopoker; }
     void initSeats(std::vector<SeatPlace>& seats) override;
@@ -109,8 +108,6 @@ private:
     void preloadSounds();
     void buildEffects();
     engine::ui::Widget* addEffect(const char* layout, engine::Node* parent, int z, int tag, const engine::Vec2& centre);
-    void registerHandlers();
-    void unregisterHandlers();
 
     void showBet();
     void showChips(std::int64_t chips);
