@@ -35,7 +35,6 @@ public:
     static constexpr float kFlightRestSeconds = 2.0f;
     static constexpr float kFlightFadeSeconds = 1.0f;
     // The result code of a gift that was given.
-    static constexpr std::uint16_t kGiftGiven = 26;
 
     // A seat's position and anchor point in the seat layer.
     using SeatPlace = std::pair<engine::Vec2, engine::Vec2>;

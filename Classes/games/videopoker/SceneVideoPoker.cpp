@@ -4,6 +4,7 @@
 #include "games/videopoker/SceneVideoPoker.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "core/Utility.h"
@@ -340,7 +341,7 @@ void SceneVideoPoker::resetCardPos() {
 void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head) {
     // A refused deal (the server found too few chips) returns the table to Idle; without
     // this the round would wait for a deal that never comes.
-    if (head->code == kRequestRefused) {
+    if (head->code == common::code::kRequestRefused) {
         if (!roundInProgress)
             return;
         roundInProgress = false;
@@ -447,7 +448,7 @@ void SceneVideoPoker::OnBtnDraw(Widget*, Widget::TouchEventType type) {
 void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
     // A refused draw (the server no longer holds the hand) ends the round here: no result
     // will follow, and the table would wait for one for good.
-    if (head->code == kRequestRefused) {
+    if (head->code == common::code::kRequestRefused) {
         if (!roundInProgress)
             return;
         roundInProgress = false;
