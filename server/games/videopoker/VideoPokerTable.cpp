@@ -9,7 +9,6 @@
 #include "server/net/PacketCodec.h"
 #include "server/rooms/TableContext.h"
 #include "server/rooms/TableServices.h"
-#include "server/services/AchievementService.h"
 #include "server/services/LeaderboardService.h"
 
 #include "PB/message.pb.h"
@@ -202,13 +201,11 @@ std::optional<VideoPokerTable::Settlement> VideoPokerTable::settle(std::int32_t 
     settlement.rank = VideoPokerHand::rank(cards);
     settlement.jackpotWon = VideoPokerPayTable::winsJackpot(settlement.rank, hand.bet, kind.maxBet);
     settlement.payout = VideoPokerPayTable::payout(settlement.rank, hand.bet, kind.maxBet, currentJackpot());
-    const bool committed = services.database.transaction([&] {
-        const bool paid = settlement.payout == 0 || services.ledger.addChips(uid, settlement.payout);
-        const bool jackpotReset =
-            !settlement.jackpotWon || _jackpots.set(kGame, kind.level, VideoPokerPayTable::jackpotSeed(kind.maxBet));
-        return paid && jackpotReset && services.ledger.addExperience(uid, experienceFor(hand.bet)) &&
-               recordProgress(uid, settlement.rank, settlement.payout) &&
-               services.leaderboard.recordResult(uid, kGame, hand.bet, settlement.payout - hand.bet);
+    const RoundResult round{kGame,
+                            {{uid, 0, hand.bet, settlement.payout, experienceFor(hand.bet),
+                              progressOf(settlement.rank, settlement.payout)}}};
+    const bool committed = services.settleRound(round, [&] {
+        return !settlement.jackpotWon || _jackpots.set(kGame, kind.level, VideoPokerPayTable::jackpotSeed(kind.maxBet));
     });
     if (!committed)
         return std::nullopt;
@@ -219,13 +216,15 @@ std::optional<VideoPokerTable::Settlement> VideoPokerTable::settle(std::int32_t 
     return settlement;
 }
 
-bool VideoPokerTable::recordProgress(std::int32_t uid, VideoPokerHand::Rank rank, std::int64_t payout) {
-    AchievementService& achievements = _context.services().achievements;
+std::vector<RoundResult::Progress> VideoPokerTable::progressOf(VideoPokerHand::Rank rank, std::int64_t payout) {
     const std::int32_t type = E_ACHIEVEMNET_TYPE_VIDEOPOKER;
+    std::vector<RoundResult::Progress> progress{{type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_PLAY, 1}};
+    if (payout > 0)
+        progress.push_back({type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_WIN, 1});
     const std::int32_t handClass = achievementOf(rank);
-    return achievements.addProgress(uid, type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_PLAY, 1) &&
-           (payout == 0 || achievements.addProgress(uid, type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_WIN, 1)) &&
-           (handClass == 0 || achievements.addProgress(uid, type, handClass, 1));
+    if (handClass != 0)
+        progress.push_back({type, handClass, 1});
+    return progress;
 }
 
 std::int64_t VideoPokerTable::experienceFor(std::int64_t bet) const {

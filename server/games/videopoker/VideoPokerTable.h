@@ -6,6 +6,7 @@
 #include "server/games/videopoker/VideoPokerHand.h"
 #include "server/net/MessageId.h"
 #include "server/rooms/GameTable.h"
+#include "server/rooms/RoundResult.h"
 
 #include <cstdint>
 #include <map>
@@ -55,7 +56,7 @@ private:
     static bool validDraw(const std::vector<std::uint32_t>& positions);
     // Pays and records the hand in one transaction; nothing when it did not commit.
     std::optional<Settlement> settle(std::int32_t uid, const Hand& hand, const VideoPokerHand::Cards& cards);
-    bool recordProgress(std::int32_t uid, VideoPokerHand::Rank rank, std::int64_t payout);
+    static std::vector<RoundResult::Progress> progressOf(VideoPokerHand::Rank rank, std::int64_t payout);
     void announceResult(std::int32_t uid, const Settlement& settlement);
     void announceJackpot();
 
