@@ -1,3 +1,3 @@
-#include "core/ServerMain.h"
+#include "server/core/ServerMain.h"
 
 int main(int argc, char** argv) { return server::ServerMain::run(argc, argv); }

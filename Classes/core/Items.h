@@ -1,25 +1,11 @@
 #pragma once
 
+#include "common/ItemCatalogue.h"
 #include "core/Item.h"
 #include "core/Singleton.h"
 
-#include <cstdint>
-#include <map>
-#include <string>
-
-// The gift catalogue, from the tab-separated "Items.txt" (header row first).
-class Items : public Singleton<Items> {
+// The client's one gift catalogue: the server's catalogue code, read from the resource file.
+class Items : public Singleton<Items>, public common::ItemCatalogue {
 public:
     void load();
-    // A text without any row after the header keeps the catalogue as it was.
-    void loadFromText(const std::string& text);
-
-    bool getItem(std::int32_t id, Item& out) const;
-    // In ascending id, the order in which the gift shop lists them.
-    const std::map<std::int32_t, Item>& items() const { return _items; }
-
-private:
-    void addRow(const std::string& line);
-
-    std::map<std::int32_t, Item> _items;
 };

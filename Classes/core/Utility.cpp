@@ -3,6 +3,7 @@
 
 #include "core/Utility.h"
 
+#include "common/TextUtil.h"
 #include "core/PlatformBridge.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -20,26 +21,7 @@
 #include <cstdlib>
 #include <limits>
 
-#ifndef LUMORA_CRC_TABLE_SEED
-#error "LUMORA_CRC_TABLE_SEED must come from the build settings"
-#endif
-
 namespace {
-
-constexpr unsigned long long kCrcSeed = LUMORA_CRC_TABLE_SEED;
-static_assert(kCrcSeed != 0 && kCrcSeed <= 0xFFFFFFFFull, "LUMORA_CRC_TABLE_SEED must be a non-zero 32-bit value");
-
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < table.size(); ++i) {
-        std::uint32_t c = i;
-        for (int bit = 0; bit < 8; ++bit)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    table[0] = static_cast<std::uint32_t>(kCrcSeed);
-    return table;
-}
 
 bool isLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
 
@@ -48,97 +30,29 @@ int daysOfMonth(int year, int month) {
     return month == 1 && isLeapYear(year) ? 29 : kDays[month];
 }
 
-// "1.50" -> "1.5", "2.00" -> "2"
-std::string twoDecimalsTrimmed(std::int64_t whole, std::int64_t hundredths) {
-    std::string text = std::to_string(whole);
-    if (hundredths == 0)
-        return text;
-    char decimals[4];
-    std::snprintf(decimals, sizeof decimals, "%02d", static_cast<int>(hundredths));
-    text += '.';
-    text += decimals;
-    if (text.back() == '0')
-        text.pop_back();
-    return text;
-}
-
-std::string magnitudeSuffix(int thousands) {
-    static const char* const kUnits[3] = {"", "K", "M"};
-    return kUnits[thousands % 3] + std::string(thousands / 3, 'B');
-}
-
 } // namespace
 
-const std::array<std::uint32_t, 256> Utility::crc_32_tab = makeCrcTable();
-
 void Utility::splitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& out) {
-    auto start = text.find_first_not_of(delimiters);
-    while (start != std::string::npos) {
-        const auto end = text.find_first_of(delimiters, start);
-        out.push_back(text.substr(start, end - start));
-        start = text.find_first_not_of(delimiters, end);
-    }
+    common::TextUtil::splitString(text, delimiters, out);
 }
 
-void Utility::removeChars(std::string& text, const std::string& chars) {
-    std::erase_if(text, [&chars](char c) { return chars.find(c) != std::string::npos; });
-}
+void Utility::removeChars(std::string& text, const std::string& chars) { common::TextUtil::removeChars(text, chars); }
 
 void Utility::removeString(std::string& text, const std::string& pattern) {
-    if (pattern.empty())
-        return;
-    auto at = text.find(pattern);
-    while (at != std::string::npos) {
-        text.erase(at, pattern.size());
-        at = text.find(pattern, at);
-    }
+    common::TextUtil::removeString(text, pattern);
 }
 
-std::int32_t Utility::toInt32(const std::string& text) {
-    const std::int64_t value = toInt64(text);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
+std::int32_t Utility::toInt32(const std::string& text) { return common::TextUtil::toInt32(text); }
 
-std::int64_t Utility::toInt64(const std::string& text) {
-    // strtoll saturates on overflow where atoll would be undefined.
-    return std::strtoll(text.c_str(), nullptr, 10);
-}
+std::int64_t Utility::toInt64(const std::string& text) { return common::TextUtil::toInt64(text); }
 
-std::string Utility::groupThousands(std::int64_t amount, const char* separator) {
-    if (amount < 0)
-        return "--";
-    std::string groups;
-    while (amount > 999) {
-        char group[8];
-        std::snprintf(group, sizeof group, "%03d", static_cast<int>(amount % 1000));
-        groups.insert(0, separator + std::string(group));
-        amount /= 1000;
-    }
-    return std::to_string(amount) + groups;
-}
+std::string Utility::commaDivide(std::int64_t amount) { return common::TextUtil::commaDivide(amount); }
 
-std::string Utility::commaDivide(std::int64_t amount) { return groupThousands(amount, ","); }
+std::string Utility::dashDivide(std::int64_t amount) { return common::TextUtil::dashDivide(amount); }
 
-std::string Utility::dashDivide(std::int64_t amount) { return groupThousands(amount, "-"); }
+std::string Utility::forShort(std::int64_t amount) { return common::TextUtil::forShort(amount); }
 
-std::string Utility::forShort(std::int64_t amount) {
-    if (amount < 0)
-        return "0";
-    // Integer arithmetic: cutting a double at two decimals turns 2010 into "2K".
-    int thousands = 0;
-    std::int64_t unit = 1;
-    while (amount / unit >= 1000) {
-        unit *= 1000;
-        ++thousands;
-    }
-    const std::int64_t hundredths = unit == 1 ? 0 : amount % unit / (unit / 100);
-    return twoDecimalsTrimmed(amount / unit, hundredths) + magnitudeSuffix(thousands);
-}
-
-std::string Utility::forShortGE9(std::int64_t amount) {
-    return amount >= 100000000 ? forShort(amount) : commaDivide(amount);
-}
+std::string Utility::forShortGE9(std::int64_t amount) { return common::TextUtil::forShortGE9(amount); }
 
 void Utility::dayOfMonth(int& day, int& daysInMonth) { dayOfMonth(std::time(nullptr), day, daysInMonth); }
 
@@ -149,26 +63,13 @@ void Utility::dayOfMonth(std::time_t when, int& day, int& daysInMonth) {
     daysInMonth = daysOfMonth(local.tm_year + 1900, local.tm_mon);
 }
 
-std::uint8_t Utility::crc8(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    unsigned r = 0xFF;
-    for (std::size_t i = 0; i < length; ++i) {
-        r ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            r = (r & 1) ? (r >> 1) ^ 0xE0 : r >> 1;
-    }
-    return static_cast<std::uint8_t>(r);
-}
+std::uint8_t Utility::crc8(const void* data, std::size_t length) { return common::Checksum::crc8(data, length); }
 
 std::uint32_t Utility::checkSum(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::uint32_t h = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < length; ++i)
-        h = (h >> 8) ^ crc_32_tab[(bytes[i] ^ h) & 0xFF];
-    return h;
+    return common::Checksum::checkSum(data, length);
 }
 
-std::uint32_t Utility::checkSum(const std::string& text) { return checkSum(text.data(), text.size()); }
+std::uint32_t Utility::checkSum(const std::string& text) { return common::Checksum::checkSum(text); }
 
 std::string Utility::facePath(int sex, int face) {
     const int picture = face >= 1 && face <= 10 ? face : 1;

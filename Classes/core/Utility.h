@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Checksum.h"
 #include "engine/ui/Widget.h"
 
 #include <array>
@@ -15,8 +16,8 @@ class ImageView;
 } // namespace engine::ui
 
 // Helpers shared by the whole client:
-//   text and numbers (splitting, chip amounts)
-//   calendar and checksums
+//   text and numbers (splitting, chip amounts), the rules the server shares (common::TextUtil)
+//   calendar, and checksums (common::Checksum)
 //   faces, buttons, fades and the pop-up frame of every window
 //   the native end of the platform bridge
 class Utility {
@@ -50,7 +51,7 @@ public:
     static std::uint32_t checkSum(const std::string& text);
     // Reflected CRC-32 table, except entry 0: a deployment constant that the receipt
     // checksums depend on.
-    static const std::array<std::uint32_t, 256> crc_32_tab;
+    static constexpr const std::array<std::uint32_t, 256>& crc_32_tab = common::kCrcTable;
 
     static std::string facePath(int sex, int face);
     static void loadFace(int sex, int face, engine::ui::ImageView* image);
@@ -86,6 +87,5 @@ public:
     static inline IabConsumeCallback _iabConsumeCallback = nullptr;
 
 private:
-    static std::string groupThousands(std::int64_t amount, const char* separator);
     static void reportIabResult(const std::vector<std::string>& arguments);
 };

@@ -3,6 +3,7 @@
 #include "lobby/LobbyMain.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Config.h"
 #include "core/Loading.h"
 #include "core/SceneSwitch.h"
@@ -40,9 +41,9 @@ constexpr const char* kGamesFolder = "GUI/Games/";
 
 const char* refusalText(std::uint16_t code) {
     switch (code) {
-    case LobbyMain::kEnterFailed: return "room_enter_failed";
-    case LobbyMain::kRoomFull: return "room_enter_full";
-    case LobbyMain::kRoomNotExist: return "room_enter_not_exist";
+    case common::code::kRoomEntryFailed: return "room_enter_failed";
+    case common::code::kRoomFull: return "room_enter_full";
+    case common::code::kRoomUnknown: return "room_enter_not_exist";
     default: return "";
     }
 }
@@ -171,7 +172,7 @@ void LobbyMain::enterRoom(std::int32_t game, std::int32_t subType, std::int32_t 
     request.set_game(game);
     request.set_roomsubtype(subType);
     request.set_roomlv(level);
-    Net::instance().send(ID1_CG, ID2_C2G_ENTER_ROOM_REQ, kEnterRoomRequest, &request);
+    Net::instance().send(ID1_CG, ID2_C2G_ENTER_ROOM_REQ, common::code::kEnterRoomFromLobby, &request);
     Loading::show(this, kEnterRoomTimeout, true, [this] { onEnterRoomTimeout(); });
     Utility::setTouchInput(false);
 }
@@ -185,7 +186,7 @@ void LobbyMain::onEnterRoomTimeout() {
 void LobbyMain::onMsgEnterRoom(const tagNetPacketHead* head) {
     Loading::hide(nullptr);
     Utility::setTouchInput(true);
-    if (head->code != kEntered) {
+    if (head->code != common::code::kRoomEntered) {
         MessageWindow::showKey(refusalText(head->code));
         return;
     }

@@ -26,11 +26,6 @@ public:
     static constexpr int kEnterRoomTimeout = 5;
     static constexpr std::int32_t kRoomSubType = 1;
     // Header codes of the enter-room request and its answers.
-    static constexpr std::uint16_t kEnterRoomRequest = 19;
-    static constexpr std::uint16_t kEntered = 20;
-    static constexpr std::uint16_t kEnterFailed = 21;
-    static constexpr std::uint16_t kRoomFull = 22;
-    static constexpr std::uint16_t kRoomNotExist = 23;
 
     // One game: its tile, its room buttons and how many of them the grid shows.
     struct Game {

@@ -1,6 +1,7 @@
 #include "lobby/LobbyMainFreeChips.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Config.h"
 #include "core/Loading.h"
 #include "core/UserInfo.h"
@@ -62,7 +63,7 @@ void LobbyMainFreeChips::build() {
     addChild(text);
     _text.wrap(text.get(), kTextBase);
     registerHandler();
-    Net::instance().send(ID1_CG, ID2_C2G_GET_FREE_CHIPS, kQuery);
+    Net::instance().send(ID1_CG, ID2_C2G_GET_FREE_CHIPS, common::code::kFreeChipsState);
     refresh();
 }
 
@@ -113,21 +114,21 @@ void LobbyMainFreeChips::onTouchFreeChips(Widget*, Widget::TouchEventType type) 
         return;
     }
     _lastCollect = now();
-    Net::instance().send(ID1_CG, ID2_C2G_GET_FREE_CHIPS, kCollect);
+    Net::instance().send(ID1_CG, ID2_C2G_GET_FREE_CHIPS, common::code::kFreeChipsCollect);
     Loading::show(this, kCollectTimeout, false, [this] { onFreeChipsTimeout(); });
 }
 
 void LobbyMainFreeChips::onFreeChipsTimeout() { Loading::hide(this); }
 
 void LobbyMainFreeChips::onMsgFreeChips(const tagNetPacketHead* head) {
-    if (head->code == kCollect) {
+    if (head->code == common::code::kFreeChipsCollect) {
         Loading::hide(this);
         _chips = 0;
         _seconds = 0;
         refresh();
         return;
     }
-    if (head->code != kQuery)
+    if (head->code != common::code::kFreeChipsState)
         return;
     Loading::hide(this);
     msg_g2c_get_free_chips store;

@@ -25,8 +25,6 @@ public:
     static constexpr const char* kLayout = "BtnFreeChips.json";
     static constexpr const char* kTextBase = "GUI/Lobby/FreeChips_Text";
     // Header codes of the free-chips request and its answers.
-    static constexpr std::uint16_t kQuery = 11;
-    static constexpr std::uint16_t kCollect = 12;
     static constexpr int kCollectTimeout = 5;
     // Seconds after a collection before the next one is asked for.
     static constexpr double kCollectInterval = 5;

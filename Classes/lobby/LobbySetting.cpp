@@ -3,6 +3,7 @@
 #include "lobby/LobbySetting.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Loading.h"
 #include "core/Localization.h"
 #include "core/Strings.h"
@@ -32,7 +33,7 @@ constexpr int kLayoutCells = 8;
 
 const char* bindReplyText(std::uint16_t code) {
     switch (code) {
-    case LobbySetting::kBound: return "setting_bind_success";
+    case common::code::kAccountBound: return "setting_bind_success";
     case 28: return "setting_bind_failed";
     case 29: return "setting_bind_device_binded";
     case 30: return "setting_bind_account_occupied";
@@ -205,7 +206,7 @@ void LobbySetting::onBindAccountTimeout() {
 
 void LobbySetting::onMsgBindAccount(const tagNetPacketHead* head) {
     endBindRequest();
-    if (head->code != kBound) {
+    if (head->code != common::code::kAccountBound) {
         MessageWindow::showKey(bindReplyText(head->code));
         return;
     }

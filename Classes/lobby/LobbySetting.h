@@ -30,7 +30,6 @@ public:
     static constexpr const char* kMusicVolumeKey = "musicVolume";
     static constexpr const char* kEffectVolumeKey = "effectVolume";
     // Header code of an accepted bind.
-    static constexpr std::uint16_t kBound = 27;
 
     static engine::RefPtr<LobbySetting> create();
 

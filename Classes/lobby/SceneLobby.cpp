@@ -4,6 +4,7 @@
 #include "lobby/SceneLobby.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Achievements.h"
 #include "core/Config.h"
 #include "core/UserInfo.h"
@@ -44,8 +45,6 @@ constexpr const char* kFreeChipsHandler = "SceneLobby::onMsgFreeChips";
 constexpr const char* kAchievementInfoHandler = "SceneLobby::onMsgAchievementInfo";
 constexpr const char* kAchievementUpdateHandler = "SceneLobby::onMsgAchievementInfoUpdate";
 constexpr const char* kAchievementRewardHandler = "SceneLobby::onMsgAchievementGetReward";
-
-constexpr std::uint16_t kFreeChipsCollected = 12;
 
 // In the order of SceneLobby::Logo.
 constexpr const char* kLogoNames[SceneLobby::kLogoCount] = {
@@ -344,7 +343,7 @@ void SceneLobby::onMsgSetUserInfo(const tagNetPacketHead* head) {
 }
 
 void SceneLobby::onMsgFreeChips(const tagNetPacketHead* head) {
-    if (head->code != kFreeChipsCollected || !_effect)
+    if (head->code != common::code::kFreeChipsCollect || !_effect)
         return;
     _effect->setVisible(true);
     if (engine::ui::LayoutAnimation* animation = _effect->playLayoutAnimation(kAnimation, false))

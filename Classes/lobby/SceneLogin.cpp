@@ -4,6 +4,7 @@
 #include "lobby/SceneLogin.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Config.h"
 #include "core/Loading.h"
 #include "core/MainLogic.h"
@@ -30,10 +31,6 @@ namespace {
 
 constexpr const char* kL2CHandler = "SceneLogin::onMsgL2CLogin";
 constexpr const char* kGA2CHandler = "SceneLogin::onMsgGA2CLogin";
-
-constexpr std::uint16_t kLoginAccepted = 2;
-constexpr std::uint16_t kGateAccepted = 8;
-constexpr std::uint16_t kFullFriendList = 80;
 
 // The status text of a refused login; a code without a text of its own shows the empty one.
 const char* loginRefusal(std::uint16_t code) {
@@ -230,12 +227,12 @@ void SceneLogin::onBtnAccountLogin(Widget*, Widget::TouchEventType type) {
     }
     tempAccount = account;
     tempPWD = password;
-    doLogin(kAccountLogin);
+    doLogin(common::code::kAccountLogin);
 }
 
 void SceneLogin::onBtnDeviceLogin(Widget*, Widget::TouchEventType type) {
     if (touchEnded(type))
-        doLogin(kDeviceLogin);
+        doLogin(common::code::kDeviceLogin);
 }
 
 // ---- the login steps ----
@@ -244,12 +241,12 @@ void SceneLogin::autoLogin() {
     const std::string account = savedAccount();
     const std::string password = savedPassword();
     if (account.empty() || password.empty() || account == Utility::deviceID()) {
-        doLogin(kDeviceLogin);
+        doLogin(common::code::kDeviceLogin);
         return;
     }
     tempAccount = account;
     tempPWD = password;
-    doLogin(kAccountLogin);
+    doLogin(common::code::kAccountLogin);
 }
 
 void SceneLogin::doLogin(std::uint16_t loginFlag) {
@@ -263,7 +260,7 @@ void SceneLogin::doLogin(std::uint16_t loginFlag) {
 
 void SceneLogin::sendLoginRequest() {
     msg_c2l_login request;
-    if (flag == kDeviceLogin) {
+    if (flag == common::code::kDeviceLogin) {
         tempAccount = Utility::deviceID();
         tempPWD.clear();
         request.set_device_id(tempAccount);
@@ -277,7 +274,7 @@ void SceneLogin::sendLoginRequest() {
 }
 
 void SceneLogin::onMsgL2CLogin(const tagNetPacketHead* head) {
-    if (head->code != kLoginAccepted) {
+    if (head->code != common::code::kLoginAccepted) {
         onLoginFailed(loginRefusal(head->code));
         return;
     }
@@ -304,7 +301,7 @@ void SceneLogin::sendGateLogin() {
 
 void SceneLogin::onMsgGA2CLogin(const tagNetPacketHead* head) {
     Loading::hide(this);
-    if (head->code != kGateAccepted) {
+    if (head->code != common::code::kGateAccepted) {
         onLoginFailed("login_failed_2");
         return;
     }
@@ -321,7 +318,7 @@ void SceneLogin::requestPlayerData() {
     msg_c2g_get_user_info userInfo;
     userInfo.set_uid(me->uid);
     Net::instance().send(ID1_CG_ACCOUNT, ID2_C2G_GET_USER_INFO, 0, &userInfo);
-    Net::instance().send(ID1_CW_FRIEND, ID2_C2W_GET_FRIEND_LIST, kFullFriendList);
+    Net::instance().send(ID1_CW_FRIEND, ID2_C2W_GET_FRIEND_LIST, common::code::kFullFriendList);
     msg_c2g_achievement_info achievements;
     achievements.set_playerid(static_cast<std::uint32_t>(me->uid));
     Net::instance().send(ID1_CG_ACHIEVEMENT, ID2_C2G_ACHIEVEMENT_INFO, 0, &achievements);

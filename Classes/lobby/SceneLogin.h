@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ResultCodes.h"
 #include "ui/ButtonWrapper.h"
 #include "ui/InputWrapper.h"
 #include "ui/TextWrapper.h"
@@ -34,8 +35,6 @@ public:
     static constexpr int kConnectTimeout = 20;
     static constexpr int kStepTimeout = 10;
     // The kinds of login; also the code of the login request.
-    static constexpr std::uint16_t kDeviceLogin = 0;
-    static constexpr std::uint16_t kAccountLogin = 1;
     // Settings keys.
     static constexpr const char* kLastEmailKey = "lastEmail";
     static constexpr const char* kPasswordKey = "passWord";
@@ -45,8 +44,8 @@ public:
     // succeeded. Only show() sets it and only forgetScene() drops it.
     static inline SceneLogin* scene = nullptr;
     static inline e_login_reason reason = e_login_reason_start;
-    // The login under way: kDeviceLogin or kAccountLogin.
-    static inline std::uint16_t flag = kDeviceLogin;
+    // The login under way: common::code::kDeviceLogin or common::code::kAccountLogin.
+    static inline std::uint16_t flag = common::code::kDeviceLogin;
     static inline std::string tempAccount;
     static inline std::string tempPWD;
     static inline std::string sessionKey;

@@ -4,6 +4,7 @@
 #include "net/PreHandlers.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Config.h"
 #include "core/Friend.h"
 #include "core/Loading.h"
@@ -32,20 +33,6 @@ const std::string& text(std::string_view key) { return Strings::instance().val(k
 bool isMe(std::uint32_t playerId) { return playerId == static_cast<std::uint32_t>(me->uid); }
 
 // Result codes of the notices below.
-constexpr std::uint16_t kKickOut = 10;
-constexpr std::uint16_t kGiftHandedOver = 26;
-constexpr std::uint16_t kLikeAccepted = 33;
-constexpr std::uint16_t kLikeRefused = 34;
-constexpr std::uint16_t kIabCredited = 44;
-constexpr std::uint16_t kIabRefused = 45;
-constexpr std::uint16_t kMonthCardActive = 70;
-constexpr std::uint16_t kSignInGiven = 74;
-constexpr std::uint16_t kFullFriendList = 80;
-constexpr std::uint16_t kOnlineFriends = 81;
-constexpr std::uint16_t kFriendAdded = 82;
-constexpr std::uint16_t kFriendRemoved = 87;
-constexpr std::uint16_t kInvitationSent = 89;
-constexpr std::uint16_t kEnterRoomByInvitation = 18;
 
 // A code without a text of its own shows the box with the empty text.
 std::string_view addFriendFailure(std::uint16_t code) {
@@ -147,12 +134,12 @@ void PreHandlers::onNothing(const tagNetPacketHead*) {}
 
 void PreHandlers::onGateLogin(const tagNetPacketHead* head) {
     // The login scene itself reads the other codes of the gate's reply.
-    if (head->code == kKickOut)
+    if (head->code == common::code::kKickedOut)
         SceneLogin::show(e_login_reason_kick_out);
 }
 
 void PreHandlers::onGiftReceived(const tagNetPacketHead* head) {
-    if (head->code != kGiftHandedOver)
+    if (head->code != common::code::kGiftHandedOver)
         return;
     msg_g2c_give_gift_res gift;
     if (!parseBody(head, gift))
@@ -176,9 +163,9 @@ void PreHandlers::onSetUserInfo(const tagNetPacketHead* head) {
 }
 
 void PreHandlers::onLike(const tagNetPacketHead* head) {
-    if (head->code == kLikeAccepted)
+    if (head->code == common::code::kLikeAccepted)
         MessageWindow::showKey("ui_like_success");
-    if (head->code == kLikeRefused)
+    if (head->code == common::code::kLikeRefused)
         MessageWindow::showKey("ui_like_failed");
 }
 
@@ -204,9 +191,9 @@ void PreHandlers::remindBenefit() {
 // ---- shop and achievements ----
 
 void PreHandlers::onGoogleIab(const tagNetPacketHead* head) {
-    if (head->code == kIabCredited)
+    if (head->code == common::code::kPurchaseCredited)
         MessageWindow::showKey("shop_recharge_success");
-    if (head->code == kIabRefused)
+    if (head->code == common::code::kPurchaseRefused)
         MessageWindow::showKey("shop_recharge_failed");
 }
 
@@ -232,7 +219,7 @@ void PreHandlers::onAchievementGetReward(const tagNetPacketHead* head) {
 // ---- welfare ----
 
 void PreHandlers::onMonthCardInfo(const tagNetPacketHead* head) {
-    if (head->code != kMonthCardActive) {
+    if (head->code != common::code::kMonthCardActive) {
         Welfare::instance().setNoMonthCard();
         return;
     }
@@ -255,7 +242,7 @@ void PreHandlers::onSignInInfo(const tagNetPacketHead* head) {
 }
 
 void PreHandlers::onSignInRes(const tagNetPacketHead* head) {
-    if (head->code == kSignInGiven)
+    if (head->code == common::code::kSignInGiven)
         Welfare::instance().takeSignIn();
 }
 
@@ -277,15 +264,15 @@ void PreHandlers::onFriendList(const tagNetPacketHead* head) {
     msg_w2c_get_friend_list list;
     if (!parseBody(head, list))
         return;
-    if (head->code == kFullFriendList)
+    if (head->code == common::code::kFullFriendList)
         Friend::instance().replaceFriends(list);
-    if (head->code == kOnlineFriends)
+    if (head->code == common::code::kOnlineFriendList)
         Friend::instance().setOnlineFriends(list);
 }
 
 void PreHandlers::onAddFriend(const tagNetPacketHead* head) {
     Loading::hide(nullptr);
-    if (head->code != kFriendAdded) {
+    if (head->code != common::code::kFriendAdded) {
         MessageWindow::showKey(addFriendFailure(head->code));
         return;
     }
@@ -310,7 +297,7 @@ void PreHandlers::onAddFriendNotify(const tagNetPacketHead* head) {
 }
 
 void PreHandlers::onDelFriend(const tagNetPacketHead* head) {
-    if (head->code != kFriendRemoved) {
+    if (head->code != common::code::kFriendRemoved) {
         MessageWindow::showKey("friend_del_failed");
         return;
     }
@@ -322,7 +309,7 @@ void PreHandlers::onDelFriend(const tagNetPacketHead* head) {
 
 void PreHandlers::onRoomInvite(const tagNetPacketHead* head) {
     Loading::hide(nullptr);
-    MessageWindow::showKey(head->code == kInvitationSent ? "room_invite_success" : "room_invite_failed");
+    MessageWindow::showKey(head->code == common::code::kInvitationSent ? "room_invite_success" : "room_invite_failed");
 }
 
 void PreHandlers::onRoomInvited(const tagNetPacketHead* head) {
@@ -344,6 +331,6 @@ void PreHandlers::onRoomInvited(const tagNetPacketHead* head) {
         request.set_roomsubtype(invitation.roomsubtype());
         request.set_roomlv(invitation.roomlv());
         request.set_roomid(invitation.roomid());
-        Net::instance().send(ID1_CG, ID2_C2G_ENTER_ROOM_REQ, kEnterRoomByInvitation, &request);
+        Net::instance().send(ID1_CG, ID2_C2G_ENTER_ROOM_REQ, common::code::kEnterRoomInvited, &request);
     });
 }

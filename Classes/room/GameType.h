@@ -1,12 +1,3 @@
 #pragma once
 
-#include <cstdint>
-
-// The game of a room; the same numbers as the game numbers of the configuration.
-enum e_game_type : std::int32_t {
-    e_game_type_roulette = 1,
-    e_game_type_videopoker = 2,
-    e_game_type_baccarat = 3,
-    e_game_type_slots = 4,
-    e_game_type_texasholdem = 5,
-};
+#include "common/GameType.h"

@@ -1,5 +1,6 @@
 #include "room/InviteWindow.h"
 
+#include "common/ResultCodes.h"
 #include "room/Room.h"
 
 #include "PB/message.pb.h"
@@ -80,7 +81,7 @@ void InviteWindow::onExit() {
 void InviteWindow::requestFriendList() {
     _handlers.add(this,
                   {ID1_CW_FRIEND, ID2_W2C_GET_FRIEND_LIST, kFriendListHandler, &InviteWindow::onMsgGetFriendList});
-    Net::instance().send(ID1_CW_FRIEND, ID2_C2W_GET_FRIEND_LIST, kFriendListCode);
+    Net::instance().send(ID1_CW_FRIEND, ID2_C2W_GET_FRIEND_LIST, common::code::kOnlineFriendList);
     _awaitingList = true;
     Loading::show(this, kRequestTimeout, false, [this] { onRequestFriendListTimeout(); });
 }

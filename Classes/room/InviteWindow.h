@@ -19,7 +19,6 @@ class InviteWindow : public PopupWindow<InviteWindow, 10006> {
 public:
     static constexpr const char* kLayout = "Invite.json";
     static constexpr const char* kFriendListHandler = "InviteWindow::onMsgGetFriendList";
-    static constexpr std::uint16_t kFriendListCode = 81;
     static constexpr int kRequestTimeout = 5;
 
     static void show();

@@ -4,6 +4,7 @@
 #include "room/Room.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/SceneSwitch.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
@@ -272,7 +273,7 @@ void Room::onMsgPlayerLike(const tagNetPacketHead* head) {
 }
 
 void Room::onMsgPlayerGift(const tagNetPacketHead* head) {
-    if (head->code != kGiftGiven)
+    if (head->code != common::code::kGiftHandedOver)
         return;
     msg_g2c_give_gift_res gift;
     if (!parseBody(head, gift))

@@ -45,7 +45,6 @@ public:
     static constexpr Flight::Times kLikeFlight{0, kFlightSeconds, kFlightRestSeconds, kFlightFadeSeconds};
     static constexpr Flight::Times kGiftFlight = kLikeFlight;
     // The result code of a gift that was given.
-    static constexpr std::uint16_t kGiftGiven = 26;
 
     // A seat's position and anchor point in the seat layer.
     using SeatPlace = std::pair<engine::Vec2, engine::Vec2>;

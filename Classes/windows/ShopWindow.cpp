@@ -4,6 +4,7 @@
 #include "windows/ShopWindow.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Config.h"
 #include "core/Loading.h"
 #include "core/Strings.h"
@@ -42,9 +43,6 @@ constexpr const char* kGoldProducts[ShopWindow::kGoldPackages] = {
     "com.tarvolinqueste.lumora.gold6480",
 };
 
-constexpr std::uint16_t kReceiptVerified = 36;
-constexpr std::uint16_t kReceiptRefused = 37;
-
 const char* buyReplyText(std::uint16_t code) {
     switch (code) {
     case 40: return "shop_buy_success";
@@ -57,8 +55,8 @@ const char* buyReplyText(std::uint16_t code) {
 
 const char* verifyReplyText(std::uint16_t code) {
     switch (code) {
-    case kReceiptVerified: return "shop_recharge_success";
-    case kReceiptRefused: return "shop_recharge_failed";
+    case common::code::kReceiptAccepted: return "shop_recharge_success";
+    case common::code::kReceiptRefused: return "shop_recharge_failed";
     default: return "";
     }
 }
@@ -368,7 +366,7 @@ void ShopWindow::onMsgBuy(const tagNetPacketHead* head) {
 void ShopWindow::onMsgRechargeVerify(const tagNetPacketHead* head) {
     Loading::hide(this);
     Utility::setTouchInput(true);
-    if (head->code != kReceiptRefused) {
+    if (head->code != common::code::kReceiptRefused) {
         msg_g2c_recharge_verify reply;
         if (!parseBody(head, reply))
             return;

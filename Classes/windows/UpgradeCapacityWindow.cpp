@@ -1,6 +1,7 @@
 #include "windows/UpgradeCapacityWindow.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Config.h"
 #include "core/Loading.h"
 #include "core/Strings.h"
@@ -25,7 +26,6 @@ constexpr const char* kFreeChipsHandler = "UpgradeCapacityWindow::onMsgFreeChips
 constexpr const char* kUpgradeHandler = "UpgradeCapacityWindow::onMsgUpgradeCapacity";
 
 // The free-chips query and its reply share this code; the collection's reply carries another.
-constexpr std::uint16_t kFreeChipsState = 11;
 
 // A code without a text of its own shows the box with the empty text.
 const char* upgradeResult(std::uint16_t code) {
@@ -63,7 +63,7 @@ void setUnknown(engine::ui::Text* label) {
 } // namespace
 
 void UpgradeCapacityWindow::show() {
-    Net::instance().send(ID1_CG, ID2_C2G_GET_FREE_CHIPS, kFreeChipsState);
+    Net::instance().send(ID1_CG, ID2_C2G_GET_FREE_CHIPS, common::code::kFreeChipsState);
     if (UpgradeCapacityWindow* window = instance())
         window->fadeIn();
 }
@@ -155,7 +155,7 @@ void UpgradeCapacityWindow::onUpgradeConfirm(bool ok) {
 }
 
 void UpgradeCapacityWindow::onMsgFreeChips(const tagNetPacketHead* head) {
-    if (head->code != kFreeChipsState)
+    if (head->code != common::code::kFreeChipsState)
         return;
     msg_g2c_get_free_chips state;
     if (!parseBody(head, state))

@@ -2,6 +2,7 @@
 
 #include "windows/WelfareWindow.h"
 
+#include "common/ResultCodes.h"
 #include "core/Loading.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
@@ -35,14 +36,6 @@ constexpr std::uint16_t kInfoPairs[] = {ID2_G2C_MONTHCARD_INFO, ID2_G2C_SIGNIN_I
                                         ID2_G2C_GOLDENFINGER_INFO};
 
 // Success and failure codes of the claims.
-constexpr std::uint16_t kMonthCardGiven = 72;
-constexpr std::uint16_t kMonthCardRefused = 73;
-constexpr std::uint16_t kSignInGiven = 74;
-constexpr std::uint16_t kSignInRefused = 75;
-constexpr std::uint16_t kBenefitGiven = 76;
-constexpr std::uint16_t kBenefitRefused = 77;
-constexpr std::uint16_t kGoldenFingerGiven = 78;
-constexpr std::uint16_t kGoldenFingerRefused = 79;
 
 const std::string& text(const char* key) { return Strings::instance().val(key); }
 
@@ -360,17 +353,19 @@ void WelfareWindow::wait() { Loading::show(this, kTimeout, false, nullptr); }
 // ---- claim results ----
 
 void WelfareWindow::onMsgMonthCardGet(const tagNetPacketHead* head) {
-    onClaimResult(head, kMonthCardRefused, kMonthCardGiven);
+    onClaimResult(head, common::code::kMonthCardRefused, common::code::kMonthCardGiven);
 }
 
-void WelfareWindow::onMsgSignInGet(const tagNetPacketHead* head) { onClaimResult(head, kSignInRefused, kSignInGiven); }
+void WelfareWindow::onMsgSignInGet(const tagNetPacketHead* head) {
+    onClaimResult(head, common::code::kSignInRefused, common::code::kSignInGiven);
+}
 
 void WelfareWindow::onMsgBenefitGet(const tagNetPacketHead* head) {
-    onClaimResult(head, kBenefitRefused, kBenefitGiven);
+    onClaimResult(head, common::code::kBenefitRefused, common::code::kBenefitGiven);
 }
 
 void WelfareWindow::onMsgGoldenFingerGet(const tagNetPacketHead* head) {
-    onClaimResult(head, kGoldenFingerRefused, kGoldenFingerGiven);
+    onClaimResult(head, common::code::kGoldenFingerRefused, common::code::kGoldenFingerGiven);
 }
 
 void WelfareWindow::onClaimResult(const tagNetPacketHead* head, std::uint16_t failure, std::uint16_t success) {

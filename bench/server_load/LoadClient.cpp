@@ -2,7 +2,7 @@
 #include "LoadClient.h"
 
 #include "PB/message.pb.h"
-#include "net/PacketCodec.h"
+#include "server/net/PacketCodec.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "core/PasswordHasher.h"
+#include "server/core/PasswordHasher.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>

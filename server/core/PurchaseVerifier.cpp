@@ -1,4 +1,4 @@
-#include "core/PurchaseVerifier.h"
+#include "server/core/PurchaseVerifier.h"
 
 #include <sodium.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/StoreKeys.h"
+#include "server/core/StoreKeys.h"
 
 #include <cstdint>
 #include <optional>

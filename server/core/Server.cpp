@@ -1,41 +1,40 @@
 // Sections: the parts and their order, starting, running and shutting down.
-#include "core/Server.h"
+#include "server/core/Server.h"
 
-#include "core/Achievements.h"
-#include "core/Clock.h"
-#include "core/Items.h"
-#include "core/Log.h"
-#include "core/PasswordHasher.h"
-#include "core/PurchaseVerifier.h"
-#include "core/StoreKeys.h"
-#include "data/Accounts.h"
-#include "data/Database.h"
-#include "data/Friends.h"
-#include "data/Gifts.h"
-#include "data/Ledger.h"
-#include "data/Likes.h"
-#include "data/MonthCards.h"
-#include "data/Schema.h"
-#include "games/ScriptedDeckSource.h"
-#include "games/SecureDeckSource.h"
-#include "games/videopoker/VideoPokerTable.h"
-#include "net/Listener.h"
-#include "rooms/RoomService.h"
-#include "rooms/TableFactory.h"
-#include "rooms/TableServices.h"
-#include "services/AccountService.h"
-#include "services/AchievementService.h"
-#include "services/EconomyService.h"
-#include "services/FriendService.h"
-#include "services/GateService.h"
-#include "services/GiftService.h"
-#include "services/LeaderboardService.h"
-#include "services/LoginService.h"
-#include "services/PurchaseService.h"
-#include "services/Router.h"
-#include "services/SocialService.h"
-#include "services/WelfareService.h"
-#include "sessions/Sessions.h"
+#include "server/core/Catalogues.h"
+#include "server/core/Clock.h"
+#include "server/core/Log.h"
+#include "server/core/PasswordHasher.h"
+#include "server/core/PurchaseVerifier.h"
+#include "server/core/StoreKeys.h"
+#include "server/data/Accounts.h"
+#include "server/data/Database.h"
+#include "server/data/Friends.h"
+#include "server/data/Gifts.h"
+#include "server/data/Ledger.h"
+#include "server/data/Likes.h"
+#include "server/data/MonthCards.h"
+#include "server/data/Schema.h"
+#include "server/games/ScriptedDeckSource.h"
+#include "server/games/SecureDeckSource.h"
+#include "server/games/videopoker/VideoPokerTable.h"
+#include "server/net/Listener.h"
+#include "server/rooms/GameList.h"
+#include "server/rooms/RoomService.h"
+#include "server/rooms/TableServices.h"
+#include "server/services/AccountService.h"
+#include "server/services/AchievementService.h"
+#include "server/services/EconomyService.h"
+#include "server/services/FriendService.h"
+#include "server/services/GateService.h"
+#include "server/services/GiftService.h"
+#include "server/services/LeaderboardService.h"
+#include "server/services/LoginService.h"
+#include "server/services/PurchaseService.h"
+#include "server/services/Router.h"
+#include "server/services/SocialService.h"
+#include "server/services/WelfareService.h"
+#include "server/sessions/Sessions.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -65,15 +64,15 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-bool loadCatalogues(const ServerOptions& options, std::string& error) {
-    Items::instance().loadFromText(readFile(options.itemsPath));
-    if (Items::instance().items().empty()) {
+bool loadCatalogues(const ServerOptions& options, Catalogues& catalogues, std::string& error) {
+    catalogues.items.loadFromText(readFile(options.itemsPath));
+    if (catalogues.items.items().empty()) {
         error = "no gifts in " + options.itemsPath;
         return false;
     }
-    Achievements::instance().loadFromText(readFile(options.achievementsPath));
+    catalogues.achievements.loadFromText(readFile(options.achievementsPath));
     std::map<std::int32_t, Achievement> firstLevels;
-    Achievements::instance().getAll(firstLevels);
+    catalogues.achievements.getAll(firstLevels);
     if (firstLevels.empty()) {
         error = "no achievements in " + options.achievementsPath;
         return false;
@@ -109,20 +108,22 @@ std::unique_ptr<DeckSource> deckSource(const ServerOptions& options, std::string
 // ---- the parts, in the order they are made (and the reverse order they go) ----
 
 struct Server::Parts {
-    Parts(const ServerOptions& options, std::optional<StoreKeys::PublicKey> key, std::unique_ptr<DeckSource> deckSource)
-        : decks(std::move(deckSource)), clock(options.timeScale, options.startTime), sessions(kSessionKeyLifetime),
-          hasher(io, kHashingThreads),
+    Parts(const ServerOptions& options, Catalogues loaded, std::optional<StoreKeys::PublicKey> key,
+          std::unique_ptr<DeckSource> deckSource)
+        : catalogues(std::move(loaded)), decks(std::move(deckSource)), clock(options.timeScale, options.startTime),
+          sessions(kSessionKeyLifetime), hasher(io, kHashingThreads),
           accounts(database, clock, {options.startingChips, options.startingGold, kFirstCapacity}),
           ledger(database, sessions), gifts(database, clock), friends(database, clock), likes(database, clock),
-          monthCards(database, clock), verifier(key), achievements(router, database, ledger, sessions),
+          monthCards(database, clock), verifier(key),
+          achievements(router, database, ledger, sessions, catalogues.achievements),
           leaderboard(router, database, clock), tableServices{database, ledger, achievements, leaderboard, clock},
-          rooms(router, sessions, accounts, gifts, tables, tableServices, io),
+          rooms(router, sessions, accounts, gifts, games, tableServices, io, catalogues.items),
           accountService(router, accounts, gifts, likes, rooms, sessions, hasher),
           social(router, database, accounts, likes, friends, ledger, rooms, sessions),
           friendService(router, database, accounts, friends, achievements, sessions, options.friendLimit),
           economy(router, database, accounts, ledger, clock),
           purchases(router, database, ledger, monthCards, verifier, clock),
-          giftService(router, database, accounts, ledger, gifts, achievements, rooms, sessions),
+          giftService(router, database, accounts, ledger, gifts, achievements, rooms, sessions, catalogues.items),
           welfare(router, database, ledger, monthCards, clock), gate(sessions, router),
           login({options.minVersion, options.advertisedGateHost(), 0}, accounts, sessions, hasher),
           gateListener(io, {"gate", options.bindAddress, options.gatePort, seconds(options.idleTimeoutSeconds)}, gate),
@@ -130,15 +131,16 @@ struct Server::Parts {
                         login),
           signals(io, SIGINT, SIGTERM) {
         gate.addPresenceListener(rooms);
-        tables.add(VideoPokerTable::kGame,
-                   [this](TableContext& room) { return std::make_unique<VideoPokerTable>(room, *decks); });
+        games.setTable(e_game_type_videopoker,
+                       [this](TableContext& room) { return std::make_unique<VideoPokerTable>(room, *decks); });
     }
 
     static std::chrono::steady_clock::duration seconds(double value) {
         return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(value));
     }
 
-    // First, so that it outlives the tables that deal from it.
+    // First, so that they outlive the services and tables that read and deal from them.
+    Catalogues catalogues;
     std::unique_ptr<DeckSource> decks;
     boost::asio::io_context io;
     Database database;
@@ -153,7 +155,7 @@ struct Server::Parts {
     MonthCards monthCards;
     PurchaseVerifier verifier;
     Router router;
-    TableFactory tables;
+    GameList games;
     AchievementService achievements;
     LeaderboardService leaderboard;
     TableServices tableServices;
@@ -180,7 +182,8 @@ Server::Server(ServerOptions options) : _options(std::move(options)) {}
 Server::~Server() = default;
 
 bool Server::start(std::string& error) {
-    if (!loadCatalogues(_options, error))
+    Catalogues catalogues;
+    if (!loadCatalogues(_options, catalogues, error))
         return false;
     const std::optional<StoreKeys::PublicKey> key = storeKey(_options, error);
     if (!error.empty())
@@ -188,7 +191,7 @@ bool Server::start(std::string& error) {
     std::unique_ptr<DeckSource> decks = deckSource(_options, error);
     if (!decks)
         return false;
-    _parts = std::make_unique<Parts>(_options, key, std::move(decks));
+    _parts = std::make_unique<Parts>(_options, std::move(catalogues), key, std::move(decks));
     if (!_parts->database.open(_options.databasePath, error))
         return false;
     if (!Schema::apply(_parts->database)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ServerOptions.h"
+#include "server/core/ServerOptions.h"
 
 #include <cstdint>
 #include <memory>

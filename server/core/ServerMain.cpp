@@ -1,13 +1,13 @@
-#include "core/ServerMain.h"
+#include "server/core/ServerMain.h"
 
-#include "core/Clock.h"
-#include "core/Log.h"
-#include "core/Server.h"
-#include "core/ServerOptions.h"
-#include "core/StoreKeys.h"
-#include "data/Accounts.h"
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "server/core/Clock.h"
+#include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/core/ServerOptions.h"
+#include "server/core/StoreKeys.h"
+#include "server/data/Accounts.h"
+#include "server/data/Database.h"
+#include "server/data/Schema.h"
 
 #include <sodium.h>
 

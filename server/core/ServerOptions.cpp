@@ -1,4 +1,4 @@
-#include "core/ServerOptions.h"
+#include "server/core/ServerOptions.h"
 
 #include <charconv>
 #include <cmath>

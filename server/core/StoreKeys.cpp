@@ -1,4 +1,4 @@
-#include "core/StoreKeys.h"
+#include "server/core/StoreKeys.h"
 
 #include <sodium.h>
 

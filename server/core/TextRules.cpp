@@ -1,4 +1,4 @@
-#include "core/TextRules.h"
+#include "server/core/TextRules.h"
 
 #include <cstdint>
 

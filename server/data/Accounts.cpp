@@ -1,7 +1,7 @@
-#include "data/Accounts.h"
+#include "server/data/Accounts.h"
 
-#include "core/Clock.h"
-#include "data/Database.h"
+#include "server/core/Clock.h"
+#include "server/data/Database.h"
 
 namespace server {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/PlayerRecord.h"
-#include "data/ProfileChange.h"
+#include "server/data/PlayerRecord.h"
+#include "server/data/ProfileChange.h"
 
 #include <cstdint>
 #include <optional>

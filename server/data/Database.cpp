@@ -1,6 +1,6 @@
-#include "data/Database.h"
+#include "server/data/Database.h"
 
-#include "core/Log.h"
+#include "server/core/Log.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Statement.h"
+#include "server/data/Statement.h"
 
 #include <functional>
 #include <string>

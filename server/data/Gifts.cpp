@@ -1,7 +1,7 @@
-#include "data/Gifts.h"
+#include "server/data/Gifts.h"
 
-#include "core/Clock.h"
-#include "data/Database.h"
+#include "server/core/Clock.h"
+#include "server/data/Database.h"
 
 namespace server {
 

@@ -1,6 +1,6 @@
-#include "data/Jackpots.h"
+#include "server/data/Jackpots.h"
 
-#include "data/Database.h"
+#include "server/data/Database.h"
 
 namespace server {
 

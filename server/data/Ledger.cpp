@@ -1,9 +1,10 @@
-#include "data/Ledger.h"
+#include "server/data/Ledger.h"
 
-#include "core/Config.h"
-#include "data/Database.h"
-#include "net/Protocol.h"
-#include "sessions/Sessions.h"
+#include "common/GameConfig.h"
+#include "common/ResultCodes.h"
+#include "server/data/Database.h"
+#include "server/net/MessageId.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -79,11 +80,10 @@ bool Ledger::addExperience(std::int32_t uid, std::int64_t amount) {
     const std::optional<std::int64_t> currentExperience = read(uid, exps);
     if (amount < 0 || !currentLevel || !currentExperience)
         return false;
-    const Config& config = Config::instance();
     std::int32_t playerLevel = static_cast<std::int32_t>(*currentLevel);
     std::int64_t experience = *currentExperience + std::min(amount, kMaxInt32);
-    while (experience >= config.levelUpExp(playerLevel) && playerLevel < kMaxInt32) {
-        experience -= config.levelUpExp(playerLevel);
+    while (experience >= common::GameConfig::levelUpExp(playerLevel) && playerLevel < kMaxInt32) {
+        experience -= common::GameConfig::levelUpExp(playerLevel);
         ++playerLevel;
     }
     auto update = _database.prepare("UPDATE players SET level = ?1, exp = ?2 WHERE uid = ?3");
@@ -100,11 +100,10 @@ bool Ledger::addVipExperience(std::int32_t uid, std::int64_t amount) {
     const std::optional<std::int64_t> currentExperience = read(uid, vipexps);
     if (amount < 0 || !currentLevel || !currentExperience)
         return false;
-    const Config& config = Config::instance();
     std::int32_t vipLevel = static_cast<std::int32_t>(*currentLevel);
     std::int64_t experience = *currentExperience + std::min(amount, kMaxInt32);
-    while (vipLevel < config.maxVIPLevel() && experience >= config.vipLevelUpExp(vipLevel)) {
-        experience -= config.vipLevelUpExp(vipLevel);
+    while (vipLevel < common::GameConfig::maxVIPLevel() && experience >= common::GameConfig::vipLevelUpExp(vipLevel)) {
+        experience -= common::GameConfig::vipLevelUpExp(vipLevel);
         ++vipLevel;
     }
     experience = std::min(experience, kMaxInt32);
@@ -130,7 +129,7 @@ void Ledger::announce(std::int32_t uid, int attribute) {
     update.set_playerid(static_cast<std::uint32_t>(uid));
     update.set_attr(static_cast<e_attr>(attribute));
     update.set_value(*value);
-    _sessions.send(uid, protocol::kAttributeUpdate, protocol::code::kNone, &update);
+    _sessions.send(uid, MessageId{ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE}, common::code::kNone, &update);
 }
 
 } // namespace server

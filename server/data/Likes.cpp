@@ -1,7 +1,7 @@
-#include "data/Likes.h"
+#include "server/data/Likes.h"
 
-#include "core/Clock.h"
-#include "data/Database.h"
+#include "server/core/Clock.h"
+#include "server/data/Database.h"
 
 #include <algorithm>
 

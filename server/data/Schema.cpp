@@ -1,6 +1,6 @@
-#include "data/Schema.h"
+#include "server/data/Schema.h"
 
-#include "data/Database.h"
+#include "server/data/Database.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
-#include "data/Statement.h"
+#include "server/data/Statement.h"
 
-#include "data/Database.h"
+#include "server/data/Database.h"
 
 #include <sqlite3.h>
 

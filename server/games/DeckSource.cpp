@@ -1,4 +1,4 @@
-#include "games/DeckSource.h"
+#include "server/games/DeckSource.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "games/ScriptedDeckSource.h"
+#include "server/games/ScriptedDeckSource.h"
 
 #include <algorithm>
 #include <charconv>

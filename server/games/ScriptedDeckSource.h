@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/DeckSource.h"
+#include "server/games/DeckSource.h"
 
 #include <optional>
 #include <string>

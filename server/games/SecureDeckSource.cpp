@@ -1,4 +1,4 @@
-#include "games/SecureDeckSource.h"
+#include "server/games/SecureDeckSource.h"
 
 #include <sodium.h>
 

@@ -1,11 +1,11 @@
 // Sections: the connection (handshake, read loop, write queue, idle timer, closing), the
 // listener core (acceptor and the set of open connections), and the Listener facade.
-#include "net/Listener.h"
+#include "server/net/Listener.h"
 
-#include "core/Log.h"
-#include "net/Connection.h"
-#include "net/ConnectionHandler.h"
-#include "net/PacketCodec.h"
+#include "server/core/Log.h"
+#include "server/net/Connection.h"
+#include "server/net/ConnectionHandler.h"
+#include "server/net/PacketCodec.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>

@@ -1,4 +1,4 @@
-#include "net/PacketCodec.h"
+#include "server/net/PacketCodec.h"
 
 #include <google/protobuf/message_lite.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/Packet.h"
+#include "server/net/Packet.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,11 @@
-#include "rooms/Room.h"
+#include "server/rooms/Room.h"
 
-#include "rooms/TableServices.h"
-#include "rooms/TableTimer.h"
-#include "sessions/Sessions.h"
+#include "common/ResultCodes.h"
+#include "server/rooms/TableServices.h"
+#include "server/rooms/TableTimer.h"
+#include "server/sessions/Sessions.h"
+
+#include "PB/message.pb.h"
 
 namespace server {
 
@@ -34,15 +37,72 @@ std::optional<std::int32_t> Room::seatOf(std::int32_t uid) const {
     return std::nullopt;
 }
 
-void Room::send(std::int32_t uid, protocol::MessageId id, std::uint16_t code,
-                const google::protobuf::MessageLite* body) {
+// ---- bots ----
+
+std::optional<std::int32_t> Room::seatBot(const BotProfile& bot) {
+    const std::optional<std::int32_t> seat = freeSeat();
+    if (!seat)
+        return std::nullopt;
+    const std::int32_t uid = _nextBotUid--;
+    _bots.emplace(uid, bot);
+    _seats[*seat] = uid;
+    const msg_g2c_room_player_join notice = botJoinNotice(uid, *seat);
+    broadcast({ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN}, common::code::kNone, &notice);
+    return uid;
+}
+
+bool Room::unseatBot(std::int32_t uid) {
+    if (_bots.erase(uid) == 0)
+        return false;
+    const std::optional<std::int32_t> seat = unseat(uid);
+    msg_g2c_player_leave_room notice;
+    notice.set_uid(uid);
+    if (seat)
+        notice.set_seat(*seat);
+    broadcast({ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE}, common::code::kNone, &notice);
+    return true;
+}
+
+BotProfile* Room::bot(std::int32_t uid) {
+    const auto found = _bots.find(uid);
+    return found == _bots.end() ? nullptr : &found->second;
+}
+
+bool Room::introduceBot(std::int32_t botUid, std::int32_t toUid) {
+    const std::optional<std::int32_t> seat = _bots.count(botUid) == 0 ? std::nullopt : seatOf(botUid);
+    if (!seat)
+        return false;
+    const msg_g2c_room_player_join notice = botJoinNotice(botUid, *seat);
+    send(toUid, {ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN}, common::code::kNone, &notice);
+    return true;
+}
+
+msg_g2c_room_player_join Room::botJoinNotice(std::int32_t uid, std::int32_t seat) const {
+    const BotProfile& bot = _bots.at(uid);
+    msg_g2c_room_player_join notice;
+    notice.set_uid(uid);
+    notice.set_sex(bot.sex);
+    notice.set_face(bot.face);
+    notice.set_nickname(bot.nickname);
+    notice.set_chips(bot.chips);
+    notice.set_seat(seat);
+    notice.set_lv(bot.level);
+    notice.set_exp(static_cast<std::int32_t>(bot.exp));
+    return notice;
+}
+
+// ---- sending ----
+
+void Room::send(std::int32_t uid, MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body) {
+    if (isBot(uid))
+        return;
     _sessions.send(uid, id, code, body);
 }
 
-void Room::broadcast(protocol::MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body,
+void Room::broadcast(MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body,
                      std::int32_t exceptUid) {
     for (const auto& [seat, uid] : _seats) {
-        if (uid != exceptUid)
+        if (uid != exceptUid && !isBot(uid))
             _sessions.send(uid, id, code, body);
     }
 }

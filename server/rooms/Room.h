@@ -1,13 +1,15 @@
 #pragma once
 
-#include "rooms/GameTable.h"
-#include "rooms/RoomKind.h"
-#include "rooms/TableContext.h"
+#include "server/rooms/GameTable.h"
+#include "server/rooms/RoomKind.h"
+#include "server/rooms/TableContext.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+
+class msg_g2c_room_player_join;
 
 namespace boost::asio {
 class io_context;
@@ -19,7 +21,7 @@ class Clock;
 class Sessions;
 struct TableServices;
 
-// One open room: its seats (numbered from 0) and its game table.
+// One open room: its seats (numbered from 0), the bots among them, and its game table.
 class Room : public TableContext {
 public:
     Room(std::int32_t id, RoomKind kind, Sessions& sessions, boost::asio::io_context& io, TableServices& services);
@@ -30,29 +32,39 @@ public:
 
     // The lowest free seat; nothing when the room is full.
     std::optional<std::int32_t> freeSeat() const;
-    bool isEmpty() const { return _seats.empty(); }
+    // No player is seated; bots alone do not keep a room open.
+    bool hasNoPlayers() const { return _seats.size() == _bots.size(); }
     void seat(std::int32_t uid, std::int32_t seat) { _seats[seat] = uid; }
     // The seat the player left; nothing when the player was not seated.
     std::optional<std::int32_t> unseat(std::int32_t uid);
-    std::optional<std::int32_t> seatOf(std::int32_t uid) const;
+    // Sends the join notice of the bot `botUid` to the player `toUid`; false when it is no bot here.
+    bool introduceBot(std::int32_t botUid, std::int32_t toUid);
 
     std::int32_t roomId() const override { return _id; }
     const RoomKind& kind() const override { return _kind; }
     const std::map<std::int32_t, std::int32_t>& seats() const override { return _seats; }
-    void send(std::int32_t uid, protocol::MessageId id, std::uint16_t code,
+    std::optional<std::int32_t> seatOf(std::int32_t uid) const override;
+    std::optional<std::int32_t> seatBot(const BotProfile& bot) override;
+    bool unseatBot(std::int32_t uid) override;
+    BotProfile* bot(std::int32_t uid) override;
+    void send(std::int32_t uid, MessageId id, std::uint16_t code,
               const google::protobuf::MessageLite* body = nullptr) override;
-    void broadcast(protocol::MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body,
+    void broadcast(MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body,
                    std::int32_t exceptUid = 0) override;
     std::unique_ptr<TableTimer> makeTimer() override;
     TableServices& services() override { return _services; }
 
 private:
+    msg_g2c_room_player_join botJoinNotice(std::int32_t uid, std::int32_t seat) const;
+
     const std::int32_t _id;
     const RoomKind _kind;
     Sessions& _sessions;
     boost::asio::io_context& _io;
     TableServices& _services;
     std::map<std::int32_t, std::int32_t> _seats;
+    std::map<std::int32_t, BotProfile> _bots;
+    std::int32_t _nextBotUid = -1;
     std::unique_ptr<GameTable> _table;
 };
 

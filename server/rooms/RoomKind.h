@@ -12,9 +12,6 @@ struct RoomKind {
     std::int64_t minBet = 0;
     std::int64_t maxBet = 0;
     std::int32_t seats = 0;
-
-    // Texas Hold'em seats a player only with the table's largest bet in hand, as the lobby asks.
-    std::int64_t entryMinimum() const { return game == 5 ? maxBet : minBet; }
 };
 
 } // namespace server

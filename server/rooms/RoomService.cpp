@@ -1,20 +1,21 @@
 // Sections: set-up and lookups, entering a room, the room scene's requests (entered, chat,
 // leave, game requests), and leaving.
-#include "rooms/RoomService.h"
+#include "server/rooms/RoomService.h"
 
-#include "core/Clock.h"
-#include "core/Config.h"
-#include "core/Items.h"
-#include "core/Log.h"
-#include "core/TextRules.h"
-#include "data/Accounts.h"
-#include "data/Gifts.h"
-#include "rooms/TableFactory.h"
-#include "rooms/TableServices.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
-#include "sessions/Sessions.h"
+#include "common/GameConfig.h"
+#include "common/ItemCatalogue.h"
+#include "common/ResultCodes.h"
+#include "server/core/Clock.h"
+#include "server/core/Log.h"
+#include "server/core/TextRules.h"
+#include "server/data/Accounts.h"
+#include "server/data/Gifts.h"
+#include "server/rooms/GameList.h"
+#include "server/rooms/TableServices.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -24,48 +25,25 @@ namespace {
 
 constexpr std::size_t kMaxChatBytes = 50;
 
-std::optional<RoomKind> roomKind(std::int32_t game, std::int32_t subType, std::int32_t level) {
-    const Config& config = Config::instance();
-    const std::int64_t minBet = config.roomMinBet(game, subType, level);
-    if (minBet <= 0)
-        return std::nullopt;
-    return RoomKind{game,
-                    subType,
-                    level,
-                    minBet,
-                    config.roomMaxBet(game, subType, level),
-                    static_cast<std::int32_t>(config.roomMaxPlayer(game))};
-}
-
-// The game whose own message group `id1` is.
-std::int32_t gameOfGroup(std::uint16_t id1) {
-    switch (id1) {
-    case 8: return 2;  // video poker
-    case 9: return 1;  // roulette
-    case 10: return 3; // baccarat
-    case 11: return 4; // slots
-    default: return 5; // Texas Hold'em
-    }
-}
-
 void refuseEntry(Client& client, const Packet& packet, std::uint16_t code, const char* reason) {
     Request::refuse(client, packet, reason);
-    client.send(protocol::kEnterRoomReply, code);
+    client.send(MessageId{ID1_CG, ID2_G2C_ENTRE_ROOM_RES}, code);
 }
 
 } // namespace
 
 // ---- set-up and lookups ----
 
-RoomService::RoomService(Router& router, Sessions& sessions, Accounts& accounts, Gifts& gifts,
-                         const TableFactory& tables, TableServices& services, boost::asio::io_context& io)
-    : _sessions(sessions), _accounts(accounts), _gifts(gifts), _tables(tables), _services(services), _io(io) {
-    router.on(protocol::kEnterRoom, [this](Client& c, const Packet& p) { enter(c, p); });
-    router.on(protocol::kRoomEntered, [this](Client& c, const Packet& p) { roomEntered(c, p); });
-    router.on(protocol::kRoomChat, [this](Client& c, const Packet& p) { chat(c, p); });
-    router.on(protocol::kLeaveRoom, [this](Client& c, const Packet& p) { leave(c, p); });
-    for (std::uint16_t group = protocol::group::kFirstGame; group <= protocol::group::kLastGame; ++group)
-        router.onGroup(group, [this](Client& c, const Packet& p) { gameRequest(c, p); });
+RoomService::RoomService(Router& router, Sessions& sessions, Accounts& accounts, Gifts& gifts, const GameList& games,
+                         TableServices& services, boost::asio::io_context& io, const common::ItemCatalogue& items)
+    : _sessions(sessions), _accounts(accounts), _gifts(gifts), _games(games), _services(services), _io(io),
+      _items(items) {
+    router.on(MessageId{ID1_CG, ID2_C2G_ENTER_ROOM_REQ}, [this](Client& c, const Packet& p) { enter(c, p); });
+    router.on(MessageId{ID1_CG_ROOM, ID2_C2G_ROOM_ENTERED}, [this](Client& c, const Packet& p) { roomEntered(c, p); });
+    router.on(MessageId{ID1_CG_ROOM, ID2_C2G_ROOM_CHAT}, [this](Client& c, const Packet& p) { chat(c, p); });
+    router.on(MessageId{ID1_CG_ROOM, ID2_C2G_LEAVE_ROOM_REQ}, [this](Client& c, const Packet& p) { leave(c, p); });
+    for (const GameRecord& game : _games.records())
+        router.onGroup(game.group, [this](Client& c, const Packet& p) { gameRequest(c, p); });
 }
 
 const Room* RoomService::roomOf(std::int32_t uid) const {
@@ -85,10 +63,22 @@ Room* RoomService::findRoomWithSeat(const RoomKind& kind) {
     return nullptr;
 }
 
+std::optional<RoomKind> RoomService::roomKind(std::int32_t game, std::int32_t subType, std::int32_t level) const {
+    const std::int64_t minBet = common::GameConfig::roomMinBet(game, subType, level);
+    if (minBet <= 0 || !_games.ofGame(game))
+        return std::nullopt;
+    return RoomKind{game,
+                    subType,
+                    level,
+                    minBet,
+                    common::GameConfig::roomMaxBet(game, subType, level),
+                    static_cast<std::int32_t>(common::GameConfig::roomMaxPlayer(game))};
+}
+
 Room& RoomService::openRoom(const RoomKind& kind) {
     const std::int32_t id = _nextRoomId++;
     auto room = std::make_unique<Room>(id, kind, _sessions, _io, _services);
-    room->setTable(_tables.make(kind.game, *room));
+    room->setTable(_games.ofGame(kind.game)->makeTable(*room));
     Room& opened = *room;
     _rooms.emplace(id, std::move(room));
     return opened;
@@ -101,17 +91,17 @@ void RoomService::enter(Client& client, const Packet& packet) {
     if (!Request::parse(client, packet, request))
         return;
     if (roomOf(client.uid())) {
-        refuseEntry(client, packet, protocol::code::kRoomEntryFailed, "already in a room");
+        refuseEntry(client, packet, common::code::kRoomEntryFailed, "already in a room");
         return;
     }
     const std::optional<RoomKind> kind = roomKind(request.game(), request.roomsubtype(), request.roomlv());
     const std::optional<PlayerRecord> player = _accounts.find(client.uid());
     if (!kind || !player) {
-        refuseEntry(client, packet, protocol::code::kRoomEntryFailed, "no such game or level");
+        refuseEntry(client, packet, common::code::kRoomEntryFailed, "no such game or level");
         return;
     }
-    if (player->chips < kind->entryMinimum()) {
-        refuseEntry(client, packet, protocol::code::kRoomEntryFailed, "chips below the room's minimum");
+    if (player->chips < _games.ofGame(kind->game)->entryMinimum(*kind)) {
+        refuseEntry(client, packet, common::code::kRoomEntryFailed, "chips below the room's minimum");
         return;
     }
     Room* room = nullptr;
@@ -121,11 +111,11 @@ void RoomService::enter(Client& client, const Packet& packet) {
         const bool matches = room && room->kind().game == kind->game && room->kind().subType == kind->subType &&
                              room->kind().level == kind->level;
         if (!matches) {
-            refuseEntry(client, packet, protocol::code::kRoomUnknown, "no such room");
+            refuseEntry(client, packet, common::code::kRoomUnknown, "no such room");
             return;
         }
         if (!room->freeSeat()) {
-            refuseEntry(client, packet, protocol::code::kRoomFull, "room full");
+            refuseEntry(client, packet, common::code::kRoomFull, "room full");
             return;
         }
     } else {
@@ -147,10 +137,10 @@ void RoomService::seatPlayer(Client& client, Room& room, const PlayerRecord& pla
     reply.set_roomsubtype(room.kind().subType);
     reply.set_roomlv(room.kind().level);
     reply.set_seatid(seat);
-    client.send(protocol::kEnterRoomReply, protocol::code::kRoomEntered, &reply);
+    client.send(MessageId{ID1_CG, ID2_G2C_ENTRE_ROOM_RES}, common::code::kRoomEntered, &reply);
 
     const msg_g2c_room_player_join notice = joinNotice(player, seat);
-    room.broadcast(protocol::kPlayerJoin, protocol::code::kNone, &notice, player.uid);
+    room.broadcast(MessageId{ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN}, common::code::kNone, &notice, player.uid);
     room.table().onSeated(player.uid, seat);
     Log::line("%s: seated in room %d (game %d level %d) at seat %d", client.describe().c_str(), room.roomId(),
               room.kind().game, room.kind().level, seat);
@@ -168,7 +158,7 @@ msg_g2c_room_player_join RoomService::joinNotice(const PlayerRecord& player, std
     notice.set_exp(static_cast<std::int32_t>(player.exp));
     const std::vector<Gifts::Received> newest = _gifts.received(player.uid, 1);
     Item item;
-    if (newest.empty() || !Items::instance().getItem(newest.front().itemId, item))
+    if (newest.empty() || !_items.getItem(newest.front().itemId, item))
         return notice;
     const Gifts::Received& gift = newest.front();
     const std::int64_t secondsLeft = gift.at + item.duration - _services.clock.now();
@@ -194,11 +184,13 @@ void RoomService::roomEntered(Client& client, const Packet& packet) {
         return;
     }
     for (const auto& [seat, uid] : room->seats()) {
+        if (room->introduceBot(uid, client.uid()))
+            continue;
         const std::optional<PlayerRecord> other = uid == client.uid() ? std::nullopt : _accounts.find(uid);
         if (!other)
             continue;
         const msg_g2c_room_player_join notice = joinNotice(*other, seat);
-        client.send(protocol::kPlayerJoin, protocol::code::kNone, &notice);
+        client.send(MessageId{ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN}, common::code::kNone, &notice);
     }
     room->table().onRoomEntered(client.uid());
 }
@@ -223,17 +215,18 @@ void RoomService::chat(Client& client, const Packet& packet) {
     line.set_uid(client.uid());
     line.set_nickname(player->nickname);
     line.set_msg(request.msg());
-    room->broadcast(protocol::kRoomChatRelay, protocol::code::kNone, &line);
+    room->broadcast(MessageId{ID1_CG_ROOM, ID2_G2C_ROOM_CHAT}, common::code::kNone, &line);
 }
 
 void RoomService::leave(Client& client, const Packet&) {
     removePlayer(client.uid());
-    client.send(protocol::kLeaveRoomReply, protocol::code::kNone);
+    client.send(MessageId{ID1_CG_ROOM, ID2_G2C_LEAVE_ROOM_RES}, common::code::kNone);
 }
 
 void RoomService::gameRequest(Client& client, const Packet& packet) {
     Room* room = roomOf(client.uid());
-    if (!room || room->kind().game != gameOfGroup(packet.id1)) {
+    const GameRecord* game = _games.ofGroup(packet.id1);
+    if (!room || !game || room->kind().game != game->game) {
         Request::refuse(client, packet, "not at a table of this game");
         return;
     }
@@ -255,9 +248,9 @@ void RoomService::removePlayer(std::int32_t uid) {
     notice.set_uid(uid);
     if (seat)
         notice.set_seat(*seat);
-    room->broadcast(protocol::kPlayerLeave, protocol::code::kNone, &notice);
+    room->broadcast(MessageId{ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE}, common::code::kNone, &notice);
     room->table().onLeft(uid, seat.value_or(-1));
-    if (room->isEmpty())
+    if (room->hasNoPlayers())
         _rooms.erase(room->roomId());
 }
 

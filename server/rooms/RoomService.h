@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rooms/Room.h"
-#include "sessions/PresenceListener.h"
+#include "server/rooms/Room.h"
+#include "server/sessions/PresenceListener.h"
 
 #include <cstdint>
 #include <map>
@@ -15,6 +15,10 @@ namespace boost::asio {
 class io_context;
 }
 
+namespace common {
+class ItemCatalogue;
+}
+
 namespace server {
 
 class Accounts;
@@ -23,7 +27,7 @@ class Clock;
 class Gifts;
 class Router;
 class Sessions;
-class TableFactory;
+class GameList;
 struct Packet;
 struct PlayerRecord;
 struct TableServices;
@@ -32,8 +36,8 @@ struct TableServices;
 // broadcasts, chat, leaving, and the game requests handed to each room's table.
 class RoomService : public PresenceListener {
 public:
-    RoomService(Router& router, Sessions& sessions, Accounts& accounts, Gifts& gifts, const TableFactory& tables,
-                TableServices& services, boost::asio::io_context& io);
+    RoomService(Router& router, Sessions& sessions, Accounts& accounts, Gifts& gifts, const GameList& games,
+                TableServices& services, boost::asio::io_context& io, const common::ItemCatalogue& items);
 
     // The room the player sits in; null when in none.
     const Room* roomOf(std::int32_t uid) const;
@@ -49,6 +53,7 @@ private:
 
     Room* roomOf(std::int32_t uid);
     Room* findRoomWithSeat(const RoomKind& kind);
+    std::optional<RoomKind> roomKind(std::int32_t game, std::int32_t subType, std::int32_t level) const;
     Room& openRoom(const RoomKind& kind);
     void seatPlayer(Client& client, Room& room, const PlayerRecord& player);
     void removePlayer(std::int32_t uid);
@@ -57,9 +62,10 @@ private:
     Sessions& _sessions;
     Accounts& _accounts;
     Gifts& _gifts;
-    const TableFactory& _tables;
+    const GameList& _games;
     TableServices& _services;
     boost::asio::io_context& _io;
+    const common::ItemCatalogue& _items;
     std::map<std::int32_t, std::unique_ptr<Room>> _rooms;
     std::unordered_map<std::int32_t, std::int32_t> _roomOfPlayer;
     std::int32_t _nextRoomId = 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rooms/GameTable.h"
+#include "server/rooms/GameTable.h"
 
 namespace server {
 

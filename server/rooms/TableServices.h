@@ -1,5 +1,9 @@
 #pragma once
 
+#include "server/rooms/RoundResult.h"
+
+#include <functional>
+
 namespace server {
 
 class AchievementService;
@@ -16,6 +20,15 @@ struct TableServices {
     AchievementService& achievements;
     LeaderboardService& leaderboard;
     const Clock& clock;
+
+    // Books every player's stake, payout, experience, achievement progress and leaderboard result,
+    // and whatever `alongside` changes (a jackpot, the table's own rows), in one transaction: all
+    // of it or, when any part fails, none. The attribute updates and progress pushes go out once it
+    // has committed; a table sends its own result messages after this returns true.
+    bool settleRound(const RoundResult& round, const std::function<bool()>& alongside = nullptr);
+
+private:
+    bool settlePlayer(std::int32_t game, const RoundResult::Player& player);
 };
 
 } // namespace server

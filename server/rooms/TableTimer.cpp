@@ -1,6 +1,6 @@
-#include "rooms/TableTimer.h"
+#include "server/rooms/TableTimer.h"
 
-#include "core/Clock.h"
+#include "server/core/Clock.h"
 
 #include <boost/asio/steady_timer.hpp>
 

@@ -1,16 +1,17 @@
 // Sections: binding, user info, profile edits.
-#include "services/AccountService.h"
+#include "server/services/AccountService.h"
 
-#include "core/PasswordHasher.h"
-#include "core/TextRules.h"
-#include "data/Accounts.h"
-#include "data/Gifts.h"
-#include "data/Likes.h"
-#include "rooms/RoomService.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
-#include "sessions/Sessions.h"
+#include "common/ResultCodes.h"
+#include "server/core/PasswordHasher.h"
+#include "server/core/TextRules.h"
+#include "server/data/Accounts.h"
+#include "server/data/Gifts.h"
+#include "server/data/Likes.h"
+#include "server/rooms/RoomService.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -44,9 +45,10 @@ void fillRoom(msg_user_info& info, const Room& room) {
 AccountService::AccountService(Router& router, Accounts& accounts, Gifts& gifts, Likes& likes, const RoomService& rooms,
                                Sessions& sessions, PasswordHasher& hasher)
     : _accounts(accounts), _gifts(gifts), _likes(likes), _rooms(rooms), _sessions(sessions), _hasher(hasher) {
-    router.on(protocol::kBindAccount, [this](Client& c, const Packet& p) { bind(c, p); });
-    router.on(protocol::kUserInfo, [this](Client& c, const Packet& p) { userInfo(c, p); });
-    router.on(protocol::kSetUserInfo, [this](Client& c, const Packet& p) { setUserInfo(c, p); });
+    router.on(MessageId{ID1_CG_ACCOUNT, ID2_C2G_BIND_ACCOUNT}, [this](Client& c, const Packet& p) { bind(c, p); });
+    router.on(MessageId{ID1_CG_ACCOUNT, ID2_C2G_GET_USER_INFO}, [this](Client& c, const Packet& p) { userInfo(c, p); });
+    router.on(MessageId{ID1_CG_ACCOUNT, ID2_C2G_SET_USER_INFO},
+              [this](Client& c, const Packet& p) { setUserInfo(c, p); });
 }
 
 // ---- binding ----
@@ -60,18 +62,18 @@ void AccountService::bind(Client& client, const Packet& packet) {
     if (!TextRules::looksLikeEmail(email) || passwordSize < kMinPassword || passwordSize > kMaxPassword ||
         _binding.count(client.uid())) {
         Request::refuse(client, packet, "bad account, bad password or a binding under way");
-        client.send(protocol::kBindAccountReply, protocol::code::kBindFailed);
+        client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT}, common::code::kBindFailed);
         return;
     }
     const std::optional<PlayerRecord> player = _accounts.find(client.uid());
     if (!player || !player->email.empty()) {
         Request::refuse(client, packet, "already bound");
-        client.send(protocol::kBindAccountReply, protocol::code::kDeviceAlreadyBound);
+        client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT}, common::code::kDeviceAlreadyBound);
         return;
     }
     if (_accounts.credentials(email)) {
         Request::refuse(client, packet, "account taken");
-        client.send(protocol::kBindAccountReply, protocol::code::kAccountTaken);
+        client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT}, common::code::kAccountTaken);
         return;
     }
     const std::int32_t uid = client.uid();
@@ -88,17 +90,17 @@ void AccountService::finishBinding(std::int32_t uid, const std::string& email, c
     case Accounts::BindResult::Bound: {
         msg_g2c_bind_account reply;
         reply.set_account(email);
-        _sessions.send(uid, protocol::kBindAccountReply, protocol::code::kAccountBound, &reply);
+        _sessions.send(uid, MessageId{ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT}, common::code::kAccountBound, &reply);
         return;
     }
     case Accounts::BindResult::AlreadyBound:
-        _sessions.send(uid, protocol::kBindAccountReply, protocol::code::kDeviceAlreadyBound);
+        _sessions.send(uid, MessageId{ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT}, common::code::kDeviceAlreadyBound);
         return;
     case Accounts::BindResult::EmailTaken:
-        _sessions.send(uid, protocol::kBindAccountReply, protocol::code::kAccountTaken);
+        _sessions.send(uid, MessageId{ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT}, common::code::kAccountTaken);
         return;
     case Accounts::BindResult::Failed:
-        _sessions.send(uid, protocol::kBindAccountReply, protocol::code::kBindFailed);
+        _sessions.send(uid, MessageId{ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT}, common::code::kBindFailed);
         return;
     }
 }
@@ -112,7 +114,7 @@ void AccountService::userInfo(Client& client, const Packet& packet) {
     const std::optional<PlayerRecord> player = _accounts.find(request.uid());
     if (!player) {
         Request::refuse(client, packet, "unknown player");
-        client.send(protocol::kUserInfoReply, protocol::code::kAccountUnknown);
+        client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO}, common::code::kAccountUnknown);
         return;
     }
     msg_user_info info;
@@ -143,7 +145,7 @@ void AccountService::userInfo(Client& client, const Packet& packet) {
         shown->set_playericonid(static_cast<std::uint32_t>(gift.fromFace));
         shown->set_playersex(static_cast<std::uint32_t>(gift.fromSex));
     }
-    client.send(protocol::kUserInfoReply, protocol::code::kNone, &info);
+    client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO}, common::code::kNone, &info);
 }
 
 // ---- profile edits ----
@@ -187,7 +189,7 @@ void AccountService::setUserInfo(Client& client, const Packet& packet) {
     const std::optional<ProfileChange> change = validProfileChange(request);
     if (!change || !_accounts.updateProfile(client.uid(), *change)) {
         Request::refuse(client, packet, "profile field out of range");
-        client.send(protocol::kSetUserInfoReply, protocol::code::kProfileRefused);
+        client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_SET_USER_INFO}, common::code::kProfileRefused);
         return;
     }
     msg_g2c_set_user_info reply;
@@ -203,7 +205,7 @@ void AccountService::setUserInfo(Client& client, const Packet& packet) {
         reply.set_city(*change->city);
     if (change->signature)
         reply.set_signature(*change->signature);
-    client.send(protocol::kSetUserInfoReply, protocol::code::kProfileSaved, &reply);
+    client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_SET_USER_INFO}, common::code::kProfileSaved, &reply);
 }
 
 } // namespace server

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ProfileChange.h"
+#include "server/data/ProfileChange.h"
 
 #include <cstdint>
 #include <optional>

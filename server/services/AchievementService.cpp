@@ -1,13 +1,14 @@
-#include "services/AchievementService.h"
+#include "server/services/AchievementService.h"
 
-#include "core/Achievements.h"
-#include "core/Utility.h"
-#include "data/Database.h"
-#include "data/Ledger.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
-#include "sessions/Sessions.h"
+#include "common/AchievementCatalogue.h"
+#include "common/ResultCodes.h"
+#include "common/TextUtil.h"
+#include "server/data/Database.h"
+#include "server/data/Ledger.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -15,16 +16,13 @@
 
 namespace server {
 
-namespace {
-
-bool inCatalogue(std::int32_t type, std::int32_t subType) { return Achievements::instance().count(type, subType) > 0; }
-
-} // namespace
-
-AchievementService::AchievementService(Router& router, Database& database, Ledger& ledger, Sessions& sessions)
-    : _database(database), _ledger(ledger), _sessions(sessions) {
-    router.on(protocol::kAchievementInfo, [this](Client& c, const Packet& p) { info(c, p); });
-    router.on(protocol::kAchievementReward, [this](Client& c, const Packet& p) { reward(c, p); });
+AchievementService::AchievementService(Router& router, Database& database, Ledger& ledger, Sessions& sessions,
+                                       const common::AchievementCatalogue& catalogue)
+    : _database(database), _ledger(ledger), _sessions(sessions), _catalogue(catalogue) {
+    router.on(MessageId{ID1_CG_ACHIEVEMENT, ID2_C2G_ACHIEVEMENT_INFO},
+              [this](Client& c, const Packet& p) { info(c, p); });
+    router.on(MessageId{ID1_CG_ACHIEVEMENT, ID2_C2G_ACHIEVEMENT_GET_REWARD},
+              [this](Client& c, const Packet& p) { reward(c, p); });
 }
 
 UserAchievement AchievementService::load(std::int32_t uid, std::int32_t type, std::int32_t subType) {
@@ -51,14 +49,14 @@ bool AchievementService::store(std::int32_t uid, const UserAchievement& record) 
 }
 
 bool AchievementService::addProgress(std::int32_t uid, std::int32_t type, std::int32_t subType, std::int64_t delta) {
-    if (!inCatalogue(type, subType) || delta <= 0)
+    if (_catalogue.count(type, subType) == 0 || delta <= 0)
         return true;
     const UserAchievement record = load(uid, type, subType);
     return setProgress(uid, type, subType, static_cast<std::int64_t>(record.value) + delta);
 }
 
 bool AchievementService::setProgress(std::int32_t uid, std::int32_t type, std::int32_t subType, std::int64_t value) {
-    if (!inCatalogue(type, subType) || value < 0)
+    if (_catalogue.count(type, subType) == 0 || value < 0)
         return true;
     UserAchievement record = load(uid, type, subType);
     record.value = static_cast<std::uint64_t>(value);
@@ -69,7 +67,8 @@ bool AchievementService::setProgress(std::int32_t uid, std::int32_t type, std::i
         update.set_achievemnttype(static_cast<std::uint32_t>(record.type));
         update.set_achievemntsubtype(static_cast<std::uint32_t>(record.subType));
         update.set_value(record.value);
-        _sessions.send(uid, protocol::kAchievementProgress, protocol::code::kNone, &update);
+        _sessions.send(uid, MessageId{ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO_UPDATE}, common::code::kNone,
+                       &update);
     });
     return true;
 }
@@ -81,7 +80,7 @@ void AchievementService::info(Client& client, const Packet& packet) {
         return;
     const auto uid = static_cast<std::int32_t>(request.playerid());
     std::map<std::int32_t, Achievement> firstLevels;
-    Achievements::instance().getAll(firstLevels);
+    _catalogue.getAll(firstLevels);
     msg_g2c_achievement_infos reply;
     reply.set_playerid(request.playerid());
     msg_achievement_info* group = nullptr;
@@ -96,17 +95,16 @@ void AchievementService::info(Client& client, const Packet& packet) {
         cell->set_getlevel(static_cast<std::uint32_t>(record.getLevel));
         cell->set_value(record.value);
     }
-    client.send(protocol::kAchievementInfoReply, protocol::code::kNone, &reply);
+    client.send(MessageId{ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_INFO}, common::code::kNone, &reply);
 }
 
 bool AchievementService::payReward(std::int32_t uid, UserAchievement& record) {
-    const Achievements& catalogue = Achievements::instance();
     Achievement next;
-    if (!catalogue.getable(record) || !catalogue.getOne(record.type, record.subType, record.getLevel, next))
+    if (!_catalogue.getable(record) || !_catalogue.getOne(record.type, record.subType, record.getLevel, next))
         return false;
     ++record.getLevel;
-    const std::int64_t chips = Utility::toInt64(next.rewardChips);
-    const std::int64_t gold = Utility::toInt64(next.rewardGold);
+    const std::int64_t chips = common::TextUtil::toInt64(next.rewardChips);
+    const std::int64_t gold = common::TextUtil::toInt64(next.rewardGold);
     return store(uid, record) && (chips <= 0 || _ledger.addChips(uid, chips)) &&
            (gold <= 0 || _ledger.addGold(uid, gold));
 }
@@ -119,7 +117,7 @@ void AchievementService::reward(Client& client, const Packet& packet) {
     const auto subType = static_cast<std::int32_t>(request.achievemntsubtype());
     UserAchievement record = load(client.uid(), type, subType);
     const bool paid =
-        inCatalogue(type, subType) && _database.transaction([&] { return payReward(client.uid(), record); });
+        _catalogue.count(type, subType) > 0 && _database.transaction([&] { return payReward(client.uid(), record); });
     if (!paid) {
         Request::refuse(client, packet, "target not reached");
         record = load(client.uid(), type, subType);
@@ -128,8 +126,8 @@ void AchievementService::reward(Client& client, const Packet& packet) {
     reply.set_achievemnttype(request.achievemnttype());
     reply.set_achievemntsubtype(request.achievemntsubtype());
     reply.set_getlevel(static_cast<std::uint32_t>(record.getLevel));
-    client.send(protocol::kAchievementRewardReply, paid ? protocol::code::kNone : protocol::code::kRewardRefused,
-                &reply);
+    client.send(MessageId{ID1_CG_ACHIEVEMENT, ID2_G2C_ACHIEVEMENT_GET_REWARD},
+                paid ? common::code::kNone : common::code::kRequestRefused, &reply);
 }
 
 } // namespace server

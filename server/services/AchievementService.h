@@ -1,8 +1,12 @@
 #pragma once
 
-#include "core/UserAchievement.h"
+#include "common/UserAchievement.h"
 
 #include <cstdint>
+
+namespace common {
+class AchievementCatalogue;
+}
 
 namespace server {
 
@@ -23,7 +27,8 @@ public:
     static constexpr std::int32_t kGiftsGivenSubtype = 1;
     static constexpr std::int32_t kFriendsSubtype = 2;
 
-    AchievementService(Router& router, Database& database, Ledger& ledger, Sessions& sessions);
+    AchievementService(Router& router, Database& database, Ledger& ledger, Sessions& sessions,
+                       const common::AchievementCatalogue& catalogue);
 
     // Inside a transaction; achievements the catalogue does not know are ignored.
     bool addProgress(std::int32_t uid, std::int32_t type, std::int32_t subType, std::int64_t delta);
@@ -39,6 +44,7 @@ private:
     Database& _database;
     Ledger& _ledger;
     Sessions& _sessions;
+    const common::AchievementCatalogue& _catalogue;
 };
 
 } // namespace server

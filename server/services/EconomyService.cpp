@@ -1,14 +1,15 @@
 // Sections: the free-chips store, capacity upgrades, chip packages.
-#include "services/EconomyService.h"
+#include "server/services/EconomyService.h"
 
-#include "core/Clock.h"
-#include "core/Config.h"
-#include "data/Accounts.h"
-#include "data/Database.h"
-#include "data/Ledger.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
+#include "common/GameConfig.h"
+#include "common/ResultCodes.h"
+#include "server/core/Clock.h"
+#include "server/data/Accounts.h"
+#include "server/data/Database.h"
+#include "server/data/Ledger.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
 
 #include "PB/message.pb.h"
 
@@ -25,7 +26,7 @@ constexpr std::int32_t kMaxPackages = 100;
 
 // The rate the lobby shows: the VIP level's hourly chips, plus the level, plus 99.
 std::int64_t chipsPerHour(const PlayerRecord& player) {
-    return Config::instance().vipFreeChipsPerHour(player.vipLevel) + std::max(player.level, 0) + 99;
+    return common::GameConfig::vipFreeChipsPerHour(player.vipLevel) + std::max(player.level, 0) + 99;
 }
 
 // The fill start at which the store holds `chips` now.
@@ -38,9 +39,10 @@ std::int64_t fillStartFor(std::int64_t chips, std::int64_t perHour, std::int64_t
 EconomyService::EconomyService(Router& router, Database& database, Accounts& accounts, Ledger& ledger,
                                const Clock& clock)
     : _database(database), _accounts(accounts), _ledger(ledger), _clock(clock) {
-    router.on(protocol::kFreeChips, [this](Client& c, const Packet& p) { freeChips(c, p); });
-    router.on(protocol::kUpgradeCapacity, [this](Client& c, const Packet& p) { upgradeCapacity(c, p); });
-    router.on(protocol::kBuy, [this](Client& c, const Packet& p) { buy(c, p); });
+    router.on(MessageId{ID1_CG, ID2_C2G_GET_FREE_CHIPS}, [this](Client& c, const Packet& p) { freeChips(c, p); });
+    router.on(MessageId{ID1_CG, ID2_C2G_UPGRADE_FREE_CHIPS_CAPACITY},
+              [this](Client& c, const Packet& p) { upgradeCapacity(c, p); });
+    router.on(MessageId{ID1_CG_SHOP, ID2_C2G_BUY}, [this](Client& c, const Packet& p) { buy(c, p); });
 }
 
 // ---- the free-chips store ----
@@ -54,7 +56,7 @@ void EconomyService::sendStoreState(Client& client, const PlayerRecord& player) 
     msg_g2c_get_free_chips state;
     state.set_capacity(player.capacity);
     state.set_chips(storedChips(player));
-    client.send(protocol::kFreeChipsReply, protocol::code::kFreeChipsState, &state);
+    client.send(MessageId{ID1_CG, ID2_G2C_GET_FREE_CHIPS}, common::code::kFreeChipsState, &state);
 }
 
 // Code 11 asks for the store's state, 12 collects it.
@@ -62,11 +64,11 @@ void EconomyService::freeChips(Client& client, const Packet& packet) {
     const std::optional<PlayerRecord> player = _accounts.find(client.uid());
     if (!player)
         return;
-    if (packet.code == protocol::code::kFreeChipsState) {
+    if (packet.code == common::code::kFreeChipsState) {
         sendStoreState(client, *player);
         return;
     }
-    if (packet.code == protocol::code::kFreeChipsCollected) {
+    if (packet.code == common::code::kFreeChipsCollect) {
         collect(client, packet, *player);
         return;
     }
@@ -93,7 +95,7 @@ void EconomyService::collect(Client& client, const Packet& packet, const PlayerR
     msg_g2c_get_free_chips result;
     result.set_capacity(player.capacity);
     result.set_chips(chips);
-    client.send(protocol::kFreeChipsReply, protocol::code::kFreeChipsCollected, &result);
+    client.send(MessageId{ID1_CG, ID2_G2C_GET_FREE_CHIPS}, common::code::kFreeChipsCollect, &result);
 }
 
 // ---- capacity upgrades ----
@@ -108,23 +110,23 @@ void EconomyService::upgradeCapacity(Client& client, const Packet& packet) {
     std::int32_t nextCapacity = 0;
     std::int32_t needGold = 0;
     const bool known = player->capacity <= INT32_MAX &&
-                       Config::instance().getUpgradeCapacityInfo(static_cast<std::int32_t>(player->capacity), step,
-                                                                 nextCapacity, needGold);
+                       common::GameConfig::getUpgradeCapacityInfo(static_cast<std::int32_t>(player->capacity), step,
+                                                                  nextCapacity, needGold);
     const char* refusal = nullptr;
-    std::uint16_t code = protocol::code::kNone;
+    std::uint16_t code = common::code::kNone;
     if (!known) {
         refusal = "capacity off the table";
-        code = protocol::code::kUpgradeFailed;
+        code = common::code::kUpgradeFailed;
     } else if (needGold == 0) {
         refusal = "capacity at its maximum";
-        code = protocol::code::kCapacityAtMaximum;
+        code = common::code::kCapacityAtMaximum;
     } else if (player->gold < needGold) {
         refusal = "gold insufficient";
-        code = protocol::code::kUpgradeGoldShort;
+        code = common::code::kUpgradeGoldShort;
     }
     if (refusal) {
         Request::refuse(client, packet, refusal);
-        client.send(protocol::kUpgradeCapacityReply, code);
+        client.send(MessageId{ID1_CG, ID2_G2C_UPGRADE_FREE_CHIPS_CAPACITY}, code);
         return;
     }
     const std::int64_t fillStart = fillStartFor(storedChips(*player), chipsPerHour(*player), _clock.now());
@@ -135,10 +137,10 @@ void EconomyService::upgradeCapacity(Client& client, const Packet& packet) {
     });
     if (!upgraded) {
         Request::refuse(client, packet, "database failure");
-        client.send(protocol::kUpgradeCapacityReply, protocol::code::kUpgradeFailed);
+        client.send(MessageId{ID1_CG, ID2_G2C_UPGRADE_FREE_CHIPS_CAPACITY}, common::code::kUpgradeFailed);
         return;
     }
-    client.send(protocol::kUpgradeCapacityReply, protocol::code::kCapacityUpgraded);
+    client.send(MessageId{ID1_CG, ID2_G2C_UPGRADE_FREE_CHIPS_CAPACITY}, common::code::kCapacityUpgraded);
     player = _accounts.find(client.uid());
     if (player)
         sendStoreState(client, *player);
@@ -151,34 +153,33 @@ void EconomyService::buy(Client& client, const Packet& packet) {
     msg_c2g_buy request;
     if (!Request::parse(client, packet, request))
         return;
-    const Config& config = Config::instance();
-    const std::int32_t price = config.itemPrice(request.item_id());
+    const std::int32_t price = common::GameConfig::itemPrice(request.item_id());
     if (price <= 0) {
         Request::refuse(client, packet, "no such item");
-        client.send(protocol::kBuyReply, protocol::code::kItemUnknown);
+        client.send(MessageId{ID1_CG_SHOP, ID2_G2C_BUY}, common::code::kItemUnknown);
         return;
     }
     if (request.count() < 1 || request.count() > kMaxPackages) {
         Request::refuse(client, packet, "bad count");
-        client.send(protocol::kBuyReply, protocol::code::kBuyFailed);
+        client.send(MessageId{ID1_CG_SHOP, ID2_G2C_BUY}, common::code::kBuyFailed);
         return;
     }
     const std::int64_t gold = std::int64_t{price} * request.count();
-    const std::int64_t chips = config.fortune(0, price) * request.count();
+    const std::int64_t chips = common::GameConfig::fortune(0, price) * request.count();
     const std::optional<std::int64_t> held = _ledger.gold(client.uid());
     if (!held || *held < gold) {
         Request::refuse(client, packet, "gold insufficient");
-        client.send(protocol::kBuyReply, protocol::code::kBuyGoldShort);
+        client.send(MessageId{ID1_CG_SHOP, ID2_G2C_BUY}, common::code::kBuyGoldShort);
         return;
     }
     const bool bought = _database.transaction(
         [&] { return _ledger.addGold(client.uid(), -gold) && _ledger.addChips(client.uid(), chips); });
     if (!bought) {
         Request::refuse(client, packet, "database failure");
-        client.send(protocol::kBuyReply, protocol::code::kBuyFailed);
+        client.send(MessageId{ID1_CG_SHOP, ID2_G2C_BUY}, common::code::kBuyFailed);
         return;
     }
-    client.send(protocol::kBuyReply, protocol::code::kItemBought);
+    client.send(MessageId{ID1_CG_SHOP, ID2_G2C_BUY}, common::code::kItemBought);
 }
 
 } // namespace server

@@ -1,13 +1,14 @@
-#include "services/FriendService.h"
+#include "server/services/FriendService.h"
 
-#include "data/Accounts.h"
-#include "data/Database.h"
-#include "data/Friends.h"
-#include "services/AchievementService.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
-#include "sessions/Sessions.h"
+#include "common/ResultCodes.h"
+#include "server/data/Accounts.h"
+#include "server/data/Database.h"
+#include "server/data/Friends.h"
+#include "server/services/AchievementService.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -29,15 +30,15 @@ FriendService::FriendService(Router& router, Database& database, Accounts& accou
                              AchievementService& achievements, Sessions& sessions, std::int32_t friendLimit)
     : _database(database), _accounts(accounts), _friends(friends), _achievements(achievements), _sessions(sessions),
       _friendLimit(friendLimit) {
-    router.on(protocol::kFriendList, [this](Client& c, const Packet& p) { list(c, p); });
-    router.on(protocol::kAddFriend, [this](Client& c, const Packet& p) { add(c, p); });
-    router.on(protocol::kDeleteFriend, [this](Client& c, const Packet& p) { remove(c, p); });
+    router.on(MessageId{ID1_CW_FRIEND, ID2_C2W_GET_FRIEND_LIST}, [this](Client& c, const Packet& p) { list(c, p); });
+    router.on(MessageId{ID1_CW_FRIEND, ID2_C2W_ADD_FRIEND}, [this](Client& c, const Packet& p) { add(c, p); });
+    router.on(MessageId{ID1_CW_FRIEND, ID2_C2W_DEL_FRIEND}, [this](Client& c, const Packet& p) { remove(c, p); });
 }
 
 // Code 80 asks for the whole list, 81 for the friends online now; the reply echoes it.
 void FriendService::list(Client& client, const Packet& packet) {
-    const bool onlineOnly = packet.code == protocol::code::kOnlineFriendList;
-    if (!onlineOnly && packet.code != protocol::code::kFullFriendList) {
+    const bool onlineOnly = packet.code == common::code::kOnlineFriendList;
+    if (!onlineOnly && packet.code != common::code::kFullFriendList) {
         Request::refuse(client, packet, "unknown kind of friend list");
         return;
     }
@@ -48,20 +49,20 @@ void FriendService::list(Client& client, const Packet& packet) {
         if (player)
             fillFriend(*reply.add_friends(), *player, isOnline);
     }
-    client.send(protocol::kFriendListReply, packet.code, &reply);
+    client.send(MessageId{ID1_CW_FRIEND, ID2_W2C_GET_FRIEND_LIST}, packet.code, &reply);
 }
 
 std::uint16_t FriendService::refusalOfAdding(std::int32_t uid, std::int32_t friendUid) {
     if (friendUid == uid || !_accounts.exists(friendUid))
-        return protocol::code::kAddFriendFailed;
+        return common::code::kAddFriendFailed;
     if (_friends.isFriend(uid, friendUid))
-        return protocol::code::kAlreadyFriend;
+        return common::code::kAlreadyFriend;
     if (_friends.count(uid) >= _friendLimit)
-        return protocol::code::kOwnFriendListFull;
+        return common::code::kOwnFriendListFull;
     // Adding back must stay possible for the other player.
     if (!_friends.isFriend(friendUid, uid) && _friends.count(friendUid) >= _friendLimit)
-        return protocol::code::kOtherFriendListFull;
-    return protocol::code::kNone;
+        return common::code::kOtherFriendListFull;
+    return common::code::kNone;
 }
 
 void FriendService::add(Client& client, const Packet& packet) {
@@ -71,9 +72,9 @@ void FriendService::add(Client& client, const Packet& packet) {
     const std::int32_t uid = client.uid();
     const std::int32_t friendUid = request.uid();
     const std::uint16_t refusal = refusalOfAdding(uid, friendUid);
-    if (refusal != protocol::code::kNone) {
+    if (refusal != common::code::kNone) {
         Request::refuse(client, packet, "cannot add that friend");
-        client.send(protocol::kAddFriendReply, refusal);
+        client.send(MessageId{ID1_CW_FRIEND, ID2_W2C_ADD_FRIEND}, refusal);
         return;
     }
     const bool added = _database.transaction([&] {
@@ -85,18 +86,18 @@ void FriendService::add(Client& client, const Packet& packet) {
     const std::optional<PlayerRecord> self = _accounts.find(uid);
     if (!added || !other || !self) {
         Request::refuse(client, packet, "database failure");
-        client.send(protocol::kAddFriendReply, protocol::code::kAddFriendFailed);
+        client.send(MessageId{ID1_CW_FRIEND, ID2_W2C_ADD_FRIEND}, common::code::kAddFriendFailed);
         return;
     }
     msg_friend entry;
     fillFriend(entry, *other, _sessions.isOnline(friendUid));
-    client.send(protocol::kAddFriendReply, protocol::code::kFriendAdded, &entry);
+    client.send(MessageId{ID1_CW_FRIEND, ID2_W2C_ADD_FRIEND}, common::code::kFriendAdded, &entry);
     if (_friends.isFriend(friendUid, uid))
         return;
     msg_w2c_add_friend_notify notice;
     notice.set_uid(uid);
     notice.set_nickname(self->nickname);
-    _sessions.send(friendUid, protocol::kAddFriendNotice, protocol::code::kNone, &notice);
+    _sessions.send(friendUid, MessageId{ID1_CW_FRIEND, ID2_W2C_ADD_FRIEND_NOTIFY}, common::code::kNone, &notice);
 }
 
 void FriendService::remove(Client& client, const Packet& packet) {
@@ -105,12 +106,12 @@ void FriendService::remove(Client& client, const Packet& packet) {
         return;
     if (!_friends.remove(client.uid(), request.uid())) {
         Request::refuse(client, packet, "not a friend");
-        client.send(protocol::kDeleteFriendReply, protocol::code::kRemoveFriendFailed);
+        client.send(MessageId{ID1_CW_FRIEND, ID2_W2C_DEL_FRIEND}, common::code::kRemoveFriendFailed);
         return;
     }
     msg_w2c_del_friend reply;
     reply.set_uid(request.uid());
-    client.send(protocol::kDeleteFriendReply, protocol::code::kFriendRemoved, &reply);
+    client.send(MessageId{ID1_CW_FRIEND, ID2_W2C_DEL_FRIEND}, common::code::kFriendRemoved, &reply);
 }
 
 } // namespace server

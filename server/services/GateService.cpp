@@ -1,14 +1,15 @@
-#include "services/GateService.h"
+#include "server/services/GateService.h"
 
-#include "core/Log.h"
-#include "net/Connection.h"
-#include "net/PacketCodec.h"
-#include "net/Protocol.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
-#include "sessions/PresenceListener.h"
-#include "sessions/Sessions.h"
+#include "common/ResultCodes.h"
+#include "server/core/Log.h"
+#include "server/net/Connection.h"
+#include "server/net/MessageId.h"
+#include "server/net/PacketCodec.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
+#include "server/sessions/PresenceListener.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -16,7 +17,7 @@ namespace server {
 
 namespace {
 
-bool is(const Packet& packet, protocol::MessageId id) { return packet.id1 == id.id1 && packet.id2 == id.id2; }
+bool is(const Packet& packet, MessageId id) { return packet.id1 == id.id1 && packet.id2 == id.id2; }
 
 } // namespace
 
@@ -46,7 +47,7 @@ void GateService::onMessage(const std::shared_ptr<Connection>& connection, std::
         Log::line("%s: dropped a malformed packet", client->describe().c_str());
         return;
     }
-    if (is(*packet, protocol::kGateLogin)) {
+    if (is(*packet, MessageId{ID1_CGA, ID2_C2GA_LOGIN})) {
         login(client, *packet);
         return;
     }
@@ -54,8 +55,8 @@ void GateService::onMessage(const std::shared_ptr<Connection>& connection, std::
         Request::refuse(*client, *packet, "not logged in");
         return;
     }
-    if (is(*packet, protocol::kHeartbeat)) {
-        client->send(protocol::kHeartbeatReply, protocol::code::kNone);
+    if (is(*packet, MessageId{ID1_CGA, ID2_C2GA_HEART_BEAT})) {
+        client->send(MessageId{ID1_CGA, ID2_GA2C_HEART_BEAT}, common::code::kNone);
         return;
     }
     if (!_router.dispatch(*client, *packet))
@@ -70,7 +71,7 @@ void GateService::login(const std::shared_ptr<Client>& client, const Packet& pac
     msg_c2ga_login request;
     if (!PacketCodec::parse(packet, request) || !_sessions.redeemKey(request.uid(), request.sessionkey())) {
         Request::refuse(*client, packet, "bad session key");
-        client->send(protocol::kGateLoginReply, protocol::code::kGateRefused);
+        client->send(MessageId{ID1_CGA, ID2_GA2C_LOGIN}, common::code::kGateRefused);
         client->close();
         return;
     }
@@ -78,13 +79,13 @@ void GateService::login(const std::shared_ptr<Client>& client, const Packet& pac
         kickOut(previous);
     client->setUid(request.uid());
     _sessions.attach(client);
-    client->send(protocol::kGateLoginReply, protocol::code::kGateAccepted);
+    client->send(MessageId{ID1_CGA, ID2_GA2C_LOGIN}, common::code::kGateAccepted);
     Log::line("%s: logged in at the gate", client->describe().c_str());
 }
 
 void GateService::kickOut(const std::shared_ptr<Client>& previous) {
     Log::line("%s: replaced by a newer login", previous->describe().c_str());
-    previous->send(protocol::kGateLoginReply, protocol::code::kKickedOut);
+    previous->send(MessageId{ID1_CGA, ID2_GA2C_LOGIN}, common::code::kKickedOut);
     goOffline(*previous);
     previous->close();
 }

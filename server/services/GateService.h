@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/ConnectionHandler.h"
+#include "server/net/ConnectionHandler.h"
 
 #include <cstdint>
 #include <memory>

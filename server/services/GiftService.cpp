@@ -1,16 +1,17 @@
-#include "services/GiftService.h"
+#include "server/services/GiftService.h"
 
-#include "core/Items.h"
-#include "data/Accounts.h"
-#include "data/Database.h"
-#include "data/Gifts.h"
-#include "data/Ledger.h"
-#include "rooms/RoomService.h"
-#include "services/AchievementService.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
-#include "sessions/Sessions.h"
+#include "common/ItemCatalogue.h"
+#include "common/ResultCodes.h"
+#include "server/data/Accounts.h"
+#include "server/data/Database.h"
+#include "server/data/Gifts.h"
+#include "server/data/Ledger.h"
+#include "server/rooms/RoomService.h"
+#include "server/services/AchievementService.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -19,10 +20,11 @@
 namespace server {
 
 GiftService::GiftService(Router& router, Database& database, Accounts& accounts, Ledger& ledger, Gifts& gifts,
-                         AchievementService& achievements, const RoomService& rooms, Sessions& sessions)
+                         AchievementService& achievements, const RoomService& rooms, Sessions& sessions,
+                         const common::ItemCatalogue& items)
     : _database(database), _accounts(accounts), _ledger(ledger), _gifts(gifts), _achievements(achievements),
-      _rooms(rooms), _sessions(sessions) {
-    router.on(protocol::kGiveGift, [this](Client& c, const Packet& p) { give(c, p); });
+      _rooms(rooms), _sessions(sessions), _items(items) {
+    router.on(MessageId{ID1_CG, ID2_C2G_GIVE_GIFT_REQ}, [this](Client& c, const Packet& p) { give(c, p); });
 }
 
 // The named player, or everyone else seated in the buyer's room; empty when nobody qualifies.
@@ -36,7 +38,8 @@ std::vector<std::int32_t> GiftService::receivers(const Client& client, const msg
     std::vector<std::int32_t> everyone;
     if (const Room* room = _rooms.roomOf(client.uid())) {
         for (const auto& [seat, uid] : room->seats()) {
-            if (uid != client.uid())
+            // Bots have no account to hand a gift to.
+            if (uid != client.uid() && !TableContext::isBot(uid))
                 everyone.push_back(uid);
         }
     }
@@ -45,7 +48,7 @@ std::vector<std::int32_t> GiftService::receivers(const Client& client, const msg
 
 bool GiftService::pay(std::int32_t uid, std::int32_t itemId, std::int64_t count) {
     Item item;
-    if (!Items::instance().getItem(itemId, item))
+    if (!_items.getItem(itemId, item))
         return false;
     std::int64_t price = 0;
     if (item.chipPrice > 0)
@@ -73,7 +76,7 @@ void GiftService::give(Client& client, const Packet& packet) {
     });
     if (!bought) {
         Request::refuse(client, packet, "no receiver, unknown gift or not enough to pay");
-        client.send(protocol::kGiveGiftReply, protocol::code::kGiftFailed);
+        client.send(MessageId{ID1_CG, ID2_G2C_GIVE_GIFT_RES}, common::code::kGiftFailed);
         return;
     }
     msg_g2c_give_gift_res gift;
@@ -84,7 +87,7 @@ void GiftService::give(Client& client, const Packet& packet) {
     gift.set_giftid(request.giftid());
     if (request.has_playerid())
         gift.set_topid(request.playerid());
-    client.send(protocol::kGiveGiftReply, protocol::code::kGiftBought, &gift);
+    client.send(MessageId{ID1_CG, ID2_G2C_GIVE_GIFT_RES}, common::code::kGiftBought, &gift);
     for (const std::int32_t receiver : to)
         announce(gift, receiver);
 }
@@ -98,7 +101,7 @@ void GiftService::announce(const msg_g2c_give_gift_res& bought, std::int32_t rec
             audience.insert(uid);
     }
     for (const std::int32_t uid : audience)
-        _sessions.send(uid, protocol::kGiveGiftReply, protocol::code::kGiftReceived, &notice);
+        _sessions.send(uid, MessageId{ID1_CG, ID2_G2C_GIVE_GIFT_RES}, common::code::kGiftHandedOver, &notice);
 }
 
 } // namespace server

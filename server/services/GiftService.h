@@ -6,6 +6,10 @@
 class msg_c2g_give_gift_req;
 class msg_g2c_give_gift_res;
 
+namespace common {
+class ItemCatalogue;
+}
+
 namespace server {
 
 class Accounts;
@@ -25,7 +29,8 @@ struct Packet;
 class GiftService {
 public:
     GiftService(Router& router, Database& database, Accounts& accounts, Ledger& ledger, Gifts& gifts,
-                AchievementService& achievements, const RoomService& rooms, Sessions& sessions);
+                AchievementService& achievements, const RoomService& rooms, Sessions& sessions,
+                const common::ItemCatalogue& items);
 
 private:
     void give(Client& client, const Packet& packet);
@@ -40,6 +45,7 @@ private:
     AchievementService& _achievements;
     const RoomService& _rooms;
     Sessions& _sessions;
+    const common::ItemCatalogue& _items;
 };
 
 } // namespace server

@@ -1,10 +1,11 @@
-#include "services/LeaderboardService.h"
+#include "server/services/LeaderboardService.h"
 
-#include "core/Clock.h"
-#include "data/Database.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
+#include "common/ResultCodes.h"
+#include "server/core/Clock.h"
+#include "server/data/Database.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
 
 #include "PB/message.pb.h"
 
@@ -58,7 +59,7 @@ bool isGameBoard(e_leaderboard_board_type board) {
 
 LeaderboardService::LeaderboardService(Router& router, Database& database, const Clock& clock)
     : _database(database), _clock(clock) {
-    router.on(protocol::kLeaderboard, [this](Client& c, const Packet& p) { query(c, p); });
+    router.on(MessageId{ID1_CW, ID2_C2W_LEADERBOARD_REQ}, [this](Client& c, const Packet& p) { query(c, p); });
 }
 
 bool LeaderboardService::recordResult(std::int32_t uid, std::int32_t game, std::int64_t bet, std::int64_t net) {
@@ -97,7 +98,7 @@ void LeaderboardService::query(Client& client, const Packet& packet) {
         leader->set_nickname(rows.text(3));
         leader->set_value(rows.integer(4));
     }
-    client.send(protocol::kLeaderboardReply, protocol::code::kNone, &reply);
+    client.send(MessageId{ID1_CW, ID2_W2C_LEADERBOARD_RSP}, common::code::kNone, &reply);
 }
 
 } // namespace server

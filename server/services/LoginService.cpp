@@ -1,13 +1,14 @@
-#include "services/LoginService.h"
+#include "server/services/LoginService.h"
 
-#include "core/Log.h"
-#include "core/PasswordHasher.h"
-#include "core/TextRules.h"
-#include "data/Accounts.h"
-#include "net/Connection.h"
-#include "net/PacketCodec.h"
-#include "net/Protocol.h"
-#include "sessions/Sessions.h"
+#include "common/ResultCodes.h"
+#include "server/core/Log.h"
+#include "server/core/PasswordHasher.h"
+#include "server/core/TextRules.h"
+#include "server/data/Accounts.h"
+#include "server/net/Connection.h"
+#include "server/net/MessageId.h"
+#include "server/net/PacketCodec.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -36,7 +37,7 @@ void LoginService::onMessage(const std::shared_ptr<Connection>& connection, std:
         Log::line("%s: dropped a malformed packet", describe(*connection).c_str());
         return;
     }
-    const bool isLogin = packet->id1 == protocol::kLoginRequest.id1 && packet->id2 == protocol::kLoginRequest.id2;
+    const bool isLogin = packet->id1 == MessageId{ID1_CL, ID2_C2L_LOGIN}.id1 && packet->id2 == ID2_C2L_LOGIN;
     if (!isLogin) {
         Log::line("%s: refused %u/%u (not a login request)", describe(*connection).c_str(), packet->id1, packet->id2);
         return;
@@ -51,11 +52,11 @@ void LoginService::onMessage(const std::shared_ptr<Connection>& connection, std:
 void LoginService::login(const std::shared_ptr<Connection>& connection, const Packet& packet) {
     msg_c2l_login request;
     if (!PacketCodec::parse(packet, request)) {
-        refuse(connection, protocol::code::kLoginFailed, "malformed body");
+        refuse(connection, common::code::kLoginFailed, "malformed body");
         return;
     }
     if (request.version() < _settings.minVersion) {
-        refuse(connection, protocol::code::kVersionRefused, "client version too old");
+        refuse(connection, common::code::kVersionRefused, "client version too old");
         return;
     }
     if (packet.code == kDeviceLogin) {
@@ -66,21 +67,21 @@ void LoginService::login(const std::shared_ptr<Connection>& connection, const Pa
         accountLogin(connection, request);
         return;
     }
-    refuse(connection, protocol::code::kLoginFailed, "unknown kind of login");
+    refuse(connection, common::code::kLoginFailed, "unknown kind of login");
 }
 
 void LoginService::deviceLogin(const std::shared_ptr<Connection>& connection, const msg_c2l_login& request) {
     if (!TextRules::isDeviceId(request.device_id())) {
-        refuse(connection, protocol::code::kLoginFailed, "bad device identity");
+        refuse(connection, common::code::kLoginFailed, "bad device identity");
         return;
     }
     const std::optional<PlayerRecord> player = _accounts.findOrCreateForDevice(request.device_id());
     if (!player) {
-        refuse(connection, protocol::code::kLoginFailed, "database failure");
+        refuse(connection, common::code::kLoginFailed, "database failure");
         return;
     }
     if (player->disabled) {
-        refuse(connection, protocol::code::kAccountDisabled, "account disabled");
+        refuse(connection, common::code::kAccountDisabled, "account disabled");
         return;
     }
     admit(connection, *player);
@@ -91,11 +92,11 @@ void LoginService::accountLogin(const std::shared_ptr<Connection>& connection, c
     const std::optional<Accounts::Credentials> credentials =
         TextRules::looksLikeEmail(email) ? _accounts.credentials(email) : std::nullopt;
     if (!credentials) {
-        refuse(connection, protocol::code::kAccountUnknown, "unknown account");
+        refuse(connection, common::code::kAccountUnknown, "unknown account");
         return;
     }
     if (request.password().empty() || request.password().size() > kMaxPassword) {
-        refuse(connection, protocol::code::kWrongPassword, "wrong password");
+        refuse(connection, common::code::kWrongPassword, "wrong password");
         return;
     }
     _checking.insert(connection->id());
@@ -108,11 +109,11 @@ void LoginService::accountLogin(const std::shared_ptr<Connection>& connection, c
         _checking.erase(connection->id());
         const std::optional<PlayerRecord> player = _accounts.find(uid);
         if (!matches || !player) {
-            refuse(connection, protocol::code::kWrongPassword, "wrong password");
+            refuse(connection, common::code::kWrongPassword, "wrong password");
             return;
         }
         if (player->disabled) {
-            refuse(connection, protocol::code::kAccountDisabled, "account disabled");
+            refuse(connection, common::code::kAccountDisabled, "account disabled");
             return;
         }
         admit(connection, *player);
@@ -127,13 +128,13 @@ void LoginService::admit(const std::shared_ptr<Connection>& connection, const Pl
     reply.set_serverport(_settings.gatePort);
     if (!player.email.empty())
         reply.set_account(player.email);
-    connection->send(PacketCodec::encode(protocol::kLoginReply.id1, protocol::kLoginReply.id2,
-                                         protocol::code::kLoginAccepted, &reply));
+    connection->send(
+        PacketCodec::encode(MessageId{ID1_CL, ID2_L2C_LOGIN}.id1, ID2_L2C_LOGIN, common::code::kLoginAccepted, &reply));
     Log::line("%s: uid %d logged in", describe(*connection).c_str(), player.uid);
 }
 
 void LoginService::refuse(const std::shared_ptr<Connection>& connection, std::uint16_t code, const char* reason) {
-    connection->send(PacketCodec::encode(protocol::kLoginReply.id1, protocol::kLoginReply.id2, code, nullptr));
+    connection->send(PacketCodec::encode(MessageId{ID1_CL, ID2_L2C_LOGIN}.id1, ID2_L2C_LOGIN, code, nullptr));
     Log::line("%s: refused a login (%s)", describe(*connection).c_str(), reason);
 }
 

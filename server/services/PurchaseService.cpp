@@ -1,15 +1,16 @@
-#include "services/PurchaseService.h"
+#include "server/services/PurchaseService.h"
 
-#include "core/Clock.h"
-#include "core/Log.h"
-#include "core/PurchaseVerifier.h"
-#include "core/Utility.h"
-#include "data/Database.h"
-#include "data/Ledger.h"
-#include "data/MonthCards.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
+#include "common/Checksum.h"
+#include "common/ResultCodes.h"
+#include "server/core/Clock.h"
+#include "server/core/Log.h"
+#include "server/core/PurchaseVerifier.h"
+#include "server/data/Database.h"
+#include "server/data/Ledger.h"
+#include "server/data/MonthCards.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
 
 #include "PB/message.pb.h"
 
@@ -62,8 +63,9 @@ std::string_view unwrapReceipt(std::string_view receipt) {
 PurchaseService::PurchaseService(Router& router, Database& database, Ledger& ledger, MonthCards& monthCards,
                                  const PurchaseVerifier& verifier, const Clock& clock)
     : _database(database), _ledger(ledger), _monthCards(monthCards), _verifier(verifier), _clock(clock) {
-    router.on(protocol::kInAppPurchase, [this](Client& c, const Packet& p) { inAppPurchase(c, p); });
-    router.on(protocol::kReceiptVerify, [this](Client& c, const Packet& p) { verifyReceipt(c, p); });
+    router.on(MessageId{ID1_CG_SHOP, ID2_C2G_GOOGLE_IAB}, [this](Client& c, const Packet& p) { inAppPurchase(c, p); });
+    router.on(MessageId{ID1_CG_SHOP, ID2_C2G_RECHARGE_VERIFY},
+              [this](Client& c, const Packet& p) { verifyReceipt(c, p); });
 }
 
 PurchaseService::Outcome PurchaseService::credit(Client& client, const Packet& packet, const std::string& token) {
@@ -108,8 +110,8 @@ void PurchaseService::inAppPurchase(Client& client, const Packet& packet) {
     if (!Request::parse(client, packet, request))
         return;
     const Outcome outcome = credit(client, packet, request.productid());
-    client.send(protocol::kInAppPurchaseReply,
-                outcome == Outcome::Credited ? protocol::code::kPurchaseCredited : protocol::code::kPurchaseRefused);
+    client.send(MessageId{ID1_CG_SHOP, ID2_G2C_GOOGLE_IAB},
+                outcome == Outcome::Credited ? common::code::kPurchaseCredited : common::code::kPurchaseRefused);
 }
 
 void PurchaseService::verifyReceipt(Client& client, const Packet& packet) {
@@ -117,18 +119,18 @@ void PurchaseService::verifyReceipt(Client& client, const Packet& packet) {
     if (!Request::parse(client, packet, request))
         return;
     const std::string token(unwrapReceipt(request.receipt()));
-    if (token.empty() || Utility::checkSum(token) != request.crc()) {
+    if (token.empty() || common::Checksum::checkSum(token) != request.crc()) {
         Request::refuse(client, packet, "receipt wrapper or checksum wrong");
-        client.send(protocol::kReceiptVerifyReply, protocol::code::kReceiptRefused);
+        client.send(MessageId{ID1_CG_SHOP, ID2_G2C_RECHARGE_VERIFY}, common::code::kReceiptRefused);
         return;
     }
     if (credit(client, packet, token) != Outcome::Credited) {
-        client.send(protocol::kReceiptVerifyReply, protocol::code::kReceiptRefused);
+        client.send(MessageId{ID1_CG_SHOP, ID2_G2C_RECHARGE_VERIFY}, common::code::kReceiptRefused);
         return;
     }
     msg_g2c_recharge_verify reply;
     reply.set_crc(request.crc());
-    client.send(protocol::kReceiptVerifyReply, protocol::code::kReceiptAccepted, &reply);
+    client.send(MessageId{ID1_CG_SHOP, ID2_G2C_RECHARGE_VERIFY}, common::code::kReceiptAccepted, &reply);
 }
 
 } // namespace server

@@ -1,4 +1,4 @@
-#include "services/Request.h"
+#include "server/services/Request.h"
 
 namespace server {
 

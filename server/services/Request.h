@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Log.h"
-#include "net/Packet.h"
-#include "net/PacketCodec.h"
-#include "sessions/Client.h"
+#include "server/core/Log.h"
+#include "server/net/Packet.h"
+#include "server/net/PacketCodec.h"
+#include "server/sessions/Client.h"
 
 namespace server {
 

@@ -1,8 +1,8 @@
-#include "services/Router.h"
+#include "server/services/Router.h"
 
 namespace server {
 
-void Router::on(protocol::MessageId id, Handler handler) { _handlers[packetKey(id.id1, id.id2)] = std::move(handler); }
+void Router::on(MessageId id, Handler handler) { _handlers[packetKey(id.id1, id.id2)] = std::move(handler); }
 
 void Router::onGroup(std::uint16_t id1, Handler handler) { _groups[id1] = std::move(handler); }
 

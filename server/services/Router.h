@@ -1,7 +1,7 @@
 #pragma once
 
-#include "net/Packet.h"
-#include "net/Protocol.h"
+#include "server/net/MessageId.h"
+#include "server/net/Packet.h"
 
 #include <functional>
 #include <unordered_map>
@@ -15,7 +15,7 @@ class Router {
 public:
     using Handler = std::function<void(Client&, const Packet&)>;
 
-    void on(protocol::MessageId id, Handler handler);
+    void on(MessageId id, Handler handler);
     // One handler for every message of a group (a game's own group).
     void onGroup(std::uint16_t id1, Handler handler);
     // False when nobody handles the packet.

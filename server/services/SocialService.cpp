@@ -1,15 +1,16 @@
-#include "services/SocialService.h"
+#include "server/services/SocialService.h"
 
-#include "data/Accounts.h"
-#include "data/Database.h"
-#include "data/Friends.h"
-#include "data/Ledger.h"
-#include "data/Likes.h"
-#include "rooms/RoomService.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
-#include "sessions/Sessions.h"
+#include "common/ResultCodes.h"
+#include "server/data/Accounts.h"
+#include "server/data/Database.h"
+#include "server/data/Friends.h"
+#include "server/data/Ledger.h"
+#include "server/data/Likes.h"
+#include "server/rooms/RoomService.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -28,8 +29,8 @@ SocialService::SocialService(Router& router, Database& database, Accounts& accou
                              Ledger& ledger, const RoomService& rooms, Sessions& sessions)
     : _database(database), _accounts(accounts), _likes(likes), _friends(friends), _ledger(ledger), _rooms(rooms),
       _sessions(sessions) {
-    router.on(protocol::kLike, [this](Client& c, const Packet& p) { like(c, p); });
-    router.on(protocol::kRoomInvite, [this](Client& c, const Packet& p) { invite(c, p); });
+    router.on(MessageId{ID1_CG_ACCOUNT, ID2_C2G_LIKE}, [this](Client& c, const Packet& p) { like(c, p); });
+    router.on(MessageId{ID1_CW_ROOM, ID2_C2W_ROOM_INVITE}, [this](Client& c, const Packet& p) { invite(c, p); });
 }
 
 // The liker hears 33 or 34; when both sit in one room, the others there see the like fly.
@@ -43,18 +44,18 @@ void SocialService::like(Client& client, const Packet& packet) {
     const bool allowed = to != from && _accounts.exists(to) && _likes.coolDownLeft(from, to) == 0;
     if (!allowed || !_database.transaction([&] { return _likes.record(from, to) && _ledger.addLike(to); })) {
         Request::refuse(client, packet, "unknown player, oneself or cooling down");
-        client.send(protocol::kLikeReply, protocol::code::kLikeRefused);
+        client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_LIKE}, common::code::kLikeRefused);
         return;
     }
     msg_g2c_like_res result;
     result.set_frompid(static_cast<std::uint32_t>(from));
     result.set_topid(static_cast<std::uint32_t>(to));
-    client.send(protocol::kLikeReply, protocol::code::kLikeAccepted, &result);
+    client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_LIKE}, common::code::kLikeAccepted, &result);
     const Room* room = _rooms.roomOf(from);
     if (room && _rooms.roomOf(to) == room) {
         for (const auto& [seat, uid] : room->seats()) {
             if (uid != from)
-                _sessions.send(uid, protocol::kLikeReply, protocol::code::kNone, &result);
+                _sessions.send(uid, MessageId{ID1_CG_ACCOUNT, ID2_G2C_LIKE}, common::code::kNone, &result);
         }
     }
 }
@@ -67,7 +68,7 @@ void SocialService::invite(Client& client, const Packet& packet) {
     const std::optional<PlayerRecord> inviter = _accounts.find(client.uid());
     if (!room || !inviter || request.fid_size() > kMaxInvited) {
         Request::refuse(client, packet, "not in a room or too many invited");
-        client.send(protocol::kRoomInviteReply, protocol::code::kInvitationFailed);
+        client.send(MessageId{ID1_CW_ROOM, ID2_W2C_ROOM_INVITE}, common::code::kInvitationFailed);
         return;
     }
     msg_w2c_room_invited invitation;
@@ -83,13 +84,13 @@ void SocialService::invite(Client& client, const Packet& packet) {
         const bool reachable = _friends.isFriend(client.uid(), uid) && _sessions.isOnline(uid) && !room->seatOf(uid);
         if (!reachable)
             continue;
-        _sessions.send(uid, protocol::kRoomInvited, protocol::code::kNone, &invitation);
+        _sessions.send(uid, MessageId{ID1_CW_ROOM, ID2_W2C_ROOM_INVITED}, common::code::kNone, &invitation);
         ++sent;
     }
     if (sent == 0)
         Request::refuse(client, packet, "no invited friend online");
-    client.send(protocol::kRoomInviteReply,
-                sent > 0 ? protocol::code::kInvitationSent : protocol::code::kInvitationFailed);
+    client.send(MessageId{ID1_CW_ROOM, ID2_W2C_ROOM_INVITE},
+                sent > 0 ? common::code::kInvitationSent : common::code::kInvitationFailed);
 }
 
 } // namespace server

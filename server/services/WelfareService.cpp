@@ -1,13 +1,14 @@
 // Sections: the four information messages, the claims, the claim records.
-#include "services/WelfareService.h"
+#include "server/services/WelfareService.h"
 
-#include "core/Clock.h"
-#include "data/Database.h"
-#include "data/Ledger.h"
-#include "data/MonthCards.h"
-#include "services/Request.h"
-#include "services/Router.h"
-#include "sessions/Client.h"
+#include "common/ResultCodes.h"
+#include "server/core/Clock.h"
+#include "server/data/Database.h"
+#include "server/data/Ledger.h"
+#include "server/data/MonthCards.h"
+#include "server/services/Request.h"
+#include "server/services/Router.h"
+#include "server/sessions/Client.h"
 
 #include "PB/message.pb.h"
 
@@ -31,11 +32,13 @@ constexpr std::int64_t kGoldenFingerTimes = 2;
 WelfareService::WelfareService(Router& router, Database& database, Ledger& ledger, MonthCards& monthCards,
                                const Clock& clock)
     : _database(database), _ledger(ledger), _monthCards(monthCards), _clock(clock) {
-    router.on(protocol::kWelfareInfo, [this](Client& c, const Packet& p) { info(c, p); });
-    router.on(protocol::kMonthCardReward, [this](Client& c, const Packet& p) { monthCardReward(c, p); });
-    router.on(protocol::kSignIn, [this](Client& c, const Packet& p) { signIn(c, p); });
-    router.on(protocol::kBenefit, [this](Client& c, const Packet& p) { benefit(c, p); });
-    router.on(protocol::kGoldenFinger, [this](Client& c, const Packet& p) { goldenFinger(c, p); });
+    router.on(MessageId{ID1_CG_WELFARE, ID2_C2G_WELFARE_INFO}, [this](Client& c, const Packet& p) { info(c, p); });
+    router.on(MessageId{ID1_CG_WELFARE, ID2_C2G_MONTHCARD_GET_REWARD},
+              [this](Client& c, const Packet& p) { monthCardReward(c, p); });
+    router.on(MessageId{ID1_CG_WELFARE, ID2_C2G_SIGNIN}, [this](Client& c, const Packet& p) { signIn(c, p); });
+    router.on(MessageId{ID1_CG_WELFARE, ID2_C2G_BENEFIT_GET}, [this](Client& c, const Packet& p) { benefit(c, p); });
+    router.on(MessageId{ID1_CG_WELFARE, ID2_C2G_GOLDENFINGER_GET},
+              [this](Client& c, const Packet& p) { goldenFinger(c, p); });
 }
 
 // ---- the four information messages ----
@@ -57,15 +60,15 @@ void WelfareService::sendMonthCardInfo(Client& client) {
     const bool yesterdayOpen =
         active && card->covers(today - 1) && claims(client.uid(), Kind::MonthCard, today - 1) == 0;
     info.set_cangetyesterday(yesterdayOpen ? 1 : 0);
-    client.send(protocol::kMonthCardInfo, active ? protocol::code::kMonthCardActive : protocol::code::kMonthCardNone,
-                &info);
+    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_MONTHCARD_INFO},
+                active ? common::code::kMonthCardActive : common::code::kMonthCardNone, &info);
 }
 
 void WelfareService::sendSignInInfo(Client& client) {
     msg_g2c_signin_info info;
     info.set_gotday(static_cast<std::uint32_t>(signedDaysThisMonth(client.uid())));
     info.set_isgottoday(claims(client.uid(), Kind::SignIn, _clock.today()) > 0 ? 1 : 0);
-    client.send(protocol::kSignInInfo, protocol::code::kNone, &info);
+    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_SIGNIN_INFO}, common::code::kNone, &info);
 }
 
 void WelfareService::sendTimes(Client& client, Kind kind) {
@@ -74,13 +77,13 @@ void WelfareService::sendTimes(Client& client, Kind kind) {
     info.set_gottimes(static_cast<std::uint32_t>(claims(client.uid(), kind, _clock.today())));
     info.set_maxtimes(static_cast<std::uint32_t>(isBenefit ? kBenefitTimes : kGoldenFingerTimes));
     if (isBenefit) {
-        client.send(protocol::kBenefitInfo, protocol::code::kNone, &info);
+        client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_BENEFIT_INFO}, common::code::kNone, &info);
         return;
     }
     msg_g2c_goldenfinger_info finger;
     finger.set_gottimes(info.gottimes());
     finger.set_maxtimes(info.maxtimes());
-    client.send(protocol::kGoldenFingerInfo, protocol::code::kNone, &finger);
+    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_GOLDENFINGER_INFO}, common::code::kNone, &finger);
 }
 
 // ---- the claims ----
@@ -103,12 +106,12 @@ void WelfareService::monthCardReward(Client& client, const Packet& packet) {
     });
     if (!given) {
         Request::refuse(client, packet, "no card, already taken or not enough gold");
-        client.send(protocol::kMonthCardRewardReply, protocol::code::kMonthCardRefused);
+        client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD}, common::code::kMonthCardRefused);
         return;
     }
     msg_g2c_monthcard_get_reward reply;
     reply.set_type(request.type());
-    client.send(protocol::kMonthCardRewardReply, protocol::code::kMonthCardGiven, &reply);
+    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD}, common::code::kMonthCardGiven, &reply);
 }
 
 void WelfareService::signIn(Client& client, const Packet& packet) {
@@ -120,7 +123,8 @@ void WelfareService::signIn(Client& client, const Packet& packet) {
     });
     if (!given)
         Request::refuse(client, packet, "signed in today already");
-    client.send(protocol::kSignInReply, given ? protocol::code::kSignInGiven : protocol::code::kSignInRefused);
+    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_SIGNIN_RES},
+                given ? common::code::kSignInGiven : common::code::kSignInRefused);
 }
 
 void WelfareService::benefit(Client& client, const Packet& packet) {
@@ -135,8 +139,8 @@ void WelfareService::benefit(Client& client, const Packet& packet) {
     msg_g2c_benefit_info info;
     info.set_gottimes(static_cast<std::uint32_t>(claims(client.uid(), Kind::Benefit, today)));
     info.set_maxtimes(static_cast<std::uint32_t>(kBenefitTimes));
-    client.send(protocol::kBenefitReply, given ? protocol::code::kBenefitGiven : protocol::code::kBenefitRefused,
-                &info);
+    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_BENEFIT_GET},
+                given ? common::code::kBenefitGiven : common::code::kBenefitRefused, &info);
 }
 
 void WelfareService::goldenFinger(Client& client, const Packet& packet) {
@@ -151,8 +155,8 @@ void WelfareService::goldenFinger(Client& client, const Packet& packet) {
     msg_g2c_goldenfinger_info info;
     info.set_gottimes(static_cast<std::uint32_t>(claims(client.uid(), Kind::GoldenFinger, today)));
     info.set_maxtimes(static_cast<std::uint32_t>(kGoldenFingerTimes));
-    client.send(protocol::kGoldenFingerReply,
-                given ? protocol::code::kGoldenFingerGiven : protocol::code::kGoldenFingerRefused, &info);
+    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_GOLDENFINGER_GET},
+                given ? common::code::kGoldenFingerGiven : common::code::kGoldenFingerRefused, &info);
 }
 
 // ---- the claim records ----

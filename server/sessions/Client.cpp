@@ -1,14 +1,14 @@
-#include "sessions/Client.h"
+#include "server/sessions/Client.h"
 
-#include "core/Log.h"
-#include "net/Connection.h"
-#include "net/PacketCodec.h"
+#include "server/core/Log.h"
+#include "server/net/Connection.h"
+#include "server/net/PacketCodec.h"
 
 namespace server {
 
 Client::Client(std::shared_ptr<Connection> connection) : _connection(std::move(connection)) {}
 
-void Client::send(protocol::MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body) const {
+void Client::send(MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body) const {
     std::string packet = PacketCodec::encode(id.id1, id.id2, code, body);
     if (packet.empty()) {
         Log::line("%s: reply %u/%u does not fit in a packet", describe().c_str(), id.id1, id.id2);

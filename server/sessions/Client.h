@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/Protocol.h"
+#include "server/net/MessageId.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ class Client {
 public:
     explicit Client(std::shared_ptr<Connection> connection);
 
-    void send(protocol::MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body = nullptr) const;
+    void send(MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body = nullptr) const;
     void close() const;
 
     std::int32_t uid() const { return _uid; }

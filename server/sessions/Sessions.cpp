@@ -1,6 +1,6 @@
-#include "sessions/Sessions.h"
+#include "server/sessions/Sessions.h"
 
-#include "sessions/Client.h"
+#include "server/sessions/Client.h"
 
 #include <sodium.h>
 
@@ -68,7 +68,7 @@ std::shared_ptr<Client> Sessions::find(std::int32_t uid) const {
     return found == _online.end() ? nullptr : found->second;
 }
 
-void Sessions::send(std::int32_t uid, protocol::MessageId id, std::uint16_t code,
+void Sessions::send(std::int32_t uid, MessageId id, std::uint16_t code,
                     const google::protobuf::MessageLite* body) const {
     const auto found = _online.find(uid);
     if (found != _online.end())

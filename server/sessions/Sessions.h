@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/Protocol.h"
+#include "server/net/MessageId.h"
 
 #include <chrono>
 #include <cstdint>
@@ -37,7 +37,7 @@ public:
     std::size_t onlineCount() const { return _online.size(); }
 
     // Nothing happens for a player who is not online.
-    void send(std::int32_t uid, protocol::MessageId id, std::uint16_t code,
+    void send(std::int32_t uid, MessageId id, std::uint16_t code,
               const google::protobuf::MessageLite* body = nullptr) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "LobbyTestSupport.h"
+#include "common/ResultCodes.h"
 
 #include "room/GameType.h"
 
@@ -37,7 +38,7 @@ TEST_F(LobbyTest, ARoomButtonAsksForASeatOnlyWithTheChipsTheRoomNeeds) {
             continue;
         }
         ASSERT_EQ(requests.size(), 1u) << check.name;
-        EXPECT_EQ(requests[0].head.code, LobbyMain::kEnterRoomRequest) << check.name;
+        EXPECT_EQ(requests[0].head.code, common::code::kEnterRoomFromLobby) << check.name;
         const auto request = requests[0].as<msg_c2g_enter_room_req>();
         EXPECT_EQ(request.game(), check.game) << check.name;
         EXPECT_EQ(request.roomsubtype(), 1) << check.name;
@@ -46,7 +47,7 @@ TEST_F(LobbyTest, ARoomButtonAsksForASeatOnlyWithTheChipsTheRoomNeeds) {
         EXPECT_EQ(messageBox(), kNoBox) << check.name;
         EXPECT_NE(Loading::get(main()), nullptr) << check.name;
         EXPECT_FALSE(touchInput()) << check.name;
-        fromServer(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, LobbyMain::kRoomFull);
+        fromServer(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, common::code::kRoomFull);
     }
 }
 
@@ -122,7 +123,7 @@ TEST_F(LobbyTest, AnAdmittedEntryTakesTheSeatAndSwitchesToThatGamesRoom) {
         room.set_roomsubtype(1);
         room.set_roomlv(2);
         room.set_seatid(3);
-        fromServer(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, LobbyMain::kEntered, &room);
+        fromServer(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, common::code::kRoomEntered, &room);
         EXPECT_EQ(Loading::count(), 1u) << "only the switch scene's own, game " << admission.game;
         EXPECT_TRUE(touchInput()) << admission.game;
         EXPECT_EQ(me->game, admission.game);
@@ -143,8 +144,8 @@ TEST_F(LobbyTest, AnAdmissionToAnUnknownGameOrWithoutABodyStaysInTheLobby) {
     room.set_roomsubtype(1);
     room.set_roomlv(1);
     room.set_seatid(0);
-    fromServer(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, LobbyMain::kEntered, &room);
-    fromServer(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, LobbyMain::kEntered);
+    fromServer(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, common::code::kRoomEntered, &room);
+    fromServer(ID1_CG, ID2_G2C_ENTRE_ROOM_RES, common::code::kRoomEntered);
     host.advance(0.3);
     EXPECT_EQ(host.scene()->getDescription(), "SceneLobby");
     EXPECT_EQ(messageBox(), kNoBox);

@@ -1,4 +1,5 @@
 #include "LobbyTestSupport.h"
+#include "common/ResultCodes.h"
 
 #include "engine/ui/LoadingBar.h"
 
@@ -13,7 +14,7 @@ protected:
         msg_g2c_get_free_chips state;
         state.set_capacity(capacity);
         state.set_chips(chips);
-        fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, LobbyMainFreeChips::kQuery, &state);
+        fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, common::code::kFreeChipsState, &state);
     }
     std::string label() const {
         auto* text = dynamic_cast<engine::ui::Text*>(engine::ui::Helper::seekWidgetByName(freeChips(), "Label"));
@@ -36,7 +37,7 @@ protected:
 TEST_F(FreeChipsTest, EveryNewLobbyAsksForTheStore) {
     SceneSwitch::switchScene(e_scene_lobby);
     host.advance(0.5);
-    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{LobbyMainFreeChips::kQuery});
+    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{common::code::kFreeChipsState});
 }
 
 TEST_F(FreeChipsTest, TheStoreCountsUpOnceASecondFromTheHourlyRateUpToItsCapacity) {
@@ -74,7 +75,7 @@ TEST_F(FreeChipsTest, ATouchCollectsAndASecondWithinFiveSecondsOpensTheCapacityW
     openLobby();
     store(888, 500);
     touchStore();
-    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{LobbyMainFreeChips::kCollect});
+    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{common::code::kFreeChipsCollect});
     EXPECT_NE(Loading::get(freeChips()), nullptr);
     EXPECT_FALSE(windowShown(kCapacityWindow));
 
@@ -82,11 +83,11 @@ TEST_F(FreeChipsTest, ATouchCollectsAndASecondWithinFiveSecondsOpensTheCapacityW
     touchStore();
     host.advance(0.3);
     EXPECT_TRUE(windowShown(kCapacityWindow));
-    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{LobbyMainFreeChips::kQuery})
+    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{common::code::kFreeChipsState})
         << "the capacity window asks for the store; nothing is collected";
     closeCapacityWindow();
 
-    fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, LobbyMainFreeChips::kCollect);
+    fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, common::code::kFreeChipsCollect);
     EXPECT_EQ(Loading::get(freeChips()), nullptr);
     EXPECT_EQ(label(), "0");
     EXPECT_FLOAT_EQ(bar(), 3);
@@ -94,7 +95,7 @@ TEST_F(FreeChipsTest, ATouchCollectsAndASecondWithinFiveSecondsOpensTheCapacityW
     store(888, 40);
     host.advance(3);
     touchStore();
-    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{LobbyMainFreeChips::kCollect}) << "five seconds on";
+    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{common::code::kFreeChipsCollect}) << "five seconds on";
 }
 
 TEST_F(FreeChipsTest, AnEmptyStoreOpensTheCapacityWindowInstead) {
@@ -103,7 +104,7 @@ TEST_F(FreeChipsTest, AnEmptyStoreOpensTheCapacityWindowInstead) {
     touchStore();
     host.advance(0.3);
     EXPECT_TRUE(windowShown(kCapacityWindow));
-    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{LobbyMainFreeChips::kQuery});
+    EXPECT_EQ(freeChipsRequests(), std::vector<std::uint16_t>{common::code::kFreeChipsState});
 }
 
 TEST_F(FreeChipsTest, ACollectionWithoutAnswerOnlyDropsTheIndicatorAndTheStoreKeepsCounting) {
@@ -123,9 +124,9 @@ TEST_F(FreeChipsTest, ACollectedAnswerPlaysTheLobbysEffectOnce) {
     engine::Node* effect = host.find("Effect_GetFreeChips");
     ASSERT_NE(effect, nullptr);
     EXPECT_FALSE(effect->isVisible());
-    fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, LobbyMainFreeChips::kQuery - 1);
+    fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, common::code::kFreeChipsState - 1);
     EXPECT_FALSE(effect->isVisible()) << "only a collection";
-    fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, LobbyMainFreeChips::kCollect);
+    fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, common::code::kFreeChipsCollect);
     EXPECT_TRUE(effect->isVisible());
     const auto sounds = host.audio().takeStarted();
     ASSERT_EQ(sounds.size(), 1u);
@@ -137,7 +138,7 @@ TEST_F(FreeChipsTest, ACollectedAnswerPlaysTheLobbysEffectOnce) {
 TEST_F(FreeChipsTest, AStoreAnswerThatDoesNotParseLeavesTheTileAsItWas) {
     openLobby();
     store(888, 300);
-    fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, LobbyMainFreeChips::kQuery);
+    fromServer(ID1_CG, ID2_G2C_GET_FREE_CHIPS, common::code::kFreeChipsState);
     EXPECT_EQ(label(), "300");
     EXPECT_EQ(freeChips()->getCapacity(), 888);
 }

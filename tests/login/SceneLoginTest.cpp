@@ -1,4 +1,5 @@
 #include "LoginTestSupport.h"
+#include "common/ResultCodes.h"
 
 #include "engine/io/SecureStore.h"
 
@@ -18,7 +19,7 @@ TEST_F(LoginTest, FirstStartLogsInByDeviceByItselfAndTheNextStartDoesAgain) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].head.id1, ID1_CL);
     EXPECT_EQ(sent[0].head.id2, ID2_C2L_LOGIN);
-    EXPECT_EQ(sent[0].head.code, SceneLogin::kDeviceLogin);
+    EXPECT_EQ(sent[0].head.code, common::code::kDeviceLogin);
     auto request = sent[0].as<msg_c2l_login>();
     EXPECT_EQ(request.device_id(), FakeDevice::kId);
     EXPECT_EQ(request.version(), 3);
@@ -53,7 +54,7 @@ TEST_F(LoginTest, FirstStartLogsInByDeviceByItselfAndTheNextStartDoesAgain) {
     EXPECT_EQ(field("TextFieldPassword")->getString(), "");
     sent = received(kLogin);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].head.code, SceneLogin::kDeviceLogin);
+    EXPECT_EQ(sent[0].head.code, common::code::kDeviceLogin);
 }
 
 TEST_F(LoginTest, AnAcceptedAccountLoginFillsTheFieldsAndLogsInByItselfNextTime) {
@@ -69,7 +70,7 @@ TEST_F(LoginTest, AnAcceptedAccountLoginFillsTheFieldsAndLogsInByItselfNextTime)
     host.frame();
     auto sent = received(kLogin);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].head.code, SceneLogin::kAccountLogin);
+    EXPECT_EQ(sent[0].head.code, common::code::kAccountLogin);
     EXPECT_EQ(sent[0].as<msg_c2l_login>().account(), account);
     EXPECT_EQ(sent[0].as<msg_c2l_login>().password(), password);
     EXPECT_FALSE(sent[0].as<msg_c2l_login>().has_device_id());
@@ -85,7 +86,7 @@ TEST_F(LoginTest, AnAcceptedAccountLoginFillsTheFieldsAndLogsInByItselfNextTime)
     EXPECT_EQ(field("TextFieldPassword")->getString(), password);
     sent = received(kLogin);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].head.code, SceneLogin::kAccountLogin);
+    EXPECT_EQ(sent[0].head.code, common::code::kAccountLogin);
     EXPECT_EQ(sent[0].as<msg_c2l_login>().account(), account);
     EXPECT_EQ(sent[0].as<msg_c2l_login>().password(), password);
 }

@@ -1,4 +1,5 @@
 #include "LoginTestSupport.h"
+#include "common/ResultCodes.h"
 
 #include "core/GameApp.h"
 
@@ -14,7 +15,7 @@ TEST_F(LoginTest, StartUpEndsInALoginThatStartsByItselfWithThePreHandlersInPlace
     EXPECT_EQ(runningScene(), "SceneLogin");
     const auto sent = received(kLogin);
     ASSERT_EQ(sent.size(), 1u) << "the login connection's events reach the login scene";
-    EXPECT_EQ(sent[0].head.code, SceneLogin::kDeviceLogin);
+    EXPECT_EQ(sent[0].head.code, common::code::kDeviceLogin);
     EXPECT_EQ(Net::instance().preHandlerCount(), PreHandlers::kCount);
 }
 

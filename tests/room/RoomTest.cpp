@@ -1,6 +1,7 @@
 #include "FakeGate.h"
 #include "MessageBox.h"
 #include "RoomTestSupport.h"
+#include "common/ResultCodes.h"
 
 #include "core/SceneSwitch.h"
 #include "core/Utility.h"
@@ -281,11 +282,11 @@ TEST_F(RoomTest, GiftsFlyOnlyWhenGivenAndEndOnTheirTargets) {
         std::vector<int> toViews;
     } cases[] = {
         {"not given", 25, kRight, kAcross, -1, {}},
-        {"seated to seated", Room::kGiftGiven, kRight, kAcross, 1, {2}},
-        {"standing sender", Room::kGiftGiven, kStanding, kRight, 1, {1}},
-        {"standing receiver", Room::kGiftGiven, kRight, kStanding, -1, {}},
-        {"the table from a standing sender", Room::kGiftGiven, kStanding, std::nullopt, -1, {}},
-        {"the table from a seated sender", Room::kGiftGiven, kAcross, std::nullopt, 2, {0, 1, 2}},
+        {"seated to seated", common::code::kGiftHandedOver, kRight, kAcross, 1, {2}},
+        {"standing sender", common::code::kGiftHandedOver, kStanding, kRight, 1, {1}},
+        {"standing receiver", common::code::kGiftHandedOver, kRight, kStanding, -1, {}},
+        {"the table from a standing sender", common::code::kGiftHandedOver, kStanding, std::nullopt, -1, {}},
+        {"the table from a seated sender", common::code::kGiftHandedOver, kAcross, std::nullopt, 2, {0, 1, 2}},
     };
     for (const auto& c : cases) {
         for (PlayerView* seat : room->getSeatViews())

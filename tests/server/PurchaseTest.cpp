@@ -1,7 +1,7 @@
 #include "ServerTest.h"
 
 #include "SandboxStore.h"
-#include "core/Utility.h"
+#include "common/Checksum.h"
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -125,12 +125,12 @@ TEST_F(PurchaseTest, ReceiptsAreCheckedByChecksumAndSignature) {
         return ask(ann, 5, 1, 0, &request, 2);
     };
     const std::string receipt = token(kGold60, "receipt-1", ann);
-    const ServerPacket accepted = verify(receipt, Utility::checkSum(receipt));
+    const ServerPacket accepted = verify(receipt, common::Checksum::checkSum(receipt));
     ASSERT_EQ(accepted.code, 36);
-    EXPECT_EQ(accepted.as<msg_g2c_recharge_verify>().crc(), Utility::checkSum(receipt));
-    EXPECT_EQ(verify(receipt, Utility::checkSum(receipt)).code, 37) << "replayed";
+    EXPECT_EQ(accepted.as<msg_g2c_recharge_verify>().crc(), common::Checksum::checkSum(receipt));
+    EXPECT_EQ(verify(receipt, common::Checksum::checkSum(receipt)).code, 37) << "replayed";
     const std::string other = token(kGold60, "receipt-2", ann);
-    EXPECT_EQ(verify(other, Utility::checkSum(other) ^ 1).code, 37) << "checksum of something else";
+    EXPECT_EQ(verify(other, common::Checksum::checkSum(other) ^ 1).code, 37) << "checksum of something else";
     EXPECT_EQ(userInfo(ann, ann.uid).gold(), 50 + 60);
 }
 

@@ -1,6 +1,6 @@
-#include "data/Database.h"
-#include "data/Jackpots.h"
-#include "data/Schema.h"
+#include "server/data/Database.h"
+#include "server/data/Jackpots.h"
+#include "server/data/Schema.h"
 
 #include <gtest/gtest.h>
 

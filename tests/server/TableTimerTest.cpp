@@ -1,5 +1,5 @@
-#include "rooms/TableTimer.h"
-#include "core/Clock.h"
+#include "server/rooms/TableTimer.h"
+#include "server/core/Clock.h"
 
 #include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "games/videopoker/VideoPokerHand.h"
-#include "games/ScriptedDeckSource.h"
-#include "games/SecureDeckSource.h"
-#include "games/videopoker/VideoPokerPayTable.h"
+#include "server/games/videopoker/VideoPokerHand.h"
+#include "server/games/ScriptedDeckSource.h"
+#include "server/games/SecureDeckSource.h"
+#include "server/games/videopoker/VideoPokerPayTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "VideoPokerTestSupport.h"
+#include "common/ResultCodes.h"
 
 #include "core/Poker.h"
 #include "games/videopoker/VideoPokerLogic.h"
@@ -316,7 +317,7 @@ TEST_F(VideoPokerTest, TooFewChipsOrADealRefusedWithCodeOneLeaveTheTableIdle) {
     tap("btnDeal");
     ASSERT_EQ(sent(ID1_CG_VIDEOPOKER, ID2_C2G_VIDEOPOKER_PLAYER_DEAL_REQ).size(), 1u);
     EXPECT_TRUE(scene->isRoundInProgress());
-    dealAnswer(kTwoPairs, SceneVideoPoker::kRequestRefused);
+    dealAnswer(kTwoPairs, common::code::kRequestRefused);
     EXPECT_FALSE(scene->isRoundInProgress());
     EXPECT_EQ(messageBox(), val("common_chips_not_enough"));
     EXPECT_TRUE(visible("btnDeal"));
@@ -336,7 +337,7 @@ TEST_F(VideoPokerTest, ADrawRefusedWithCodeOneEndsTheRoundWithoutAResult) {
     dealAndSettle(kTwoPairs);
     tap("btnDraw");
     ASSERT_EQ(sent(ID1_CG_VIDEOPOKER, ID2_C2G_VIDEOPOKER_PLAYER_DRAW_REQ).size(), 1u);
-    drawAnswer({}, SceneVideoPoker::kRequestRefused);
+    drawAnswer({}, common::code::kRequestRefused);
     EXPECT_FALSE(scene->isRoundInProgress());
     EXPECT_EQ(messageBox(), val("vp_draw_refused"));
     EXPECT_TRUE(visible("btnDeal"));

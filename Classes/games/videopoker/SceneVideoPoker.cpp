@@ -4,6 +4,7 @@
 #include "games/videopoker/SceneVideoPoker.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "core/Utility.h"
@@ -322,7 +323,7 @@ void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head) {
         return;
     // A refused deal (the server found too few chips) returns the table to Idle; without
     // this the round would wait for a deal that never comes.
-    if (head->code == kRequestRefused) {
+    if (head->code == common::code::kRequestRefused) {
         round = Round::Idle;
         MessageWindow::showKey("common_chips_not_enough");
         return;
@@ -423,7 +424,7 @@ void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
         return;
     // A refused draw (the server no longer holds the hand) ends the round here: no result
     // will follow, and the table would wait for one for good.
-    if (head->code == kRequestRefused) {
+    if (head->code == common::code::kRequestRefused) {
         round = Round::Idle;
         setCardEnable(false);
         show(textTips, false);

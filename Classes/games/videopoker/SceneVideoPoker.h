@@ -25,7 +25,6 @@ public:
     static constexpr int kSeats = 6;
     static constexpr int kCards = VideoPokerLogic::kHandSize;
     // The server's result code of a refused deal or draw.
-    static constexpr std::uint16_t kRequestRefused = 1;
     static constexpr float kCardStagger = 0.2f;
     static constexpr float kDealSeconds = 1.2f;
     static constexpr float kBadgeFrameSeconds = 0.3f;

@@ -1,4 +1,4 @@
-#include "games/videopoker/VideoPokerHand.h"
+#include "server/games/videopoker/VideoPokerHand.h"
 
 #include <algorithm>
 #include <functional>

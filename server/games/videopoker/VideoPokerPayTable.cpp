@@ -1,4 +1,4 @@
-#include "games/videopoker/VideoPokerPayTable.h"
+#include "server/games/videopoker/VideoPokerPayTable.h"
 
 namespace server {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/videopoker/VideoPokerHand.h"
+#include "server/games/videopoker/VideoPokerHand.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
 // Sections: room info and leaving, the deal, the draw, settling a hand, the messages.
-#include "games/videopoker/VideoPokerTable.h"
+#include "server/games/videopoker/VideoPokerTable.h"
 
-#include "core/Log.h"
-#include "data/Database.h"
-#include "data/Ledger.h"
-#include "games/videopoker/VideoPokerPayTable.h"
-#include "net/PacketCodec.h"
-#include "rooms/TableContext.h"
-#include "rooms/TableServices.h"
-#include "services/AchievementService.h"
-#include "services/LeaderboardService.h"
+#include "common/ResultCodes.h"
+#include "server/core/Log.h"
+#include "server/data/Database.h"
+#include "server/data/Ledger.h"
+#include "server/games/videopoker/VideoPokerPayTable.h"
+#include "server/net/PacketCodec.h"
+#include "server/rooms/TableContext.h"
+#include "server/rooms/TableServices.h"
+#include "server/services/LeaderboardService.h"
 
 #include "PB/message.pb.h"
 
@@ -61,7 +61,7 @@ void VideoPokerTable::onRoomEntered(std::int32_t uid) {
     msg_g2c_videopoker_roominfo info;
     info.set_curjackpot(static_cast<std::uint64_t>(currentJackpot()));
     info.set_todaywinbet(static_cast<std::uint64_t>(_context.services().leaderboard.paidToday(uid, kGame)));
-    _context.send(uid, protocol::kVideoPokerRoomInfo, protocol::code::kNone, &info);
+    _context.send(uid, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_ROOMINFO}, common::code::kNone, &info);
 }
 
 void VideoPokerTable::onLeft(std::int32_t uid, std::int32_t) {
@@ -79,20 +79,20 @@ void VideoPokerTable::onLeft(std::int32_t uid, std::int32_t) {
 }
 
 bool VideoPokerTable::handle(std::int32_t uid, const Packet& packet) {
-    if (packet.id2 == protocol::kVideoPokerDeal.id2) {
+    if (packet.id2 == ID2_C2G_VIDEOPOKER_PLAYER_DEAL_REQ) {
         deal(uid, packet);
         return true;
     }
-    if (packet.id2 == protocol::kVideoPokerDraw.id2) {
+    if (packet.id2 == ID2_C2G_VIDEOPOKER_PLAYER_DRAW_REQ) {
         draw(uid, packet);
         return true;
     }
     return false;
 }
 
-void VideoPokerTable::refuse(std::int32_t uid, const Packet& packet, protocol::MessageId reply, const char* reason) {
+void VideoPokerTable::refuse(std::int32_t uid, const Packet& packet, MessageId reply, const char* reason) {
     Log::line("room %d uid %d: refused %u/%u (%s)", _context.roomId(), uid, packet.id1, packet.id2, reason);
-    _context.send(uid, reply, protocol::code::kVideoPokerRefused);
+    _context.send(uid, reply, common::code::kRequestRefused);
 }
 
 // ---- the deal: the stake and the jackpot's share in one transaction, then the five cards ----
@@ -100,23 +100,25 @@ void VideoPokerTable::refuse(std::int32_t uid, const Packet& packet, protocol::M
 void VideoPokerTable::deal(std::int32_t uid, const Packet& packet) {
     msg_c2g_videopoker_player_deal_req request;
     if (!PacketCodec::parse(packet, request)) {
-        refuse(uid, packet, protocol::kVideoPokerDealReply, "malformed body");
+        refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES}, "malformed body");
         return;
     }
     if (_hands.count(uid) != 0) {
-        refuse(uid, packet, protocol::kVideoPokerDealReply, "a hand is already dealt");
+        refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES},
+               "a hand is already dealt");
         return;
     }
     const RoomKind& kind = _context.kind();
     const std::uint64_t asked = request.bets();
     if (asked < static_cast<std::uint64_t>(kind.minBet) || asked > static_cast<std::uint64_t>(kind.maxBet)) {
-        refuse(uid, packet, protocol::kVideoPokerDealReply, "bet outside the room's limits");
+        refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES},
+               "bet outside the room's limits");
         return;
     }
     const auto bet = static_cast<std::int64_t>(asked);
     TableServices& services = _context.services();
     if (services.ledger.chips(uid).value_or(0) < bet) {
-        refuse(uid, packet, protocol::kVideoPokerDealReply, "bet above the balance");
+        refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES}, "bet above the balance");
         return;
     }
     const bool staked = services.database.transaction([&] {
@@ -124,14 +126,15 @@ void VideoPokerTable::deal(std::int32_t uid, const Packet& packet) {
         return services.ledger.addChips(uid, -bet) && _jackpots.set(kGame, kind.level, jackpot);
     });
     if (!staked) {
-        refuse(uid, packet, protocol::kVideoPokerDealReply, "the stake could not be taken");
+        refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES},
+               "the stake could not be taken");
         return;
     }
     const Hand& hand = _hands[uid] = Hand{_decks.next(), bet};
     msg_g2c_videopoker_player_deal_res reply;
     for (std::size_t position = 0; position < kHandSize; ++position)
         addCard(*reply.mutable_cardsinfo(), static_cast<std::uint32_t>(position), hand.deck[position]);
-    _context.send(uid, protocol::kVideoPokerDealReply, protocol::code::kNone, &reply);
+    _context.send(uid, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES}, common::code::kNone, &reply);
     announceJackpot();
 }
 
@@ -140,30 +143,32 @@ void VideoPokerTable::deal(std::int32_t uid, const Packet& packet) {
 void VideoPokerTable::draw(std::int32_t uid, const Packet& packet) {
     msg_c2g_videopoker_player_draw_req request;
     if (!PacketCodec::parse(packet, request)) {
-        refuse(uid, packet, protocol::kVideoPokerDrawReply, "malformed body");
+        refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES}, "malformed body");
         return;
     }
     const auto found = _hands.find(uid);
     if (found == _hands.end()) {
-        refuse(uid, packet, protocol::kVideoPokerDrawReply, "draw without a deal");
+        refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES}, "draw without a deal");
         return;
     }
     const std::vector<std::uint32_t> replaced(request.indexs().begin(), request.indexs().end());
     if (!validDraw(replaced)) {
-        refuse(uid, packet, protocol::kVideoPokerDrawReply, "positions out of range or repeated");
+        refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES},
+               "positions out of range or repeated");
         return;
     }
     const Hand hand = found->second;
     const VideoPokerHand::Cards cards = finalCards(hand, replaced);
     const std::optional<Settlement> settlement = settle(uid, hand, cards);
     if (!settlement) {
-        refuse(uid, packet, protocol::kVideoPokerDrawReply, "the hand could not be settled");
+        refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES},
+               "the hand could not be settled");
         return;
     }
     msg_g2c_videopoker_player_draw_res reply;
     for (std::uint32_t position : replaced)
         addCard(*reply.mutable_cardsinfo(), position, cards[position]);
-    _context.send(uid, protocol::kVideoPokerDrawReply, protocol::code::kNone, &reply);
+    _context.send(uid, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES}, common::code::kNone, &reply);
     announceResult(uid, *settlement);
 }
 
@@ -196,13 +201,11 @@ std::optional<VideoPokerTable::Settlement> VideoPokerTable::settle(std::int32_t 
     settlement.rank = VideoPokerHand::rank(cards);
     settlement.jackpotWon = VideoPokerPayTable::winsJackpot(settlement.rank, hand.bet, kind.maxBet);
     settlement.payout = VideoPokerPayTable::payout(settlement.rank, hand.bet, kind.maxBet, currentJackpot());
-    const bool committed = services.database.transaction([&] {
-        const bool paid = settlement.payout == 0 || services.ledger.addChips(uid, settlement.payout);
-        const bool jackpotReset =
-            !settlement.jackpotWon || _jackpots.set(kGame, kind.level, VideoPokerPayTable::jackpotSeed(kind.maxBet));
-        return paid && jackpotReset && services.ledger.addExperience(uid, experienceFor(hand.bet)) &&
-               recordProgress(uid, settlement.rank, settlement.payout) &&
-               services.leaderboard.recordResult(uid, kGame, hand.bet, settlement.payout - hand.bet);
+    const RoundResult round{kGame,
+                            {{uid, 0, hand.bet, settlement.payout, experienceFor(hand.bet),
+                              progressOf(settlement.rank, settlement.payout)}}};
+    const bool committed = services.settleRound(round, [&] {
+        return !settlement.jackpotWon || _jackpots.set(kGame, kind.level, VideoPokerPayTable::jackpotSeed(kind.maxBet));
     });
     if (!committed)
         return std::nullopt;
@@ -213,13 +216,15 @@ std::optional<VideoPokerTable::Settlement> VideoPokerTable::settle(std::int32_t 
     return settlement;
 }
 
-bool VideoPokerTable::recordProgress(std::int32_t uid, VideoPokerHand::Rank rank, std::int64_t payout) {
-    AchievementService& achievements = _context.services().achievements;
+std::vector<RoundResult::Progress> VideoPokerTable::progressOf(VideoPokerHand::Rank rank, std::int64_t payout) {
     const std::int32_t type = E_ACHIEVEMNET_TYPE_VIDEOPOKER;
+    std::vector<RoundResult::Progress> progress{{type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_PLAY, 1}};
+    if (payout > 0)
+        progress.push_back({type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_WIN, 1});
     const std::int32_t handClass = achievementOf(rank);
-    return achievements.addProgress(uid, type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_PLAY, 1) &&
-           (payout == 0 || achievements.addProgress(uid, type, E_ACHIEVEMNET_VIDEOPOKER_SUBTYPE_WIN, 1)) &&
-           (handClass == 0 || achievements.addProgress(uid, type, handClass, 1));
+    if (handClass != 0)
+        progress.push_back({type, handClass, 1});
+    return progress;
 }
 
 std::int64_t VideoPokerTable::experienceFor(std::int64_t bet) const {
@@ -241,7 +246,7 @@ void VideoPokerTable::announceResult(std::int32_t uid, const Settlement& settlem
     result.set_playermoney(static_cast<std::uint64_t>(settlement.chips));
     result.set_playerlv(clampTo32(settlement.level));
     result.set_playerexp(clampTo32(settlement.experience));
-    _context.broadcast(protocol::kVideoPokerResult, protocol::code::kNone, &result);
+    _context.broadcast(MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_RESULT}, common::code::kNone, &result);
     if (settlement.jackpotWon) {
         Log::line("room %d uid %d: won the jackpot of %lld chips", _context.roomId(), uid,
                   static_cast<long long>(settlement.payout));
@@ -252,7 +257,7 @@ void VideoPokerTable::announceResult(std::int32_t uid, const Settlement& settlem
 void VideoPokerTable::announceJackpot() {
     msg_g2c_jackpot_change change;
     change.set_jackpot(static_cast<std::uint64_t>(currentJackpot()));
-    _context.broadcast(protocol::kJackpotChange, protocol::code::kNone, &change);
+    _context.broadcast(MessageId{ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE}, common::code::kNone, &change);
 }
 
 } // namespace server

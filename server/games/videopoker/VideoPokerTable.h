@@ -1,10 +1,12 @@
 #pragma once
 
-#include "data/Jackpots.h"
-#include "games/DeckSource.h"
-#include "games/videopoker/VideoPokerHand.h"
-#include "net/Protocol.h"
-#include "rooms/GameTable.h"
+#include "common/GameType.h"
+#include "server/data/Jackpots.h"
+#include "server/games/DeckSource.h"
+#include "server/games/videopoker/VideoPokerHand.h"
+#include "server/net/MessageId.h"
+#include "server/rooms/GameTable.h"
+#include "server/rooms/RoundResult.h"
 
 #include <cstdint>
 #include <map>
@@ -21,7 +23,7 @@ class TableContext;
 // nothing; the table returns false only for messages it does not know.
 class VideoPokerTable : public GameTable {
 public:
-    static constexpr std::int32_t kGame = 2;
+    static constexpr std::int32_t kGame = e_game_type_videopoker;
 
     VideoPokerTable(TableContext& context, DeckSource& decks);
 
@@ -47,14 +49,14 @@ private:
 
     void deal(std::int32_t uid, const Packet& packet);
     void draw(std::int32_t uid, const Packet& packet);
-    void refuse(std::int32_t uid, const Packet& packet, protocol::MessageId reply, const char* reason);
+    void refuse(std::int32_t uid, const Packet& packet, MessageId reply, const char* reason);
 
     // Deck positions 5, 6, ... replace the asked positions in the order given.
     static VideoPokerHand::Cards finalCards(const Hand& hand, const std::vector<std::uint32_t>& replaced);
     static bool validDraw(const std::vector<std::uint32_t>& positions);
     // Pays and records the hand in one transaction; nothing when it did not commit.
     std::optional<Settlement> settle(std::int32_t uid, const Hand& hand, const VideoPokerHand::Cards& cards);
-    bool recordProgress(std::int32_t uid, VideoPokerHand::Rank rank, std::int64_t payout);
+    static std::vector<RoundResult::Progress> progressOf(VideoPokerHand::Rank rank, std::int64_t payout);
     void announceResult(std::int32_t uid, const Settlement& settlement);
     void announceJackpot();
 
