@@ -19,7 +19,6 @@ public:
     void drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
     void clear() { _shapes.clear(); }
-    size_t getShapeCount() const { return _shapes.size(); }
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
     bool coversPoint(const Vec2& localPoint, float alphaThreshold) const override;

@@ -17,7 +17,6 @@ class Menu : public Node {
 public:
     static RefPtr<Menu> create(std::vector<RefPtr<MenuItemImage>> items = {});
 
-    void addItem(MenuItemImage* item) { addChild(item); }
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
 

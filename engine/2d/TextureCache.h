@@ -21,7 +21,6 @@ public:
     Texture2D* getTextureForKey(const std::string& path) const;
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
-    size_t getTextureCount() const { return _textures.size(); }
 
 private:
     TextureCache() = default;

@@ -17,8 +17,35 @@ namespace engine {
 // always visible and the visible width follows the screen's aspect ratio.
 enum class ResolutionPolicy { FixedHeight };
 
-// Runs the frames. A frame is: queued tasks, then the scheduler (updates, actions, timers),
-// then a pending scene replacement, then drawing. Nothing else advances time.
+// Runs the frames.
+//
+// The frame order
+// ---------------
+// mainLoop runs one frame in four steps, always in this order:
+//
+//   1. Tasks. Closures posted from other threads (network events above all) run first, so a
+//      packet that arrived between frames is handled before anything else of the frame looks
+//      at the state it changes, and always on this thread: nothing in the client locks.
+//   2. The scheduler, with the time the clock says has passed. Per-frame updates run by
+//      priority, and the action manager is the first of them: actions step with the elapsed
+//      time, a sequence hands the rest of its step to the next action, and a call-function
+//      action runs inside the frame that reaches it. Node updates follow, then the timers, each
+//      firing at most once per frame. Anything armed during this frame (a timer, an update, an
+//      action begun by a handler or a callback) first runs in the next one, so a chain of
+//      callbacks can never spin inside a single frame, and a handler sees the tree as the
+//      frame left it.
+//   3. Scene replacement. A scene chosen during steps 1 and 2 takes over only now: the old
+//      scene exits (onExit down its tree, its actions and timers stopped) and is released
+//      before the new one enters (onEnter, then onEnterTransitionDidFinish). Until then
+//      getNextScene reports the choice, so code can ask whether a scene is already on its way,
+//      and a handler never runs on a scene that is half torn down.
+//   4. Drawing, of whatever scene now runs. It reads the tree and changes nothing, so a
+//      screenshot shows exactly the state the frame's logic arrived at.
+//
+// Touches come from the platform between frames and run their handlers right away; whatever
+// they start (actions, timers, a new scene) waits for the next frame like everything else.
+// Nothing else advances time: the clock is read once per frame, which is why a manual clock in
+// tests sees exactly the frames a phone would.
 class Director {
 public:
     static Director& getInstance();

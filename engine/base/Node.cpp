@@ -57,17 +57,43 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 void Node::addChild(Node* child, int localZOrder) {
     assert(child && "adding a null child");
     assert(child->_parent == nullptr && "a node has one parent");
-    assert(child != this);
     if (!child || child->_parent)
+        return;
+    contentHolder()->addChildHere(child, localZOrder);
+}
+
+void Node::addChildHere(Node* child, int localZOrder) {
+    assert(child != this);
+    if (!child || child->_parent || child == this)
         return;
     child->_localZOrder = localZOrder;
     insertChild(child);
     child->_parent = this;
-    onChildAdded(child);
     if (_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
+}
+
+void Node::addRendererChild(Node* renderer, int localZOrder) {
+    assert(renderer && !renderer->_parent);
+    if (!renderer || renderer->_parent)
+        return;
+    renderer->_rendererChild = true;
+    addChildHere(renderer, localZOrder);
+}
+
+void Node::removeRendererChild(Node* renderer) {
+    if (!renderer || renderer->_parent != this)
+        return;
+    detachChild(indexOfChild(renderer), true);
+}
+
+Node* Node::contentHolder() const {
+    Node* holder = const_cast<Node*>(this);
+    for (Node* next = holder->getContentParent(); next != holder; next = holder->getContentParent())
+        holder = next;
+    return holder;
 }
 
 void Node::insertChild(Node* child) {
@@ -84,20 +110,20 @@ size_t Node::indexOfChild(const Node* child) const {
     return _children.size();
 }
 
-Node* Node::getChildByTag(int tag) const {
-    for (const auto& child : _children) {
-        if (child->_tag == tag)
+Node* Node::findContent(const std::function<bool(const Node&)>& matches) const {
+    for (const auto& child : contentHolder()->_children) {
+        if (!child->_rendererChild && matches(*child))
             return child.get();
     }
     return nullptr;
 }
 
+Node* Node::getChildByTag(int tag) const {
+    return findContent([tag](const Node& child) { return child._tag == tag; });
+}
+
 Node* Node::getChildByName(const std::string& name) const {
-    for (const auto& child : _children) {
-        if (child->_name == name)
-            return child.get();
-    }
-    return nullptr;
+    return findContent([&name](const Node& child) { return child._name == name; });
 }
 
 std::string Node::getDescription() const {
@@ -118,13 +144,15 @@ Scene* Node::getScene() const {
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent)
-        _parent->removeChild(this, cleanup);
+        _parent->detachChild(_parent->indexOfChild(this), cleanup);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    const size_t index = indexOfChild(child);
-    if (index < _children.size())
-        detachChild(index, cleanup);
+    if (!child || child->_rendererChild)
+        return;
+    Node* parent = child->_parent;
+    if (parent == this || parent == contentHolder())
+        parent->detachChild(parent->indexOfChild(child), cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
@@ -132,8 +160,13 @@ void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(t
 void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!_children.empty())
-        detachChild(_children.size() - 1, cleanup);
+    Node* holder = contentHolder();
+    const std::vector<RefPtr<Node>> children = holder->_children;
+    // Last first, as a stack unwinds.
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (!(*child)->_rendererChild && (*child)->_parent == holder)
+            holder->detachChild(holder->indexOfChild(child->get()), cleanup);
+    }
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
@@ -147,6 +180,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (now < _children.size())
         _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(now));
     child->_parent = nullptr;
+    child->_rendererChild = false;
 }
 
 void Node::setLocalZOrder(int z) {

@@ -27,7 +27,11 @@ public:
     static RefPtr<Node> create();
     ~Node() override;
 
-    // Hierarchy
+    // Hierarchy. A child added to a node goes where the node keeps its content, which is the
+    // node itself unless it says otherwise (a panel that clips keeps it in its clipping node,
+    // a scroll view in its inner container), whatever the type of the pointer it is added
+    // through. Finding and removing children by name or tag looks in the same place and passes
+    // over renderer children (see Widget.h); getChildren is the scene graph as drawn.
     void addChild(Node* child);
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
@@ -43,9 +47,12 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     Scene* getScene() const;
+    // Added by its parent to draw part of the parent, not as content.
+    bool isRendererChild() const { return _rendererChild; }
 
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
+    // A child of this node or of its content parent; renderer children go with their owner.
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
@@ -170,16 +177,29 @@ public:
 
 protected:
     Node();
-    // The hook for subclasses when a child arrives (widgets set up cascading etc).
-    virtual void onChildAdded(Node* child) {}
+    // Where children added to this node go. A container returns the node that holds its
+    // content; that node is asked in turn.
+    virtual Node* getContentParent() const { return const_cast<Node*>(this); }
+    // Adds to this node itself, past getContentParent: for a container moving its content.
+    void addChildHere(Node* child, int localZOrder);
+    // Adds a node that draws part of this one; it stays here, and the content functions pass it by.
+    void addRendererChild(Node* renderer, int localZOrder);
+    template <class T>
+    void addRendererChild(const RefPtr<T>& renderer, int localZOrder) {
+        addRendererChild(static_cast<Node*>(renderer.get()), localZOrder);
+    }
+    void removeRendererChild(Node* renderer);
 
 private:
+    Node* contentHolder() const;
+    Node* findContent(const std::function<bool(const Node&)>& matches) const;
     void insertChild(Node* child);
     void detachChild(size_t index, bool cleanup);
     size_t indexOfChild(const Node* child) const;
 
     Node* _parent = nullptr;
     std::vector<RefPtr<Node>> _children;
+    bool _rendererChild = false;
     int _localZOrder = 0;
     int _tag = INVALID_TAG;
     std::string _name;

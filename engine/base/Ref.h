@@ -76,10 +76,4 @@ bool operator==(const RefPtr<T>& a, const U* b) {
     return a.get() == b;
 }
 
-// Wraps a freshly allocated object; the usual body of a create() function.
-template <class T, class... Args>
-RefPtr<T> makeRef(Args&&... args) {
-    return RefPtr<T>(new T(std::forward<Args>(args)...));
-}
-
 } // namespace engine

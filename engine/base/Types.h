@@ -83,7 +83,6 @@ struct Color3B {
 
     static constexpr Color3B white() { return {255, 255, 255}; }
     static constexpr Color3B black() { return {0, 0, 0}; }
-    static constexpr Color3B gray() { return {166, 166, 166}; }
 };
 
 struct Color4B {

@@ -34,7 +34,6 @@ public:
     void pollEvents();
     bool isQuitRequested() const { return _quitRequested; }
     void requestQuit() { _quitRequested = true; }
-    TextInputFocus& textInput() { return _textInput; }
 
     // Draws `scene` at the director's frame size and view scale; present() shows it.
     void draw(Scene& scene);

@@ -22,7 +22,6 @@ public:
 
     Director& director() { return _director; }
     ManualClock& clock() { return *_clock; }
-    TaskQueue& tasks() { return _director.getTaskQueue(); }
     // A fresh recording audio backend, installed for this host.
     RecordingAudioBackend& audio() { return _audio; }
     Scene* scene() const { return _director.getRunningScene(); }

@@ -100,7 +100,7 @@ void Layout::setClippingEnabled(bool enabled) {
         return;
     if (!enabled) {
         const RefPtr<ClippingNode> clipper = std::move(_clipper);
-        moveContent(clipper.get(), this);
+        moveContentOutOf(clipper.get());
         removeRendererChild(clipper.get());
         _stencil.reset();
         return;
@@ -112,7 +112,7 @@ void Layout::setClippingEnabled(bool enabled) {
     _clipper->setCascadeOpacityEnabled(true);
     _clipper->setCascadeColorEnabled(true);
     resizeStencil();
-    moveContent(this, _clipper.get());
+    moveContentInto(_clipper.get());
     // Not below zero like the other renderers: touches go front to back in drawing order, and
     // the content must count as in front of the panel.
     addRendererChild(_clipper, 0);
@@ -127,65 +127,24 @@ void Layout::resizeStencil() {
     _clipper->setContentSize(size);
 }
 
-void Layout::moveContent(Node* from, Node* to) {
-    const std::vector<RefPtr<Node>> children = from->getChildren();
-    for (const auto& child : children) {
-        if (isRendererChild(child.get()))
+void Layout::moveContentInto(ClippingNode* clipper) {
+    for (const auto& child : std::vector<RefPtr<Node>>(getChildren())) {
+        if (child->isRendererChild())
             continue;
-        from->removeChild(child.get(), false);
-        to->addChild(child.get(), child->getLocalZOrder());
+        child->removeFromParentAndCleanup(false);
+        clipper->addChild(child.get(), child->getLocalZOrder());
+    }
+}
+
+void Layout::moveContentOutOf(ClippingNode* clipper) {
+    for (const auto& child : std::vector<RefPtr<Node>>(clipper->getChildren())) {
+        child->removeFromParentAndCleanup(false);
+        addChildHere(child.get(), child->getLocalZOrder());
     }
 }
 
 Node* Layout::clippingParent() const {
     return _clipper ? static_cast<Node*>(_clipper.get()) : const_cast<Layout*>(this);
 }
-
-// ---- content ----
-
-void Layout::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
-
-void Layout::addChild(Node* child, int localZOrder) { getContentParent()->addChild(child, localZOrder); }
-
-void Layout::addChild(Node* child, int localZOrder, int tag) {
-    if (child)
-        child->setTag(tag);
-    addChild(child, localZOrder);
-}
-
-void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child)
-        child->setName(name);
-    addChild(child, localZOrder);
-}
-
-void Layout::removeChild(Node* child, bool cleanup) { getContentParent()->removeChild(child, cleanup); }
-
-void Layout::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
-
-void Layout::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
-
-void Layout::removeAllChildrenWithCleanup(bool cleanup) {
-    Node* parent = getContentParent();
-    // The panel itself also holds its renderer children, which stay.
-    if (parent == this) {
-        Widget::removeAllChildrenWithCleanup(cleanup);
-    } else {
-        parent->removeAllChildrenWithCleanup(cleanup);
-    }
-}
-
-std::vector<RefPtr<Node>> Layout::getChildren() const {
-    std::vector<RefPtr<Node>> content;
-    for (const auto& child : getContentParent()->getChildren()) {
-        if (!isRendererChild(child.get()))
-            content.push_back(child);
-    }
-    return content;
-}
-
-Node* Layout::getChildByName(const std::string& name) const { return getContentParent()->getChildByName(name); }
-
-Node* Layout::getChildByTag(int tag) const { return getContentParent()->getChildByTag(tag); }
 
 } // namespace engine::ui

@@ -3,8 +3,8 @@
 // Layout: a panel.
 //   background (a colour with its own opacity, a picture, optionally nine-slice)
 //   clipping (the content shows only inside the panel's box; hit tests agree)
-//   content (children added through a Layout go to its content parent, which is a clipping
-//   node while clipping is on and the inner container in scroll views)
+//   content (children go to its content parent: the clipping node while clipping is on, the
+//   inner container in scroll views)
 
 #include "engine/ui/Widget.h"
 
@@ -44,40 +44,18 @@ public:
     void setClippingEnabled(bool enabled);
     bool isClippingEnabled() const { return _clipper != nullptr; }
 
-    // Content. These hide the Node functions of the same names so that children added through
-    // a Layout land in its content parent; code holding a plain Node reaches the real children.
-    void addChild(Node* child);
-    void addChild(Node* child, int localZOrder);
-    void addChild(Node* child, int localZOrder, int tag);
-    void addChild(Node* child, int localZOrder, const std::string& name);
-    template <class T, class... Args>
-    void addChild(const RefPtr<T>& child, Args&&... args) {
-        addChild(static_cast<Node*>(child.get()), std::forward<Args>(args)...);
-    }
-    void removeChild(Node* child, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
-    void removeAllChildrenWithCleanup(bool cleanup);
-    // The content only, without the panel's own background renderers.
-    std::vector<RefPtr<Node>> getChildren() const;
-    size_t getChildrenCount() const { return getChildren().size(); }
-    Node* getChildByName(const std::string& name) const;
-    Node* getChildByTag(int tag) const;
-
-    // Where children added through this Layout go.
-    virtual Node* getContentParent() const { return clippingParent(); }
-
 protected:
     Layout();
     void onSizeChanged() override;
+    Node* getContentParent() const override { return clippingParent(); }
     // The node that holds the panel's own content: the clipping node, or the panel itself.
     Node* clippingParent() const;
 
 private:
     void updateBackGroundColor();
     void layoutBackGroundImage();
-    void moveContent(Node* from, Node* to);
+    void moveContentInto(ClippingNode* clipper);
+    void moveContentOutOf(ClippingNode* clipper);
     void resizeStencil();
 
     BackGroundColorType _colorType = BackGroundColorType::NONE;

@@ -31,7 +31,7 @@ void ListView::insertCustomItem(Widget* item, size_t index) {
     forgetDetachedItems();
     index = std::min(index, _items.size());
     _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(index), RefPtr<Widget>(item));
-    getInnerContainer()->Node::addChild(item);
+    addChild(item);
     refreshView();
 }
 

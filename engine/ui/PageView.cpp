@@ -24,7 +24,7 @@ void PageView::insertPage(Widget* page, size_t index) {
         return;
     index = std::min(index, _pages.size());
     _pages.insert(_pages.begin() + static_cast<std::ptrdiff_t>(index), RefPtr<Widget>(page));
-    getInnerContainer()->Node::addChild(page);
+    addChild(page);
     layoutPages();
 }
 

@@ -50,11 +50,12 @@ public:
     bool isAutoScrolling() const;
     void stopAutoScroll();
 
-    Node* getContentParent() const override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
 protected:
     ScrollView();
+    // Content goes into the inner container, which moves under the clip.
+    Node* getContentParent() const override;
     void onSizeChanged() override;
     void onTouchPhase(TouchEventType type, Touch* touch) override;
 

@@ -7,8 +7,6 @@
 #include "engine/base/Touch.h"
 #include "engine/ui/LayoutAnimation.h"
 
-#include <algorithm>
-
 namespace engine::ui {
 
 namespace {
@@ -183,32 +181,6 @@ void Widget::setHighlighted(bool highlighted) {
 void Widget::setContentSize(const Size& size) {
     Node::setContentSize(size);
     onSizeChanged();
-}
-
-// ---- renderer children ----
-
-void Widget::addRendererChild(Node* renderer, int zOrder) {
-    Node::addChild(renderer, zOrder);
-    _rendererChildren.push_back(renderer);
-}
-
-void Widget::removeRendererChild(Node* renderer) {
-    if (!renderer)
-        return;
-    std::erase(_rendererChildren, renderer);
-    Node::removeChild(renderer);
-}
-
-bool Widget::isRendererChild(const Node* node) const {
-    return std::find(_rendererChildren.begin(), _rendererChildren.end(), node) != _rendererChildren.end();
-}
-
-void Widget::removeAllChildrenWithCleanup(bool cleanup) {
-    const std::vector<RefPtr<Node>> children = getChildren();
-    for (const auto& child : children) {
-        if (!isRendererChild(child.get()))
-            Node::removeChild(child.get(), cleanup);
-    }
 }
 
 // ---- layout animations ----

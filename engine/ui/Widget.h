@@ -6,6 +6,28 @@
 //   state (enabled, bright, highlighted) and the hooks subclasses redraw on
 //   renderer children (pictures and labels that draw the widget, kept below user children)
 //   layout animations of a loaded layout's root
+//
+// Renderer children
+// -----------------
+// A widget draws itself with ordinary nodes: a button with its three pictures and its title
+// label, a panel with its colour layer, its background picture and, while it clips, the
+// clipping node that holds its content. Those nodes are renderer children: the widget adds
+// them with addRendererChild, which marks them and keeps them on the widget itself. Everything
+// else is content, added with addChild from a layout file or a screen.
+//
+// The split keeps one meaning for the child functions, whatever the type of the pointer in
+// hand. addChild asks getContentParent where content goes (a clipping panel answers with its
+// clipping node, a scroll view with its inner container), so a child lands in the same place
+// through a Node*, a Widget* or a Layout*. Finding by name or tag, removeChild and
+// removeAllChildren work on the same content and pass renderer children by: clearing a
+// button's content leaves its pictures, and a screen's tag never matches a label the widget
+// made for itself. getChildren is the scene graph as drawn, renderer children included
+// (isRendererChild tells them apart), because drawing, hit tests and lookups by name walk
+// the whole tree.
+//
+// Renderer children sit at the lowest z-orders below, so they draw under any content; the
+// clipping node is the exception, at zero, because it carries the content and touches go front
+// to back in drawing order.
 
 #include "engine/base/Node.h"
 
@@ -69,10 +91,6 @@ public:
 
     void setContentSize(const Size& size) override;
 
-    // Leaves the renderer children in place: they are part of the widget, not its content.
-    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
-    void removeAllChildrenWithCleanup(bool cleanup);
-
     // Layout animations, owned by the root widget of a loaded layout.
     void addLayoutAnimation(RefPtr<LayoutAnimation> animation);
     LayoutAnimation* getLayoutAnimation(const std::string& name) const;
@@ -90,14 +108,6 @@ protected:
     static constexpr int kOverlayZ = INT_MIN + 3;
 
     Widget();
-    // Adds a node that draws part of this widget.
-    void addRendererChild(Node* renderer, int zOrder);
-    template <class T>
-    void addRendererChild(const RefPtr<T>& renderer, int zOrder) {
-        addRendererChild(static_cast<Node*>(renderer.get()), zOrder);
-    }
-    void removeRendererChild(Node* renderer);
-    bool isRendererChild(const Node* node) const;
 
     // Enabled, bright or highlighted changed: show the matching look.
     virtual void onStateChanged() {}
@@ -128,7 +138,6 @@ private:
     Vec2 _touchBeganPosition;
     Vec2 _touchMovePosition;
     Vec2 _touchEndPosition;
-    std::vector<Node*> _rendererChildren;
     std::vector<RefPtr<LayoutAnimation>> _animations;
 };
 

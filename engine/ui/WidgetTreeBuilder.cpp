@@ -393,8 +393,6 @@ bool WidgetTreeBuilder::addChildren(Widget& parent, const LayoutProperties& prop
             list->pushBackCustomItem(child);
         } else if (auto* pages = dynamic_cast<PageView*>(&parent)) {
             pages->addPage(child);
-        } else if (auto* layout = dynamic_cast<Layout*>(&parent)) {
-            layout->addChild(child);
         } else {
             parent.addChild(child);
         }

@@ -1,5 +1,6 @@
 #include "DesktopPlatformBridge.h"
 #include "SandboxStore.h"
+#include "TemporaryFolder.h"
 #include "core/Utility.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -8,13 +9,10 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Answer {
     bool called = false;
@@ -40,24 +38,19 @@ std::string decodeBase64Url(const std::string& text) {
 class DesktopPlatformBridgeTest : public ::testing::Test {
 protected:
     engine::HeadlessHost host;
-    fs::path folder;
+    test_support::TemporaryFolder folder{"lumora-desktop"};
     std::string previousWritable;
 
     void SetUp() override {
         ASSERT_GE(sodium_init(), 0);
-        folder = fs::temp_directory_path() / ("lumora-desktop-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         previousWritable = engine::FileUtils::getInstance().getWritablePath();
-        engine::FileUtils::getInstance().setWritablePath(folder.string());
-        engine::UserDefault::getInstance().open((folder / "settings.db").string());
+        engine::FileUtils::getInstance().setWritablePath(folder.path());
+        engine::UserDefault::getInstance().open(folder / "settings.db");
         lastAnswer = {};
     }
     void TearDown() override {
         engine::UserDefault::getInstance().close();
         engine::FileUtils::getInstance().setWritablePath(previousWritable);
-        fs::remove_all(folder);
     }
 
     // A seed and its public half, as the server's key tool makes them.
@@ -68,7 +61,7 @@ protected:
         crypto_sign_seed_keypair(publicKey, secret, seed);
         char hex[sizeof seed * 2 + 1];
         sodium_bin2hex(hex, sizeof hex, seed, sizeof seed);
-        const std::string file = (folder / "store.key").string();
+        const std::string file = folder / "store.key";
         std::ofstream(file) << hex << "\n";
         return file;
     }

@@ -74,7 +74,7 @@ TEST_F(ClientProgram, FirstStartLogsInByDeviceAndOpensTheLobby) {
     LumoraClient client(setup());
     EXPECT_EQ(must(client, {{"cmd", "scene"}})["scene"], "SceneSplash");
     must(client, {{"cmd", "wait"}, {"scene", "SceneLogin"}, {"timeout", kSceneTimeout}});
-    const std::string shot = folder.file("login.png");
+    const std::string shot = folder / "login.png";
     must(client, {{"cmd", "screenshot"}, {"path", shot}});
     expectPicture(shot, 640, 960);
 
@@ -98,7 +98,7 @@ TEST_F(ClientProgram, FirstStartLogsInByDeviceAndOpensTheLobby) {
 TEST_F(ClientProgram, RefusedAccountLoginShowsWhyAndKeepsThePasswordOutOfTheRecording) {
     saveAccount("nobody@example.com", "hunter22");
     LumoraClient::Setup recorded = setup();
-    const std::string recording = folder.file("packets.jsonl");
+    const std::string recording = folder / "packets.jsonl";
     recorded.extraArgs = {"--record", recording};
     LumoraClient client(recorded);
     const std::string refused = text("login_account_not_exist");
@@ -169,7 +169,7 @@ TEST_F(ClientProgram, CommandsThatFailAreAnsweredAndTheClientGoesOn) {
         {R"({"cmd": "wait", "scene": "SceneLobby", "idle": true})", "exactly one"},
         {R"({"cmd": "wait", "scene": "SceneNowhere", "timeout": 0.5})", "timed out"},
         {R"({"cmd": "settings"})", "key"},
-        {R"({"cmd": "screenshot", "path": ")" + folder.file("no/such/folder/shot.png") + R"("})", "no/such/folder"},
+        {R"({"cmd": "screenshot", "path": ")" + (folder / "no/such/folder/shot.png") + R"("})", "no/such/folder"},
     };
     LumoraClient client(setup());
     for (const Case& c : cases) {

@@ -21,7 +21,7 @@ TEST_F(ClientWindow, ScreenshotShowsTheSplash) {
 
     // Half way into its fade: every window frame is drawn, and a sanitizer build draws slowly.
     must(client, {{"cmd", "advance"}, {"seconds", 0.5}});
-    const std::string shot = folder.file("window.png");
+    const std::string shot = folder / "window.png";
     must(client, {{"cmd", "screenshot"}, {"path", shot}});
     // The window's size, not the headless picture's: the window drew it.
     expectPicture(shot, 480, 720);

@@ -2,7 +2,7 @@
 
 #include "LumoraClient.h"
 #include "SandboxServer.h"
-#include "TempFolder.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ protected:
 
     LumoraClient::Setup setup() const {
         LumoraClient::Setup fresh;
-        fresh.dataDir = folder.file("data");
+        fresh.dataDir = folder / "data";
         fresh.serverPort = server.loginPort();
         return fresh;
     }
@@ -47,7 +47,7 @@ protected:
     // A PNG of this size that shows more than one colour.
     static void expectPicture(const std::string& path, int width, int height);
 
-    TempFolder folder;
+    test_support::TemporaryFolder folder{"lumora-e2e"};
     SandboxServer server;
 };
 

@@ -8,8 +8,8 @@
 
 using engine::FileUtils;
 using engine_io_test::ScopedEnv;
-using engine_io_test::TempFolder;
 using engine_io_test::writeFile;
+using test_support::TemporaryFolder;
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     }
 
     FileUtils& files = FileUtils::getInstance();
-    TempFolder root;
+    TemporaryFolder root{"lumora-io"};
 
 private:
     std::vector<std::string> _savedPaths;

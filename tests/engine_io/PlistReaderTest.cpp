@@ -12,8 +12,8 @@ using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
 using engine_io_test::lineCount;
-using engine_io_test::TempFolder;
 using engine_io_test::writeFile;
+using test_support::TemporaryFolder;
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(PlistReader, RefusedInputGivesEmptyMapAndOneLineNamingTheFile) {
         {"XML without a plist", "<dict><key>a</key><string>b</string></dict>"},
         {"a plist of an array", "<plist><array><string>a</string></array></plist>"},
     };
-    TempFolder folder;
+    TemporaryFolder folder{"lumora-io"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = folder / (std::string(c.what) + ".plist");

@@ -17,8 +17,8 @@ using engine::FileUtils;
 using engine::UserDefault;
 using engine_io_test::lineCount;
 using engine_io_test::readFile;
-using engine_io_test::TempFolder;
 using engine_io_test::writeFile;
+using test_support::TemporaryFolder;
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     ~UserDefaultTest() override { store.close(); }
 
     UserDefault& store = UserDefault::getInstance();
-    TempFolder folder;
+    TemporaryFolder folder{"lumora-io"};
     const std::string path = folder / "settings.db";
 };
 
@@ -137,7 +137,7 @@ TEST_F(UserDefaultTest, KilledWriterLeavesOnlyWholeWrites) {
     for (const Timing& timing : timings) {
         SCOPED_TRACE("killed " + std::to_string(timing.delayMicros) + " us after " +
                      std::to_string(timing.signalAfter) + " writes");
-        TempFolder round;
+        TemporaryFolder round{"lumora-io"};
         const std::string file = round / "settings.db";
         store.close();
         int ready[2];
@@ -207,7 +207,7 @@ TEST_F(UserDefaultTest, UnreadableFileIsSetAsideAndStoreStartsAnew) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder round;
+        TemporaryFolder round{"lumora-io"};
         const std::string file = round / "settings.db";
         writeFile(file, c.bytes);
 

@@ -50,7 +50,7 @@ TEST_F(ContainerTest, ListKeepsItemOrderThroughInsertsAndRemovals) {
 
     list->removeAllItems();
     EXPECT_TRUE(list->getItems().empty());
-    EXPECT_EQ(list->getInnerContainer()->Node::getChildrenCount(), 0u);
+    EXPECT_EQ(list->getInnerContainer()->getChildrenCount(), 0u);
 }
 
 TEST_F(ContainerTest, ListLinesItemsUpFromTheStartWithTheirMargin) {

@@ -3,6 +3,7 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "SettingsStore.h"
@@ -37,15 +38,12 @@ using test_support::Packet;
 // A logged-in player of level 1 without VIP level, with the gate open on the fake server, the
 // built-in pre-handlers, the shipped strings, layouts and placeholder art, and a settings store
 // of its own; the lobby is opened as the login does it, through the switch scene.
-class LobbyTest : public ::testing::Test {
+class LobbyTest : public test_support::LoggedInPlayerTest {
 protected:
-    static constexpr std::int32_t kMe = 77;
     static constexpr const char* kNoBox = test_support::kNoBox;
 
     LobbyTest() {
         PreHandlers::install();
-        me->reset();
-        me->uid = kMe;
         me->level = 1;
         me->nickname = "Ada";
         resetWelfare();

@@ -3,29 +3,14 @@
 #include <cstdlib>
 #include <fstream>
 
-#include <unistd.h>
-
 namespace {
 
 // EC keys: much faster to make than RSA, which keeps the suite quick.
 constexpr const char* kNewKey = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
 
-std::filesystem::path makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumora-certs-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
-
 } // namespace
 
-TestCertificates::TestCertificates() : _folder(makeTemporaryFolder()) { _ok = !_folder.empty() && make(); }
-
-TestCertificates::~TestCertificates() {
-    std::error_code ignored;
-    if (!_folder.empty())
-        std::filesystem::remove_all(_folder, ignored);
-}
+TestCertificates::TestCertificates() { _ok = !_folder.path().empty() && make(); }
 
 bool TestCertificates::make() {
     std::ofstream(_folder / "server.ext") << "subjectAltName=DNS:localhost\n"
@@ -40,6 +25,6 @@ bool TestCertificates::make() {
 }
 
 bool TestCertificates::run(const std::string& command) const {
-    const std::string line = "cd '" + _folder.string() + "' && " + command + " > /dev/null 2>&1";
+    const std::string line = "cd '" + _folder.path() + "' && " + command + " > /dev/null 2>&1";
     return std::system(line.c_str()) == 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <filesystem>
+#include "TemporaryFolder.h"
+
 #include <string>
 
 // A throw-away CA and a server certificate for "localhost" (and no other name) signed by it,
@@ -8,20 +9,17 @@
 class TestCertificates {
 public:
     TestCertificates();
-    ~TestCertificates();
-    TestCertificates(const TestCertificates&) = delete;
-    TestCertificates& operator=(const TestCertificates&) = delete;
 
     bool ok() const { return _ok; }
-    std::string caFile() const { return (_folder / "ca.pem").string(); }
-    std::string serverCertificateFile() const { return (_folder / "server.pem").string(); }
-    std::string serverKeyFile() const { return (_folder / "server.key").string(); }
-    std::string missingFile() const { return (_folder / "missing.pem").string(); }
+    std::string caFile() const { return _folder / "ca.pem"; }
+    std::string serverCertificateFile() const { return _folder / "server.pem"; }
+    std::string serverKeyFile() const { return _folder / "server.key"; }
+    std::string missingFile() const { return _folder / "missing.pem"; }
 
 private:
     bool make();
     bool run(const std::string& command) const;
 
-    std::filesystem::path _folder;
+    test_support::TemporaryFolder _folder{"lumora-certs"};
     bool _ok = false;
 };

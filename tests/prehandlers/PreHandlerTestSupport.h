@@ -3,6 +3,7 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "core/Config.h"
@@ -31,17 +32,14 @@ using test_support::Packet;
 // A logged-in player on some screen: the gate connection open on the fake server, every
 // pre-handler installed, the shipped strings and the message box layout at hand. The models
 // start empty: no friends, no benefit left, the player in no room.
-class PreHandlerTest : public ::testing::Test {
+class PreHandlerTest : public test_support::LoggedInPlayerTest {
 protected:
-    static constexpr std::int32_t kMe = 77;
     static constexpr std::int32_t kSomeoneElse = 78;
     static constexpr const char* kNoBox = test_support::kNoBox;
 
     PreHandlerTest() {
         PreHandlers::install();
         host.run(engine::Scene::create());
-        me->reset();
-        me->uid = kMe;
         Friend::instance().clearFriends();
         Welfare& welfare = Welfare::instance();
         welfare.benefitGotTimes = 0;

@@ -1,9 +1,8 @@
 #include "RenderTestSupport.h"
+#include "TemporaryFolder.h"
 
 #include "engine/base/LayerColor.h"
 #include "engine/render/OffscreenTarget.h"
-
-#include <filesystem>
 
 using namespace engine;
 using namespace render_test;
@@ -13,21 +12,16 @@ namespace {
 class OffscreenTargetTest : public RenderTest {
 protected:
     OffscreenTargetTest() : RenderTest({320, 480}) {}
-    ~OffscreenTargetTest() override { std::filesystem::remove_all(folder); }
 
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("render_tests_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test_support::TemporaryFolder folder{"lumora-render"};
 };
 
 TEST_F(OffscreenTargetTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {
-    std::filesystem::create_directories(folder);
     auto layer = LayerColor::create({0, 0, 255, 255}, 100, 960);
     scene->addChild(layer);
 
     OffscreenTarget target;
-    const std::string path = (folder / "shot.png").string();
+    const std::string path = folder / "shot.png";
     ASSERT_TRUE(target.writePng(path)) << target.lastError();
 
     auto written = Texture2D::createWithFile(path);
@@ -47,11 +41,11 @@ TEST_F(OffscreenTargetTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {
 
 TEST_F(OffscreenTargetTest, ReportsWhyNoPictureWasWritten) {
     OffscreenTarget target;
-    EXPECT_FALSE(target.writePng((folder / "missing_folder" / "shot.png").string()));
+    EXPECT_FALSE(target.writePng(folder / "missing_folder/shot.png"));
     EXPECT_NE(target.lastError().find("cannot write"), std::string::npos) << target.lastError();
 
     host.director().reset();
-    EXPECT_FALSE(target.writePng((folder / "shot.png").string()));
+    EXPECT_FALSE(target.writePng(folder / "shot.png"));
     EXPECT_EQ(target.lastError(), "no scene is running");
 }
 

@@ -1,4 +1,5 @@
 #include "RenderTestSupport.h"
+#include "TemporaryFolder.h"
 #include "XvfbDisplay.h"
 
 #include "engine/base/EventListenerTouchOneByOne.h"
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 using namespace engine;
@@ -81,13 +81,12 @@ TEST_F(WindowTest, ShowsTheRunningSceneAndItsScreenshotHasIt) {
     scene->addChild(LayerColor::create({0, 0, 255, 255}, 320, 960));
     view->runFrame();
 
-    const auto path =
-        std::filesystem::temp_directory_path() / ("render_tests_window_" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(view->writeScreenshot(path.string())) << view->lastError();
-    auto shot = Texture2D::createWithFile(path.string());
+    const test_support::TemporaryFolder folder{"lumora-render"};
+    const std::string path = folder / "window.png";
+    ASSERT_TRUE(view->writeScreenshot(path)) << view->lastError();
+    auto shot = Texture2D::createWithFile(path);
     ASSERT_NE(shot, nullptr);
     const PixelView pixels = shot->getPixels();
-    std::filesystem::remove(path);
     ASSERT_NE(pixels.data, nullptr);
     ASSERT_EQ(pixels.width, 320);
     ASSERT_EQ(pixels.height, 480);

@@ -2,6 +2,7 @@
 
 #include "ClientPackets.h"
 #include "ClientResources.h"
+#include "LoggedInPlayerTest.h"
 #include "PB/message.pb.h"
 #include "core/Config.h"
 #include "core/Items.h"
@@ -43,12 +44,10 @@ inline constexpr unsigned kMissingGift = 99;
 
 // The client's models and resources, without a scene: the shipped layouts and strings, the
 // placeholder art, the small catalogue, and `me` as an entered room leaves it.
-class ClientTest : public ::testing::Test {
+class ClientTest : public test_support::LoggedInPlayerTest {
 protected:
-    ClientTest() {
+    ClientTest() : LoggedInPlayerTest(kOwnUid) {
         Items::instance().loadFromText(kItems);
-        me->reset();
-        me->uid = kOwnUid;
         me->nickname = "Me";
         me->sex = 1;
         me->face = 3;

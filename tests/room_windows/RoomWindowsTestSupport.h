@@ -3,6 +3,7 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "PB/message.pb.h"
 #include "core/Loading.h"
 #include "core/Strings.h"
@@ -38,15 +39,11 @@ struct SeatedPlayers : Room {
 
 // A player in a room: the gate open on the fake server, the pre-handlers installed, the
 // shipped layouts and strings, and a running scene that the windows put themselves in.
-class RoomWindowsTest : public ::testing::Test {
+class RoomWindowsTest : public test_support::LoggedInPlayerTest {
 protected:
-    static constexpr std::int32_t kMe = 77;
-
     RoomWindowsTest() {
         PreHandlers::install();
         host.run(scene);
-        me->reset();
-        me->uid = kMe;
         SeatedPlayers::clear();
         SeatedPlayers::seat(kMe);
     }

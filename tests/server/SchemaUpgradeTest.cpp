@@ -2,18 +2,17 @@
 #include "server/data/Jackpots.h"
 #include "server/data/Schema.h"
 
+#include "TemporaryFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
 // A database made before the jackpots existed gains their table and keeps its players.
 TEST(SchemaUpgrade, AVersionOneDatabaseGainsTheJackpots) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("lumora-schema-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(path);
+    const test_support::TemporaryFolder folder{"lumora-schema"};
+    const std::filesystem::path path = folder / "server.db";
     {
         server::Database database;
         std::string error;
@@ -36,9 +35,6 @@ TEST(SchemaUpgrade, AVersionOneDatabaseGainsTheJackpots) {
     auto players = database.prepare("SELECT COUNT(*) FROM players");
     ASSERT_TRUE(players.next());
     EXPECT_EQ(players.integer(0), 1);
-    std::filesystem::remove(path);
-    std::filesystem::remove(path.string() + "-wal");
-    std::filesystem::remove(path.string() + "-shm");
 }
 
 } // namespace

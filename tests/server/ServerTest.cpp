@@ -1,24 +1,14 @@
 #include "ServerTest.h"
 
-#include <unistd.h>
-
-void ServerTest::SetUp() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("lumora-server-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-}
-
 void ServerTest::TearDown() {
     if (server) {
         EXPECT_EQ(server->stop(), 0) << "the server did not stop cleanly on SIGTERM";
     }
     server.reset();
-    if (!HasFailure())
-        std::filesystem::remove_all(folder);
-    else
+    if (HasFailure()) {
+        temporaryFolder.keep();
         std::cerr << "server log and database kept in " << folder << "\n";
+    }
 }
 
 void ServerTest::startServer(const std::vector<std::string>& extra) {

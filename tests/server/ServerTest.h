@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServerProcess.h"
+#include "TemporaryFolder.h"
 #include "TestClient.h"
 
 #include "PB/message.pb.h"
@@ -25,7 +26,6 @@ protected:
         msg_l2c_login body;
     };
 
-    void SetUp() override;
     void TearDown() override;
 
     // The test defaults, then `extra` (a later flag wins).
@@ -54,7 +54,8 @@ protected:
 
     std::string databasePath() const { return (folder / "server.db").string(); }
 
-    std::filesystem::path folder;
+    test_support::TemporaryFolder temporaryFolder{"lumora-server"};
+    std::filesystem::path folder{temporaryFolder.path()};
     std::unique_ptr<ServerProcess> server;
     std::vector<std::string> arguments;
 };

@@ -4,6 +4,7 @@
 #include "ClientResources.h"
 #include "FakeDevice.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "SettingsStore.h"
@@ -36,7 +37,7 @@ using test_support::Packet;
 
 // A logged-in player in a scene holding the settings panel: the gate open on the fake
 // server, the shipped strings and layouts, a settings store of its own, in English.
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public test_support::LoggedInPlayerTest {
 protected:
     static constexpr const char* kNoBox = test_support::kNoBox;
 
@@ -44,8 +45,6 @@ protected:
         PlatformBridge::setInstance(&device);
         PreHandlers::install();
         host.run(scene);
-        me->reset();
-        me->uid = 77;
     }
     ~SettingsTest() override {
         SceneLogin::forgetScene();

@@ -4,6 +4,7 @@
 #include "ClientResources.h"
 #include "FakeDevice.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "SettingsStore.h"
@@ -48,17 +49,14 @@ public:
 
 // A logged-in player (uid 77) on some scene with the gate open on the fake server, the shipped
 // strings and layouts, a settings store of its own, and the shop shown and faded in.
-class ShopTest : public ::testing::Test {
+class ShopTest : public test_support::LoggedInPlayerTest {
 protected:
     static constexpr const char* kNoBox = test_support::kNoBox;
-    static constexpr std::int32_t kMe = 77;
 
     ShopTest() {
         PlatformBridge::setInstance(&billing);
         PreHandlers::install();
         host.run(scene);
-        me->reset();
-        me->uid = kMe;
     }
     ~ShopTest() override {
         Loading::hide(nullptr);

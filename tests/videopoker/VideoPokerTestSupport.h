@@ -3,6 +3,7 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "core/Items.h"
@@ -45,18 +46,16 @@ struct RoomTable : Room {
 
 // A video poker room of level 1 on the manual clock, its gate on the in-memory server; the
 // local player sits in seat 2 of six.
-class VideoPokerTest : public ::testing::Test {
+class VideoPokerTest : public test_support::LoggedInPlayerTest {
 protected:
     static constexpr std::int32_t kOwnUid = 500;
     static constexpr std::int32_t kOwnSeat = 2;
     static constexpr double kFrame = engine::HeadlessHost::kFrame;
 
-    VideoPokerTest() {
+    VideoPokerTest() : LoggedInPlayerTest(kOwnUid) {
         Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n");
         PreHandlers::install();
         RoomTable::clear();
-        me->reset();
-        me->uid = kOwnUid;
         me->nickname = "Me";
         me->level = 4;
         me->exp = 10;

@@ -3,6 +3,7 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "core/Loading.h"
@@ -29,17 +30,14 @@ using test_support::Packet;
 // A logged-in player in an empty scene: the gate open on the fake server, the built-in
 // pre-handlers keeping the models current, the shipped strings, layouts and placeholder art.
 // The player holds nothing and the welfare model is back to its state before any server data.
-class WindowTest : public ::testing::Test {
+class WindowTest : public test_support::LoggedInPlayerTest {
 protected:
-    static constexpr std::int32_t kMe = 77;
     static constexpr std::int32_t kSomeoneElse = 78;
     static constexpr const char* kNoBox = test_support::kNoBox;
 
     WindowTest() {
         PreHandlers::install();
         host.run(engine::Scene::create());
-        me->reset();
-        me->uid = kMe;
         resetWelfare();
     }
     ~WindowTest() override { Loading::hide(nullptr); }
