@@ -155,12 +155,10 @@ void LobbyMain::onBtnRoom(std::int32_t game, std::int32_t level) { enterRoom(gam
 
 // ---- entering a room ----
 
-// A Hold'em table takes a seat only with the room's largest bet in hand.
+// A Hold'em table takes a seat only with the room's largest bet in hand; the shared table of
+// games says which stake each game asks for, as the server checks it.
 bool LobbyMain::enoughChips(std::int32_t game, std::int32_t subType, std::int32_t level) {
-    const Config& config = Config::instance();
-    if (me->chips < config.roomMinBet(game, subType, level))
-        return false;
-    return game != e_game_type_texasholdem || me->chips >= config.roomMaxBet(game, subType, level);
+    return me->chips >= Config::roomEntryStake(game, subType, level);
 }
 
 void LobbyMain::enterRoom(std::int32_t game, std::int32_t subType, std::int32_t level) {
