@@ -184,19 +184,18 @@ void popup(Track& track, const SoundEntry& entry) {
     bell(track, length * 0.3, pitch * 2, 0.1, 0.45);
 }
 
-// A stack of chips set down: a soft landing, then chips settling one after another, each a
-// little quieter, at uneven times and pitches as real chips do.
+// Chips set down: a soft landing, then the chips settling, crowded at first and thinning
+// out, each at its own pitch and strength as real chips are.
 void chips(Track& track, const SoundEntry& entry) {
     const int count = int(entry.param("count", 3));
     const double pitch = entry.param("pitch", 2600);
-    const double spread = track.seconds() * 0.55 / count;
+    const double spread = track.seconds() * 0.6;
     tone(track, {0, 0.06, 190, 110, Wave::Sine, 0.02, 0.25 + 0.05 * count});
-    double at = 0.004;
-    double level = 0.9;
-    for (int i = 0; i < count; ++i) {
-        clink(track, at, pitch * (1 + 0.12 * track.noise()), level);
-        at += spread * (1 + 0.3 * track.noise());
-        level *= 0.85;
+    clink(track, 0.004, pitch, 0.9);
+    for (int i = 1; i < count; ++i) {
+        const double place = (track.noise() + 1) / 2;
+        clink(track, 0.004 + spread * place * place, pitch * (1 + 0.12 * track.noise()),
+              0.45 + 0.2 * track.noise() + 0.3 * (1 - place));
     }
 }
 
@@ -223,15 +222,15 @@ void spin(Track& track, const SoundEntry& entry) {
     const double length = track.seconds();
     const long rattles = std::max(1L, std::lround(length * entry.param("rate", 9)));
     Track rumble{std::vector<float>(track.samples.size()), true, track.state};
-    noise(rumble, {0, length, 60, 500, 0, 0, 0.5});
+    noise(rumble, {0, length, 60, 400, 0, 0, 0.25});
     for (std::size_t i = 0; i < track.samples.size(); ++i) {
         const double swell = 1 + 0.35 * std::sin(kTwoPi * 2 * double(i) / double(track.samples.size()));
         track.samples[i] += float(rumble.samples[i] * swell);
     }
     for (long i = 0; i < rattles; ++i) {
         const double at = length * double(i) / double(rattles);
-        noise(track, {at, 0.012, 2000, 8000, 0.0003, 0.003, 0.45});
-        hold(track, at, 0.04, 1250 * (1 + 0.05 * track.noise()), Wave::Sine, 0.008, 0.25);
+        noise(track, {at, 0.012, 2000, 8000, 0.0003, 0.003, 0.5});
+        hold(track, at, 0.04, 1250 * (1 + 0.05 * track.noise()), Wave::Sine, 0.008, 0.35);
     }
 }
 
