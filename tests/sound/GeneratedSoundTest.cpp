@@ -11,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 // Every placeholder sound as the build wrote it, decoded by SDL_mixer as the client loads it.
 namespace {

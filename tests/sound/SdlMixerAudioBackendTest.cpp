@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // The window's sound backend on SDL's dummy driver, which plays in real time into nothing,
 // and without a sound device.

@@ -33,7 +33,6 @@ struct SoundEntry {
     double seconds = 0;
     // Named numbers of the kind's recipe; a missing one takes the recipe's default.
     std::map<std::string, double> params;
-    int line = 0;
 
     double param(const std::string& name, double fallback) const {
         const auto found = params.find(name);

@@ -133,7 +133,7 @@ bool SoundManifest::parse(const std::string& text, std::string& error) {
             continue;
         SoundEntry entry;
         std::string why;
-        if (!parseEntry(fields, number, entry, why)) {
+        if (!parseEntry(fields, entry, why)) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
@@ -154,8 +154,7 @@ const SoundEntry* SoundManifest::find(const std::string& path) const {
     return nullptr;
 }
 
-bool SoundManifest::parseEntry(const std::vector<std::string>& fields, int line, SoundEntry& out,
-                               std::string& error) const {
+bool SoundManifest::parseEntry(const std::vector<std::string>& fields, SoundEntry& out, std::string& error) const {
     if (fields.size() < 3) {
         error = "expected <kind> <path> <seconds> [name=value ...]";
         return false;
@@ -167,7 +166,6 @@ bool SoundManifest::parseEntry(const std::vector<std::string>& fields, int line,
     }
     out.kind = kind->kind;
     out.path = fields[1];
-    out.line = line;
     if (!safeRelativePath(out.path) || !isMp3(out.path)) {
         error = "the path " + out.path + " must be a relative .mp3 path inside the output folder";
         return false;

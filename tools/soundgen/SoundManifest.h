@@ -22,7 +22,7 @@ public:
     static constexpr int kBeatsPerBar = 4;
 
 private:
-    bool parseEntry(const std::vector<std::string>& fields, int line, SoundEntry& out, std::string& error) const;
+    bool parseEntry(const std::vector<std::string>& fields, SoundEntry& out, std::string& error) const;
     bool parseParams(const std::vector<std::string>& fields, SoundEntry& out, std::string& error) const;
 
     std::vector<SoundEntry> _entries;
