@@ -118,9 +118,12 @@ bool listed(const SoundManifest& manifest, const std::string& path) {
 }
 
 std::string howToAdd(const NamedSound& sound) {
+    const bool pattern = sound.path.find('%') != std::string::npos;
+    const std::string example = std::regex_replace(sound.path, std::regex("%[0-9]*[sdu]"), "1");
     return sound.where + " plays \"" + sound.path + "\", which res/sound/manifest.txt does not list.\n" +
-           "  Add a line for it to res/sound/manifest.txt, for example\n" + "    click  " + sound.path +
-           "  0.1  pitch=1800\n" +
+           (pattern ? "  Add a line for each file the pattern names to res/sound/manifest.txt, for example\n"
+                    : "  Add a line for it to res/sound/manifest.txt, for example\n") +
+           "    click  " + example + "  0.1  pitch=1800\n" +
            "  choosing the kind and length that sound like it (the kinds and their parameters are described at\n"
            "  the top of the manifest); the build then generates the file.\n";
 }
