@@ -75,11 +75,11 @@ TEST_F(HeardSounds, AWindowWithoutASoundDeviceSaysSoInOneLineAndPlaysOn) {
     if (!display.available())
         GTEST_SKIP() << "no display and no Xvfb";
     ASSERT_EQ(display.error(), "");
-    const std::string errors = folder.file("stderr.txt");
+    const std::string errors = folder / "stderr.txt";
     // ALSA with a card no machine has: what a machine without a sound card meets.
     ChildProcess client({LUMORA_CLIENT_PROGRAM,
                          {"--virtual-time", "--control", "stdio", "--lang", "en", "--res", LUMORA_RES_ROOT, "--art",
-                          LUMORA_ART_ROOT, "--data-dir", folder.file("data"), "--server-ip", "ws://127.0.0.1",
+                          LUMORA_ART_ROOT, "--data-dir", folder / "data", "--server-ip", "ws://127.0.0.1",
                           "--server-port", std::to_string(server.loginPort())},
                          {{"DISPLAY", display.display()}, {"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99"}},
                          errors});
