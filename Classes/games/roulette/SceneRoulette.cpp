@@ -1,25 +1,935 @@
+// Sections: creation · entering and leaving · the table · the chip board · dragging chips ·
+// the round (room information, new round, betting over) · bets, moves and take-backs · the spin
+// and the payout · players and attributes · history.
+
 #include "games/roulette/SceneRoulette.h"
 
-engine::RefPtr<SceneRoulette> SceneRoulette::create() {
-    engine::RefPtr<SceneRoulette> scene(new SceneRoulette());
+#include "PB/message.pb.h"
+#include "core/Strings.h"
+#include "core/UserInfo.h"
+#include "core/Utility.h"
+#include "net/MessageIds.h"
+#include "net/Net.h"
+#include "net/PacketBody.h"
+#include "ui/MessageWindow.h"
+
+#include "engine/2d/Menu.h"
+#include "engine/actions/Blink.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Touch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+
+using engine::RefPtr;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kRoomInfoHandler = "SceneRoulette::updateRoomInfo";
+constexpr const char* kNewRoundHandler = "SceneRoulette::startNewGame";
+constexpr const char* kBetHandler = "SceneRoulette::updatePlayerBet";
+constexpr const char* kMoveHandler = "SceneRoulette::updatePlayerChangeBet";
+constexpr const char* kTakeBackHandler = "SceneRoulette::updatePlayerUndoBet";
+constexpr const char* kBetOverHandler = "SceneRoulette::playerBetOver";
+constexpr const char* kSpinHandler = "SceneRoulette::showResults";
+
+constexpr const char* kTablePicture = "GUI/Roulette/Roulette_BG.jpg";
+constexpr const char* kBottomPicture = "GUI/Room/Room_Bottom.png";
+constexpr const char* kStripPicture = "GUI/Roulette/SelectMask.png";
+constexpr const char* kReadyPicture = "GUI/Roulette/Button_ReadyNormal.png";
+constexpr const char* kReadyPressedPicture = "GUI/Roulette/Button_ReadySelected.png";
+constexpr const char* kRingPicture = "GUI/Roulette/Circle.png";
+constexpr const char* kHighlightPicture = "GUI/Roulette/NumSelected.png";
+constexpr const char* kChipPicture = "GUI/Room/Chip_%d.png";
+constexpr const char* kAreaFont = "黑体";
+constexpr const char* kNumberFont = "Arial";
+
+constexpr const char* kBetLargeSound = "Sound/Chips_BetLarge.mp3";
+constexpr const char* kBetSmallSound = "Sound/Chips_BetSmall.mp3";
+constexpr const char* kPickUpSound = "Sound/Chips_PickUp.mp3";
+constexpr const char* kPreloadedSounds[] = {
+    kBetLargeSound,
+    kBetSmallSound,
+    kPickUpSound,
+    RouletteComponent::ChipsEffect::kLargeWinSound,
+    RouletteComponent::ChipsEffect::kSmallWinSound,
+    RouletteComponent::Roulette::kDropSound,
+    RouletteComponent::Roulette::kSpinSound,
+};
+
+constexpr const char* kAreaNames[] = {"red", "black", "even", "odd", "1st", "2nd", "3rd"};
+constexpr float kHighlightWidth = 68;
+constexpr float kHighlightHeight = 50;
+constexpr int kHighlightColumns = 6;
+constexpr float kHistoryRight = 20;
+constexpr float kHistoryStep = 30;
+const Vec2 kReadyPlace(56, 102);
+const Vec2 kSeatChipOffset(70, 70);
+const Vec2 kTakeBackStart(50, 50);
+constexpr engine::Color3B kWhite{255, 255, 255};
+constexpr engine::Color3B kDimmed{100, 100, 100};
+// Black numbers show white on the black strip below the table, where black would not be seen.
+constexpr engine::Color4B kHistoryBlack{235, 235, 235, 255};
+constexpr engine::Color4B kHistoryRed{230, 40, 40, 255};
+constexpr engine::Color4B kHistoryGreen{40, 200, 90, 255};
+
+double uniform() { return static_cast<double>(lrand48()) / 2147483648.0; }
+
+engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
+
+std::string text(const char* key) { return Strings::instance().val(key); }
+
+engine::Size visibleSize() { return engine::Director::getInstance().getVisibleSize(); }
+
+bool contains(const std::vector<int>& slots, int slot) {
+    return std::find(slots.begin(), slots.end(), slot) != slots.end();
+}
+
+} // namespace
+
+// ---- creation ----
+
+RefPtr<SceneRoulette> SceneRoulette::create() {
+    RefPtr<SceneRoulette> scene(new SceneRoulette());
     if (!scene->init())
         return nullptr;
     return scene;
 }
 
+SceneRoulette::~SceneRoulette() { unregisterHandlers(); }
+
 bool SceneRoulette::init() {
     if (!Room::init())
         return false;
+    if (!loadInfoFromFile())
+        return false;
+    chipValues = RouletteLogic::chipValues(me->roomLevel);
+    for (int colour = 1; colour <= kColours; ++colour)
+        freeChipColors.push_back(colour);
+    preloadSounds();
+    seatChipColors[static_cast<std::size_t>(ownSeat())] = getUnusedChipColor();
     addTableBackground(kTableBackground);
+    buildTable();
+    buildBoard();
+    buildDraggedChip();
+    buildWheelAndOverlay();
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    touchListener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
+    touchListener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    touchListener->onTouchCancelled = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    gameState = Closed;
     return true;
 }
 
-// Five seats anchored at their lower-left corner: the local player's below the table, the
-// others in a row above it.
+bool SceneRoulette::loadInfoFromFile() { return geometry.loadInfoFromFile(visibleSize().width); }
+
+void SceneRoulette::preloadSounds() {
+    for (const char* sound : kPreloadedSounds)
+        audio().preloadEffect(sound);
+}
+
+void SceneRoulette::buildTable() {
+    const engine::Size visible = visibleSize();
+    auto table = engine::Sprite::create(kTablePicture);
+    table->setAnchorPoint({1, 0});
+    table->setPosition(visible.width, 0);
+    tableLayer->addChild(table, 2);
+    auto bottom = engine::Sprite::create(kBottomPicture);
+    bottom->setAnchorPoint({0, 0});
+    bottom->setPosition(0, 20);
+    bottom->setScale(1, 0.617f);
+    tableLayer->addChild(bottom, 2);
+    auto strip = engine::Sprite::create(kStripPicture);
+    strip->setColor({0, 0, 0});
+    strip->setAnchorPoint({0, 0});
+    strip->setPosition(0, 0);
+    strip->setScale(1000, 5);
+    tableLayer->addChild(strip, 2);
+    auto chips = engine::Label::createWithSystemFont("", kNumberFont, 25);
+    chips->setAnchorPoint({0, 0.5f});
+    chips->setPosition(0, 36);
+    ownChips = chips.get();
+    tableLayer->addChild(chips, 3);
+    showOwnChips(me->chips);
+    buildLabels();
+    buildHighlights();
+    buildReadyButton();
+    buildHistory();
+}
+
+// The area labels read along their narrow areas, as the table's own captions do.
+void SceneRoulette::buildLabels() {
+    for (const char* name : kAreaNames) {
+        const std::string key = std::string("r_") + name;
+        auto label = engine::Label::createWithSystemFont(text(key.c_str()), kAreaFont, 30);
+        label->setPosition(geometry.labelPosition(name));
+        label->setRotation(90);
+        label->setName(key);
+        tableLayer->addChild(label, 3);
+    }
+}
+
+void SceneRoulette::buildHighlights() {
+    auto add = [this](std::int64_t mask, const engine::Rect& area, float x, float y) {
+        auto sprite = engine::Sprite::create(kHighlightPicture, {x, y, kHighlightWidth, kHighlightHeight});
+        sprite->setPosition(area.getMidX(), area.getMidY());
+        sprite->setVisible(false);
+        highlights[mask] = sprite.get();
+        tableLayer->addChild(sprite, 3);
+    };
+    for (const auto& [mask, area] : geometry.zeroAreas())
+        add(mask, area, mask == 2 ? 0 : kHighlightWidth, 0);
+    for (const auto& [mask, area] : geometry.numberAreas()) {
+        const int bit = std::countr_zero(static_cast<std::uint64_t>(mask));
+        add(mask, area, static_cast<float>(bit % kHighlightColumns) * kHighlightWidth,
+            static_cast<float>(bit / kHighlightColumns) * kHighlightHeight);
+    }
+}
+
+void SceneRoulette::buildReadyButton() {
+    auto item =
+        engine::MenuItemImage::create(kReadyPicture, kReadyPressedPicture, [this](engine::Ref*) { onBtnReady(); });
+    item->setPosition(kReadyPlace);
+    item->setVisible(false);
+    item->setName("BtnReady");
+    const engine::Size size = item->getContentSize();
+    auto caption = engine::Label::createWithSystemFont(text("r_ready"), kAreaFont, 24);
+    caption->setPosition(size.width / 2, size.height / 2);
+    item->addChild(caption, 1);
+    btnReady = item.get();
+    auto menu = engine::Menu::create({item});
+    menu->setPosition(0, 0);
+    tableLayer->addChild(menu, 4);
+}
+
+void SceneRoulette::buildHistory() {
+    const float width = visibleSize().width;
+    for (int i = 0; i < kHistory; ++i) {
+        auto label = engine::Label::createWithSystemFont("", kNumberFont, 20);
+        label->setTextColor(kHistoryGreen);
+        label->setPosition(width - kHistoryRight - kHistoryStep * static_cast<float>(i), 10);
+        history[static_cast<std::size_t>(i)] = label.get();
+        tableLayer->addChild(label, 3);
+    }
+}
+
+void SceneRoulette::buildBoard() {
+    auto node = engine::Node::create();
+    node->setPosition(visibleSize().width - 218, kBoardHiddenY);
+    board = node.get();
+    effectLayer->addChild(node, kBoardZ);
+    const int colour = seatChipColors[static_cast<std::size_t>(ownSeat())];
+    for (int slot = 1; slot <= RouletteLogic::kBoardSlots; ++slot) {
+        auto chip = chipSprite(colour);
+        chip->setScale(kBoardChipScale);
+        chip->setPosition(86.0f * static_cast<float>(slot - 1) - 172, 0);
+        chip->setTag(slot);
+        auto value = engine::Label::createWithSystemFont(simpStrFromNum(chipValues[static_cast<std::size_t>(slot - 1)]),
+                                                         kNumberFont, 15 / kBoardChipScale);
+        value->setTextColor({0, 0, 0, 255});
+        const engine::Size size = chip->getContentSize();
+        value->setPosition(size.width / 2, size.height / 2);
+        chip->addChild(value);
+        board->addChild(chip);
+    }
+}
+
+void SceneRoulette::buildDraggedChip() {
+    auto chip = chipSprite(seatChipColors[static_cast<std::size_t>(ownSeat())]);
+    chip->setPosition(-100, -100);
+    chip->setVisible(false);
+    const engine::Size size = chip->getContentSize();
+    auto ring = engine::Sprite::create(kRingPicture);
+    ring->setPosition(size.width / 2, size.height / 2);
+    ring->setScale(1 / kChipScale);
+    chip->addChild(ring, -1);
+    auto value = engine::Label::createWithSystemFont("", kNumberFont, 60);
+    value->setPosition(40, 130);
+    value->setVisible(false);
+    value->setTag(1);
+    draggedLabel = value.get();
+    chip->addChild(value, 1);
+    draggedChip = chip.get();
+    effectLayer->addChild(chip, kDraggedZ);
+}
+
+void SceneRoulette::buildWheelAndOverlay() {
+    const engine::Size visible = visibleSize();
+    auto wheel = RouletteComponent::Roulette::create({visible.width / 2, visible.height + 320});
+    wheel->setAngleMap(geometry.angleMap());
+    roulette = wheel.get();
+    effectLayer->addChild(wheel, kWheelZ);
+    auto overlay = RouletteComponent::WaitingImage::createWithVisibleSize(visible);
+    overlay->setPosition(visible.width / 2, visible.height / 2);
+    overlay->setVisible(false);
+    waiting = overlay.get();
+    effectLayer->addChild(overlay, kWaitingZ);
+}
+
+RefPtr<engine::Sprite> SceneRoulette::chipSprite(int colour) const {
+    char picture[40];
+    std::snprintf(picture, sizeof picture, kChipPicture, colour);
+    auto chip = engine::Sprite::create(picture);
+    chip->setScale(kChipScale);
+    return chip;
+}
+
+// ---- entering and leaving ----
+
 void SceneRoulette::initSeats(std::vector<SeatPlace>& seats) {
-    seats.push_back({engine::Vec2(250, 90), engine::Vec2(0, 0)});
-    seats.push_back({engine::Vec2(20, 700), engine::Vec2(0, 0)});
-    seats.push_back({engine::Vec2(170, 700), engine::Vec2(0, 0)});
-    seats.push_back({engine::Vec2(330, 700), engine::Vec2(0, 0)});
-    seats.push_back({engine::Vec2(480, 700), engine::Vec2(0, 0)});
+    for (int index = 0; index < kSeats; ++index) {
+        if (const auto place = geometry.seatPosition(index))
+            seats.emplace_back(*place, Vec2(0, 0));
+    }
+}
+
+void SceneRoulette::onEnter() {
+    Room::onEnter();
+    registerHandlers();
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener, -1);
+    if (PlayerView* self = getPlayerViewBySeat(ownSeat()))
+        self->setChipColor(seatChipColors[static_cast<std::size_t>(ownSeat())]);
+}
+
+void SceneRoulette::onExit() {
+    unregisterHandlers();
+    engine::Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
+    audio().stopAllEffects();
+    audio().stopBackgroundMusic();
+    Room::onExit();
+}
+
+void SceneRoulette::registerHandlers() {
+    Net& net = Net::instance();
+    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROOM_INFO, kRoomInfoHandler,
+            [this](const tagNetPacketHead* head) { updateRoomInfo(head); });
+    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET, kBetHandler,
+            [this](const tagNetPacketHead* head) { updatePlayerBet(head); });
+    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_CHANGE_BET, kMoveHandler,
+            [this](const tagNetPacketHead* head) { updatePlayerChangeBet(head); });
+    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_UNDO_BET, kTakeBackHandler,
+            [this](const tagNetPacketHead* head) { updatePlayerUndoBet(head); });
+    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET_OVER, kBetOverHandler,
+            [this](const tagNetPacketHead* head) { playerBetOver(head); });
+    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROLL, kSpinHandler,
+            [this](const tagNetPacketHead* head) { showResults(head); });
+}
+
+void SceneRoulette::unregisterHandlers() {
+    Net& net = Net::instance();
+    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROOM_INFO, kRoomInfoHandler);
+    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BEGIN, kNewRoundHandler);
+    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET, kBetHandler);
+    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_CHANGE_BET, kMoveHandler);
+    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_UNDO_BET, kTakeBackHandler);
+    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET_OVER, kBetOverHandler);
+    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROLL, kSpinHandler);
+}
+
+// ---- the table ----
+
+Vec2 SceneRoulette::centerPositionOfBetComb(std::int64_t mask) const {
+    const Vec2 jitter(static_cast<float>(uniform() * 8 - 4), static_cast<float>(uniform() * 8 - 4));
+    return geometry.centerPositionOfBetComb(mask) + jitter;
+}
+
+void SceneRoulette::highlightAreasOfBetComb(std::int64_t mask) {
+    for (const auto& [bit, sprite] : highlights)
+        sprite->setVisible((mask & bit) != 0);
+}
+
+int SceneRoulette::getUnusedChipColor() { return RouletteLogic::takeChipColour(freeChipColors, uniform()); }
+
+int SceneRoulette::ownSeat() const { return std::clamp(me->seatId, 0, kSeats - 1); }
+
+// ---- the chip board ----
+
+void SceneRoulette::setGameState(GameState state) {
+    if (state == gameState)
+        return;
+    gameState = state;
+    btnReady->setVisible(state == Betting);
+    const float y = state == Betting ? kBoardShownY : kBoardHiddenY;
+    board->stopAllActions();
+    board->runAction(engine::MoveTo::create(kBoardSlide, Vec2(visibleSize().width - 218, y)));
+}
+
+void SceneRoulette::updateChipsBoardWithMyBetTotalAmountWithMyBet(std::int64_t total) {
+    overLimitSlots = RouletteLogic::overLimitSlots(chipValues, total, chipValues.back());
+    unaffordableSlots = RouletteLogic::unaffordableSlots(chipValues, me->chips);
+    for (int slot = 1; slot <= RouletteLogic::kBoardSlots; ++slot) {
+        const bool dimmed = contains(overLimitSlots, slot) || contains(unaffordableSlots, slot);
+        boardChip(slot)->setColor(dimmed ? kDimmed : kWhite);
+    }
+}
+
+engine::Sprite* SceneRoulette::boardChip(int slot) const {
+    return static_cast<engine::Sprite*>(board->getChildByTag(slot));
+}
+
+std::int64_t SceneRoulette::myBetTotal() const {
+    std::int64_t total = 0;
+    for (const auto& [mask, amount] : myBets)
+        total += amount;
+    return total;
+}
+
+void SceneRoulette::showOwnChips(std::int64_t chips) { ownChips->setString("$" + Utility::forShort(chips)); }
+
+// ---- dragging chips ----
+
+int SceneRoulette::slotAt(const Vec2& point) const {
+    for (int slot = 1; slot <= RouletteLogic::kBoardSlots; ++slot) {
+        engine::Sprite* chip = boardChip(slot);
+        if (chip->getBoundingBox().containsPoint(board->convertToNodeSpace(point)))
+            return slot;
+    }
+    return 0;
+}
+
+std::int64_t SceneRoulette::ownChipAt(const Vec2& point) const {
+    for (const auto& [mask, chip] : myChipSprites) {
+        if (chip->getOpacity() == 255 && chip->getBoundingBox().containsPoint(effectLayer->convertToNodeSpace(point)))
+            return mask;
+    }
+    return 0;
+}
+
+engine::Rect SceneRoulette::draggedBox() const { return draggedChip->getBoundingBox(); }
+
+// The room's windows (chat, rules, profiles, the message box) are the scene's children above its
+// layers; while one is shown, touches belong to it and not to the table beneath.
+bool SceneRoulette::windowShown() const {
+    for (const auto& child : getChildren()) {
+        engine::Node* node = child.get();
+        if (node != tableLayer && node != seatLayer && node != effectLayer && node->isVisible())
+            return true;
+    }
+    return false;
+}
+
+bool SceneRoulette::onTouchBegan(engine::Touch* touch) {
+    if (gameState == Closed || windowShown())
+        return false;
+    const Vec2 point = touch->getLocation();
+    if (const int slot = slotAt(point)) {
+        movingChip = false;
+        // The refused touch stays with the table, or its end would land on the box it opens
+        // and close it at once.
+        if (contains(unaffordableSlots, slot)) {
+            MessageWindow::showKey("common_chips_not_enough");
+            return true;
+        }
+        if (contains(overLimitSlots, slot)) {
+            MessageWindow::showKey("r_bet_exceed_extreme_limit");
+            return true;
+        }
+        engine::Sprite* chip = boardChip(slot);
+        draggedChip->setPosition(effectLayer->convertToNodeSpace(board->convertToWorldSpace(chip->getPosition())));
+        dragValue = numFromSimpStr(simpStrFromNum(chipValues[static_cast<std::size_t>(slot - 1)]));
+    } else if (const std::int64_t mask = ownChipAt(point)) {
+        movingChip = true;
+        movingFrom = mask;
+        engine::Sprite* chip = myChipSprites.at(mask);
+        chip->setOpacity(0);
+        draggedChip->setPosition(chip->getPosition());
+        dragValue = myBets.count(mask) ? myBets.at(mask) : 0;
+    } else {
+        return false;
+    }
+    dragging = true;
+    draggedChip->setVisible(true);
+    draggedLabel->setString(simpStrFromNum(dragValue));
+    draggedLabel->setVisible(true);
+    audio().playEffect(kPickUpSound);
+    return true;
+}
+
+void SceneRoulette::onTouchMoved(engine::Touch* touch) {
+    if (!dragging)
+        return;
+    draggedChip->setPosition(effectLayer->convertToNodeSpace(touch->getLocation()) + Vec2(0, kDragLift));
+    highlightAreasOfBetComb(betCombOfRect(draggedBox()));
+}
+
+void SceneRoulette::onTouchEnded(engine::Touch*) {
+    if (!dragging)
+        return;
+    dragging = false;
+    highlightAreasOfBetComb(0);
+    draggedChip->setVisible(false);
+    draggedLabel->setVisible(false);
+    const std::int64_t mask = betCombOfRect(draggedBox());
+    const int seat = ownSeat();
+    if (mask == 0) {
+        msg_c2g_roulette_undo_bet takeBack;
+        takeBack.set_comb(RouletteLogic::combOf(seat, movingChip ? movingFrom : 0));
+        Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_ROULETTE_UNDO_BET, 0, &takeBack);
+        movingChip = false;
+        movingFrom = 0;
+        return;
+    }
+    if (movingChip && mask == movingFrom) {
+        myChipSprites.at(mask)->setOpacity(255);
+        movingChip = false;
+        movingFrom = 0;
+        return;
+    }
+    engine::Sprite* chip = myChipSprite(mask);
+    if (!chip) {
+        auto sprite = chipSprite(seatChipColors[static_cast<std::size_t>(seat)]);
+        sprite->setPosition(centerPositionOfBetComb(mask));
+        chip = sprite.get();
+        myChipSprites[mask] = chip;
+        effectLayer->addChild(sprite, kOwnChipZ);
+    }
+    chip->setOpacity(150);
+    if (!movingChip) {
+        msg_c2g_roulette_bet bet;
+        bet.set_comb(RouletteLogic::combOf(seat, mask));
+        bet.set_bet(dragValue);
+        Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_ROULETTE_BET, 0, &bet);
+        return;
+    }
+    msg_c2g_roulette_change_bet move;
+    move.set_bet_from(RouletteLogic::combOf(seat, movingFrom));
+    move.set_bet_to(RouletteLogic::combOf(seat, mask));
+    Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_ROULETTE_CHANGE_BET, 0, &move);
+    movingChip = false;
+    movingFrom = 0;
+}
+
+void SceneRoulette::onBtnReady() { sendReady(); }
+
+void SceneRoulette::sendReady() { Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_ROULETTE_READY, 0); }
+
+// ---- the round ----
+
+void SceneRoulette::updateRoomInfo(const tagNetPacketHead* head) {
+    msg_g2c_roulette_table_info info;
+    if (!parseBody(head, info))
+        return;
+    if (info.state() == roulette_state_betting) {
+        setGameState(Betting);
+        waiting->setVisible(false);
+        startCountdowns(static_cast<float>(info.time_left()),
+                        std::vector<std::int32_t>(info.players().begin(), info.players().end()));
+        updateChipsBoardWithMyBetTotalAmountWithMyBet(0);
+    } else {
+        setGameState(Closed);
+        waiting->setVisible(true);
+    }
+    removeOtherChips();
+    for (std::int64_t comb : info.bets()) {
+        const int seat = RouletteLogic::seatOfComb(comb);
+        if (seat >= kSeats || seat == ownSeat() || getUIDBySeat(seat) < 0 || otherChipSprites.count(comb))
+            continue;
+        auto chip = chipSprite(seatChipColors[static_cast<std::size_t>(seat)]);
+        chip->setPosition(centerPositionOfBetComb(RouletteLogic::maskOfComb(comb)));
+        otherChipSprites[comb] = chip.get();
+        effectLayer->addChild(chip, kOtherChipZ);
+    }
+    showHistory(std::vector<int>(info.history().begin(), info.history().end()));
+    Net::instance().reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BEGIN, kNewRoundHandler,
+                        [this](const tagNetPacketHead* packet) { startNewGame(packet); });
+}
+
+// Every seat but those already done counts down; the local player's countdown ends its betting.
+void SceneRoulette::startCountdowns(float seconds, const std::vector<std::int32_t>& done) {
+    for (int seat = 0; seat < kSeats; ++seat) {
+        PlayerView* view = getPlayerViewBySeat(seat);
+        if (!view || std::find(done.begin(), done.end(), seat) != done.end())
+            continue;
+        PlayerView::TimerCallback onTimeUp;
+        if (seat == ownSeat())
+            onTimeUp = [this] { sendReady(); };
+        view->showShareTimer(seconds, onTimeUp);
+    }
+}
+
+void SceneRoulette::startNewGame(const tagNetPacketHead* head) {
+    msg_g2c_roulette_begin round;
+    if (!parseBody(head, round) || round.lastnumber() >= 39)
+        return;
+    waiting->setVisible(false);
+    if (round.lastnumber() != 0)
+        pushHistory(round.lastnumber());
+    setGameState(Betting);
+    roulette->resetRoulette();
+    for (const auto& [mask, chip] : myChipSprites)
+        chip->removeFromParent();
+    myChipSprites.clear();
+    removeOtherChips();
+    myBets.clear();
+    updateChipsBoardWithMyBetTotalAmountWithMyBet(0);
+    startCountdowns(kRoundSeconds, {});
+}
+
+void SceneRoulette::playerBetOver(const tagNetPacketHead* head) {
+    msg_g2c_roulette_bet_over over;
+    if (!parseBody(head, over) || over.pos() < 0 || over.pos() >= kSeats)
+        return;
+    if (over.pos() == ownSeat())
+        setGameState(Closed);
+    if (PlayerView* view = getPlayerViewBySeat(over.pos()))
+        view->showShareName();
+}
+
+// ---- bets, moves and take-backs ----
+
+Vec2 SceneRoulette::seatChipPoint(int seat) const {
+    PlayerView* view = getPlayerViewBySeat(seat);
+    const Vec2 corner = view
+                            ? effectLayer->convertToNodeSpace(view->getParent()->convertToWorldSpace(
+                                  view->getPosition() - Vec2(view->getAnchorPoint().x * view->getContentSize().width,
+                                                             view->getAnchorPoint().y * view->getContentSize().height)))
+                            : Vec2();
+    return corner + kSeatChipOffset;
+}
+
+void SceneRoulette::flyChip(int colour, const Vec2& from, const Vec2& to) {
+    auto chip = chipSprite(colour);
+    chip->setPosition(from);
+    chip->runAction(engine::Sequence::create({engine::MoveTo::create(kChipFlight, to), engine::RemoveSelf::create()}));
+    effectLayer->addChild(chip, kOwnChipZ);
+}
+
+void SceneRoulette::playBetSound(std::int64_t amount) {
+    audio().playEffect(muchMoneyBet(amount) ? kBetLargeSound : kBetSmallSound);
+}
+
+engine::Sprite* SceneRoulette::myChipSprite(std::int64_t mask) const {
+    const auto found = myChipSprites.find(mask);
+    return found == myChipSprites.end() ? nullptr : found->second;
+}
+
+engine::Sprite* SceneRoulette::otherChipSprite(std::int64_t comb) const {
+    const auto found = otherChipSprites.find(comb);
+    return found == otherChipSprites.end() ? nullptr : found->second;
+}
+
+void SceneRoulette::removeOwnChip(std::int64_t mask) {
+    if (engine::Sprite* chip = myChipSprite(mask))
+        chip->removeFromParent();
+    myChipSprites.erase(mask);
+}
+
+void SceneRoulette::restoreOwnChip(std::int64_t mask) {
+    if (myBets.count(mask) == 0) {
+        removeOwnChip(mask);
+        return;
+    }
+    if (engine::Sprite* chip = myChipSprite(mask))
+        chip->setOpacity(255);
+}
+
+void SceneRoulette::updatePlayerBet(const tagNetPacketHead* head) {
+    msg_g2c_roulette_bet bet;
+    if (!parseBody(head, bet))
+        return;
+    const int seat = RouletteLogic::seatOfComb(bet.comb());
+    const std::int64_t mask = RouletteLogic::maskOfComb(bet.comb());
+    if (seat >= kSeats)
+        return;
+    const int colour = seatChipColors[static_cast<std::size_t>(seat)];
+    if (seat == ownSeat()) {
+        if (head->code != kBetAccepted) {
+            restoreOwnChip(mask);
+            flyChip(colour, geometry.centerPositionOfBetComb(mask), seatChipPoint(seat));
+            return;
+        }
+        myBets[mask] += bet.bet();
+        if (engine::Sprite* chip = myChipSprite(mask)) {
+            chip->setOpacity(255);
+        } else {
+            auto sprite = chipSprite(colour);
+            sprite->setPosition(centerPositionOfBetComb(mask));
+            myChipSprites[mask] = sprite.get();
+            effectLayer->addChild(sprite, kOwnChipZ);
+        }
+        remarkBoard();
+        playBetSound(bet.bet());
+        return;
+    }
+    if (getUIDBySeat(seat) < 0)
+        return;
+    auto chip = chipSprite(colour);
+    const Vec2 place = centerPositionOfBetComb(mask);
+    chip->setPosition(seatChipPoint(seat));
+    const bool shown = otherChipSprites.count(bet.comb()) != 0;
+    if (shown) {
+        chip->runAction(
+            engine::Sequence::create({engine::MoveTo::create(kChipFlight, place), engine::RemoveSelf::create()}));
+    } else {
+        chip->runAction(engine::MoveTo::create(kChipFlight, place));
+        otherChipSprites[bet.comb()] = chip.get();
+    }
+    effectLayer->addChild(chip, kOtherChipZ);
+    playBetSound(bet.bet());
+}
+
+void SceneRoulette::updatePlayerChangeBet(const tagNetPacketHead* head) {
+    msg_g2c_roulette_change_bet move;
+    if (!parseBody(head, move))
+        return;
+    const int seat = ownSeat();
+    if (RouletteLogic::seatOfComb(move.bet_from()) != seat || RouletteLogic::seatOfComb(move.bet_to()) != seat)
+        return;
+    const std::int64_t from = RouletteLogic::maskOfComb(move.bet_from());
+    const std::int64_t to = RouletteLogic::maskOfComb(move.bet_to());
+    if (head->code != kMoveAccepted) {
+        if (engine::Sprite* chip = myChipSprite(from))
+            chip->setOpacity(255);
+        restoreOwnChip(to);
+        flyChip(seatChipColors[static_cast<std::size_t>(seat)], geometry.centerPositionOfBetComb(to),
+                geometry.centerPositionOfBetComb(from));
+        return;
+    }
+    const std::int64_t amount = myBets.count(from) ? myBets.at(from) : 0;
+    removeOwnChip(from);
+    myBets.erase(from);
+    myBets[to] += amount;
+    if (engine::Sprite* chip = myChipSprite(to))
+        chip->setOpacity(255);
+    playBetSound(amount);
+}
+
+void SceneRoulette::updatePlayerUndoBet(const tagNetPacketHead* head) {
+    msg_g2c_roulette_undo_bet takeBack;
+    if (!parseBody(head, takeBack))
+        return;
+    const int seat = RouletteLogic::seatOfComb(takeBack.comb());
+    const std::int64_t mask = RouletteLogic::maskOfComb(takeBack.comb());
+    if (seat >= kSeats)
+        return;
+    if (seat == ownSeat()) {
+        if (head->code == kTakeBackAccepted) {
+            removeOwnChip(mask);
+            myBets.erase(mask);
+            remarkBoard();
+            return;
+        }
+        if (engine::Sprite* chip = myChipSprite(mask))
+            chip->setOpacity(255);
+        flyChip(seatChipColors[static_cast<std::size_t>(seat)], kTakeBackStart, geometry.centerPositionOfBetComb(mask));
+        return;
+    }
+    engine::Sprite* chip = otherChipSprite(takeBack.comb());
+    if (!chip || getUIDBySeat(seat) < 0 || !getPlayerViewBySeat(seat))
+        return;
+    otherChipSprites.erase(takeBack.comb());
+    chip->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kChipFlight, seatChipPoint(seat)), engine::RemoveSelf::create()}));
+}
+
+void SceneRoulette::removeOtherChips() {
+    for (const auto& [comb, chip] : otherChipSprites)
+        chip->removeFromParent();
+    otherChipSprites.clear();
+}
+
+void SceneRoulette::removeSeatChips(int seat) {
+    for (auto it = otherChipSprites.begin(); it != otherChipSprites.end();) {
+        if (RouletteLogic::seatOfComb(it->first) != seat) {
+            ++it;
+            continue;
+        }
+        it->second->removeFromParent();
+        it = otherChipSprites.erase(it);
+    }
+}
+
+// ---- the spin and the payout ----
+
+void SceneRoulette::showResults(const tagNetPacketHead* head) {
+    msg_g2c_roulette_roll spin;
+    if (!parseBody(head, spin) || !RouletteLogic::validNumber(spin.number()))
+        return;
+    std::map<std::int64_t, std::int64_t> winners;
+    for (const msg_roulette_settle& winner : spin.winners())
+        winners[winner.comb()] = winner.win();
+    setGameState(Closed);
+    for (PlayerView* view : seatViews)
+        view->showShareName();
+    const int number = spin.number();
+    roulette->rollToNumber(
+        number, [this, number] { showResultBoard(number); }, [this, winners] { handleChips(winners); });
+}
+
+void SceneRoulette::showResultBoard(int number) {
+    auto board = RouletteComponent::ResultBoard::createWithResult(number, RouletteLogic::colourOf(number));
+    if (!board)
+        return;
+    const engine::Size visible = visibleSize();
+    board->setPosition(visible.width / 2, visible.height / 2);
+    effectLayer->addChild(board, kResultZ);
+    engine::Node* shown = board.get();
+    board->showResult([this, shown, number] {
+        shown->removeFromParent();
+        blinkPocket(number);
+    });
+}
+
+void SceneRoulette::blinkPocket(int number) {
+    const auto found = highlights.find(RouletteLogic::maskOfNumber(number));
+    if (found == highlights.end())
+        return;
+    engine::Sprite* pocket = found->second;
+    pocket->setVisible(true);
+    pocket->runAction(engine::Sequence::create(
+        {engine::Blink::create(2, 4), engine::CallFunc::create([pocket] { pocket->setVisible(false); })}));
+}
+
+void SceneRoulette::collectWinningChips(const std::map<std::int64_t, std::int64_t>& winners,
+                                        std::map<int, std::vector<std::pair<std::int64_t, engine::Sprite*>>>& bySeat,
+                                        std::map<int, std::int64_t>& winBySeat) {
+    const float width = visibleSize().width;
+    auto sort = [&](std::int64_t comb, engine::Sprite* chip) {
+        const auto won = winners.find(comb);
+        if (won == winners.end()) {
+            chip->runAction(
+                engine::Sequence::create({engine::MoveBy::create(1, Vec2(width, 0)), engine::RemoveSelf::create()}));
+            return;
+        }
+        const int seat = RouletteLogic::seatOfComb(comb);
+        bySeat[seat].emplace_back(comb, chip);
+        winBySeat[seat] += won->second;
+    };
+    const int seat = ownSeat();
+    for (const auto& [mask, chip] : myChipSprites)
+        sort(RouletteLogic::combOf(seat, mask), chip);
+    for (const auto& [comb, chip] : otherChipSprites)
+        sort(comb, chip);
+    myChipSprites.clear();
+    otherChipSprites.clear();
+}
+
+void SceneRoulette::handleChips(const std::map<std::int64_t, std::int64_t>& winners) {
+    std::map<int, std::vector<std::pair<std::int64_t, engine::Sprite*>>> bySeat;
+    std::map<int, std::int64_t> winBySeat;
+    collectWinningChips(winners, bySeat, winBySeat);
+    float delay = 1;
+    const engine::Size visible = visibleSize();
+    for (int seat = 0; seat < kSeats; ++seat) {
+        const auto chips = bySeat.find(seat);
+        if (chips == bySeat.end())
+            continue;
+        const Vec2 target = seatChipPoint(seat);
+        for (const auto& [comb, chip] : chips->second) {
+            const auto odds = static_cast<signed char>(getOddsOfBet(comb));
+            chip->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(delay), engine::CallFunc::create([chip, odds, target] {
+                     RouletteComponent::ChipsEffect::showChipsEffect(chip, odds, target,
+                                                                     [chip] { chip->removeFromParent(); });
+                 })}));
+        }
+        if (seat == ownSeat()) {
+            if (auto counter = RouletteComponent::Counter::createWithNum(
+                    winBySeat[seat], [](RouletteComponent::Counter* shown) { shown->removeFromParent(); })) {
+                counter->setPosition(visible.width / 2, visible.height / 2);
+                effectLayer->addChild(counter, kCounterZ);
+                engine::Node* shown = counter.get();
+                counter->runAction(
+                    engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create([shown] {
+                                                  static_cast<RouletteComponent::Counter*>(shown)->showCounter();
+                                              })}));
+            }
+        }
+        delay += 2;
+    }
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(std::max(delay, kResultEndDelay)), engine::CallFunc::create([this] {
+             if (gameState == Closed)
+                 waiting->setVisible(true);
+             Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_ROULETTE_RESULT_END, 0);
+         })}));
+}
+
+// ---- players and attributes ----
+
+void SceneRoulette::onMsgPlayerJoin(const tagNetPacketHead* head) {
+    Room::onMsgPlayerJoin(head);
+    msg_g2c_room_player_join join;
+    if (!parseBody(head, join) || join.seat() < 0 || join.seat() >= kSeats)
+        return;
+    PlayerView* view = getPlayerViewBySeat(join.seat());
+    if (!view)
+        return;
+    int& colour = seatChipColors[static_cast<std::size_t>(join.seat())];
+    if (colour == 0)
+        colour = getUnusedChipColor();
+    view->setChipColor(colour);
+    view->showShareName();
+    PlayerView* self = getPlayerViewBySeat(ownSeat());
+    if (self && self->getTimer() > 0)
+        view->showShareTimer(self->getTimer(), nullptr);
+}
+
+void SceneRoulette::onMsgPlayerLeave(const tagNetPacketHead* head) {
+    msg_g2c_player_leave_room leave;
+    if (!parseBody(head, leave) || leave.uid() == me->uid)
+        return;
+    const std::int32_t seat = getSeatByUID(leave.uid());
+    if (seat >= 0 && seat < kSeats && seat != ownSeat()) {
+        removeSeatChips(seat);
+        int& colour = seatChipColors[static_cast<std::size_t>(seat)];
+        if (colour != 0)
+            freeChipColors.push_back(colour);
+        colour = 0;
+    }
+    Room::onMsgPlayerLeave(head);
+}
+
+void SceneRoulette::onMsgAttrUpdate(const tagNetPacketHead* head) {
+    Room::onMsgAttrUpdate(head);
+    msg_g2c_attr_update update;
+    if (!parseBody(head, update) || static_cast<std::int32_t>(update.playerid()) != me->uid || update.attr() != chip)
+        return;
+    showOwnChips(update.value());
+    remarkBoard();
+}
+
+// ---- history ----
+
+void SceneRoulette::setHistoryLabel(engine::Label* label, int number) {
+    if (!RouletteLogic::validNumber(number)) {
+        label->setString("");
+        label->setTextColor(kHistoryGreen);
+        return;
+    }
+    label->setString(RouletteLogic::numberText(number));
+    switch (RouletteLogic::colourOf(number)) {
+    case RouletteLogic::Black: label->setTextColor(kHistoryBlack); break;
+    case RouletteLogic::Red: label->setTextColor(kHistoryRed); break;
+    default: label->setTextColor(kHistoryGreen); break;
+    }
+}
+
+void SceneRoulette::showHistory(const std::vector<int>& numbers) {
+    for (engine::Label* label : history)
+        setHistoryLabel(label, 0);
+    const std::size_t shown = std::min<std::size_t>(numbers.size(), kHistory);
+    for (std::size_t i = 0; i < shown; ++i)
+        setHistoryLabel(history[i], numbers[numbers.size() - 1 - i]);
+}
+
+void SceneRoulette::pushHistory(int number) {
+    for (std::size_t i = kHistory - 1; i > 0; --i) {
+        history[i]->setString(history[i - 1]->getString());
+        history[i]->setTextColor(history[i - 1]->getTextColor());
+    }
+    setHistoryLabel(history[0], number);
 }
