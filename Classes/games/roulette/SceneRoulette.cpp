@@ -53,6 +53,9 @@ constexpr const char* kRingPicture = "GUI/Roulette/Circle.png";
 constexpr const char* kHighlightPicture = "GUI/Roulette/NumSelected.png";
 constexpr const char* kChipPicture = "GUI/Room/Chip_%d.png";
 constexpr const char* kAreaFont = "黑体";
+// Names of the chips on the table, for scripts that look for them.
+constexpr const char* kOwnChipName = "OwnChip";
+constexpr const char* kOtherChipName = "OtherChip";
 constexpr const char* kNumberFont = "Arial";
 
 constexpr const char* kBetLargeSound = "Sound/Chips_BetLarge.mp3";
@@ -229,6 +232,7 @@ void SceneRoulette::buildHistory() {
 void SceneRoulette::buildBoard() {
     auto node = engine::Node::create();
     node->setPosition(visibleSize().width - 218, kBoardHiddenY);
+    node->setName("ChipBoard");
     board = node.get();
     effectLayer->addChild(node, kBoardZ);
     const int colour = seatChipColors[static_cast<std::size_t>(ownSeat())];
@@ -237,6 +241,7 @@ void SceneRoulette::buildBoard() {
         chip->setScale(kBoardChipScale);
         chip->setPosition(86.0f * static_cast<float>(slot - 1) - 172, 0);
         chip->setTag(slot);
+        chip->setName("BoardChip" + std::to_string(slot));
         auto value = engine::Label::createWithSystemFont(simpStrFromNum(chipValues[static_cast<std::size_t>(slot - 1)]),
                                                          kNumberFont, 15 / kBoardChipScale);
         value->setTextColor({0, 0, 0, 255});
@@ -262,6 +267,7 @@ void SceneRoulette::buildDraggedChip() {
     value->setTag(1);
     draggedLabel = value.get();
     chip->addChild(value, 1);
+    chip->setName("DraggedChip");
     draggedChip = chip.get();
     effectLayer->addChild(chip, kDraggedZ);
 }
@@ -270,11 +276,13 @@ void SceneRoulette::buildWheelAndOverlay() {
     const engine::Size visible = visibleSize();
     auto wheel = RouletteComponent::Roulette::create({visible.width / 2, visible.height + 320});
     wheel->setAngleMap(geometry.angleMap());
+    wheel->setName("Wheel");
     roulette = wheel.get();
     effectLayer->addChild(wheel, kWheelZ);
     auto overlay = RouletteComponent::WaitingImage::createWithVisibleSize(visible);
     overlay->setPosition(visible.width / 2, visible.height / 2);
     overlay->setVisible(false);
+    overlay->setName("Waiting");
     waiting = overlay.get();
     effectLayer->addChild(overlay, kWaitingZ);
 }
@@ -492,6 +500,7 @@ void SceneRoulette::onTouchEnded(engine::Touch*) {
     if (!chip) {
         auto sprite = chipSprite(seatChipColors[static_cast<std::size_t>(seat)]);
         sprite->setPosition(centerPositionOfBetComb(mask));
+        sprite->setName(kOwnChipName);
         chip = sprite.get();
         myChipSprites[mask] = chip;
         effectLayer->addChild(sprite, kOwnChipZ);
@@ -539,6 +548,7 @@ void SceneRoulette::updateRoomInfo(const tagNetPacketHead* head) {
             continue;
         auto chip = chipSprite(seatChipColors[static_cast<std::size_t>(seat)]);
         chip->setPosition(centerPositionOfBetComb(RouletteLogic::maskOfComb(comb)));
+        chip->setName(kOtherChipName);
         otherChipSprites[comb] = chip.get();
         effectLayer->addChild(chip, kOtherChipZ);
     }
@@ -657,6 +667,7 @@ void SceneRoulette::updatePlayerBet(const tagNetPacketHead* head) {
         } else {
             auto sprite = chipSprite(colour);
             sprite->setPosition(centerPositionOfBetComb(mask));
+            sprite->setName(kOwnChipName);
             myChipSprites[mask] = sprite.get();
             effectLayer->addChild(sprite, kOwnChipZ);
         }
@@ -675,6 +686,7 @@ void SceneRoulette::updatePlayerBet(const tagNetPacketHead* head) {
             engine::Sequence::create({engine::MoveTo::create(kChipFlight, place), engine::RemoveSelf::create()}));
     } else {
         chip->runAction(engine::MoveTo::create(kChipFlight, place));
+        chip->setName(kOtherChipName);
         otherChipSprites[bet.comb()] = chip.get();
     }
     effectLayer->addChild(chip, kOtherChipZ);
@@ -775,6 +787,7 @@ void SceneRoulette::showResultBoard(int number) {
         return;
     const engine::Size visible = visibleSize();
     board->setPosition(visible.width / 2, visible.height / 2);
+    board->setName("ResultBoard");
     effectLayer->addChild(board, kResultZ);
     engine::Node* shown = board.get();
     board->showResult([this, shown, number] {
@@ -840,6 +853,7 @@ void SceneRoulette::handleChips(const std::map<std::int64_t, std::int64_t>& winn
             if (auto counter = RouletteComponent::Counter::createWithNum(
                     winBySeat[seat], [](RouletteComponent::Counter* shown) { shown->removeFromParent(); })) {
                 counter->setPosition(visible.width / 2, visible.height / 2);
+                counter->setName("WinCounter");
                 effectLayer->addChild(counter, kCounterZ);
                 engine::Node* shown = counter.get();
                 counter->runAction(
