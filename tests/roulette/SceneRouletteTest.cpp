@@ -166,7 +166,7 @@ TEST_F(SceneRouletteTest, EnteringWaitsForTheTableAndLeavingDropsEveryHandler) {
     EXPECT_EQ(Net::instance().handlerCount(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BEGIN), 0u)
         << "a new round is heard only once the table's state is known";
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(dynamic_cast<engine::Label*>(scene->boardChip(n)->getChildren().at(0).get())->getString(),
+        EXPECT_EQ(dynamic_cast<engine::Label*>(scene->boardChip(n)->getChildByTag(1))->getString(),
                   L::simpStrFromNum(scene->getChipValues()[static_cast<std::size_t>(n - 1)]));
     host.touchBegan(slot(1));
     host.touchEnded(slot(1));

@@ -50,6 +50,9 @@ constexpr const char* kStripPicture = "GUI/Roulette/SelectMask.png";
 constexpr const char* kReadyPicture = "GUI/Roulette/Button_ReadyNormal.png";
 constexpr const char* kReadyPressedPicture = "GUI/Roulette/Button_ReadySelected.png";
 constexpr const char* kRingPicture = "GUI/Roulette/Circle.png";
+constexpr const char* kChipValuePicture = "GUI/Roulette/ChipValue.png";
+constexpr float kBoardValueSize = 18;
+constexpr int kValueTag = 1;
 constexpr const char* kHighlightPicture = "GUI/Roulette/NumSelected.png";
 constexpr const char* kChipPicture = "GUI/Room/Chip_%d.png";
 constexpr const char* kAreaFont = "黑体";
@@ -75,6 +78,7 @@ constexpr const char* kAreaNames[] = {"red", "black", "even", "odd", "1st", "2nd
 constexpr float kHighlightWidth = 68;
 constexpr float kHighlightHeight = 50;
 constexpr int kHighlightColumns = 6;
+constexpr float kLabelMargin = 4;
 constexpr float kHistoryRight = 20;
 constexpr float kHistoryStep = 30;
 const Vec2 kReadyPlace(56, 102);
@@ -173,16 +177,40 @@ void SceneRoulette::buildTable() {
     buildHistory();
 }
 
-// The area labels read along their narrow areas, as the table's own captions do.
 void SceneRoulette::buildLabels() {
     for (const char* name : kAreaNames) {
         const std::string key = std::string("r_") + name;
         auto label = engine::Label::createWithSystemFont(text(key.c_str()), kAreaFont, 30);
         label->setPosition(geometry.labelPosition(name));
-        label->setRotation(90);
         label->setName(key);
+        fitAreaLabel(label.get());
         tableLayer->addChild(label, 3);
     }
+}
+
+// A label wider than its narrow area reads along it, as the table's own captions do: turned,
+// or for Chinese, one character below the other.
+void SceneRoulette::fitAreaLabel(engine::Label* label) const {
+    float width = 0;
+    for (const auto& [mask, area] : geometry.combinationAreas()) {
+        if (area.containsPoint(label->getPosition()))
+            width = area.size.width;
+    }
+    const std::string& caption = label->getString();
+    if (width == 0 || label->getContentSize().width <= width - kLabelMargin)
+        return;
+    if (std::all_of(caption.begin(), caption.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        label->setRotation(90);
+        return;
+    }
+    std::string stacked;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(caption[i]) & 0xC0) != 0x80;
+        if (startsCharacter && i > 0)
+            stacked += '\n';
+        stacked += caption[i];
+    }
+    label->setString(stacked);
 }
 
 void SceneRoulette::buildHighlights() {
@@ -242,12 +270,19 @@ void SceneRoulette::buildBoard() {
         chip->setPosition(86.0f * static_cast<float>(slot - 1) - 172, 0);
         chip->setTag(slot);
         chip->setName("BoardChip" + std::to_string(slot));
-        auto value = engine::Label::createWithSystemFont(simpStrFromNum(chipValues[static_cast<std::size_t>(slot - 1)]),
-                                                         kNumberFont, 15 / kBoardChipScale);
-        value->setTextColor({0, 0, 0, 255});
+        // The value on a dark badge, so that it reads on a chip of any colour; dimming the chip
+        // dims its value too.
         const engine::Size size = chip->getContentSize();
+        auto badge = engine::Sprite::create(kChipValuePicture);
+        badge->setPosition(size.width / 2, size.height / 2);
+        badge->setScale(1 / kBoardChipScale);
+        chip->addChild(badge);
+        auto value = engine::Label::createWithSystemFont(simpStrFromNum(chipValues[static_cast<std::size_t>(slot - 1)]),
+                                                         kNumberFont, kBoardValueSize / kBoardChipScale);
         value->setPosition(size.width / 2, size.height / 2);
-        chip->addChild(value);
+        value->setTag(kValueTag);
+        chip->addChild(value, 1);
+        chip->setCascadeColorEnabled(true);
         board->addChild(chip);
     }
 }
@@ -264,7 +299,7 @@ void SceneRoulette::buildDraggedChip() {
     auto value = engine::Label::createWithSystemFont("", kNumberFont, 60);
     value->setPosition(40, 130);
     value->setVisible(false);
-    value->setTag(1);
+    value->setTag(kValueTag);
     draggedLabel = value.get();
     chip->addChild(value, 1);
     chip->setName("DraggedChip");

@@ -119,6 +119,7 @@ private:
 
     void buildTable();
     void buildLabels();
+    void fitAreaLabel(engine::Label* label) const;
     void buildHighlights();
     void buildReadyButton();
     void buildHistory();
