@@ -517,31 +517,22 @@ void SceneRoulette::onTouchEnded(engine::Touch*) {
     draggedLabel->setVisible(false);
     const std::int64_t mask = betCombOfRect(draggedBox());
     const int seat = ownSeat();
+    const bool moving = movingChip;
+    const std::int64_t from = movingFrom;
+    movingChip = false;
+    movingFrom = 0;
     if (mask == 0) {
         msg_c2g_roulette_undo_bet takeBack;
-        takeBack.set_comb(RouletteLogic::combOf(seat, movingChip ? movingFrom : 0));
+        takeBack.set_comb(RouletteLogic::combOf(seat, moving ? from : 0));
         Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_ROULETTE_UNDO_BET, 0, &takeBack);
-        movingChip = false;
-        movingFrom = 0;
         return;
     }
-    if (movingChip && mask == movingFrom) {
+    if (moving && mask == from) {
         myChipSprites.at(mask)->setOpacity(255);
-        movingChip = false;
-        movingFrom = 0;
         return;
     }
-    engine::Sprite* chip = myChipSprite(mask);
-    if (!chip) {
-        auto sprite = chipSprite(seatChipColors[static_cast<std::size_t>(seat)]);
-        sprite->setPosition(centerPositionOfBetComb(mask));
-        sprite->setName(kOwnChipName);
-        chip = sprite.get();
-        myChipSprites[mask] = chip;
-        effectLayer->addChild(sprite, kOwnChipZ);
-    }
-    chip->setOpacity(150);
-    if (!movingChip) {
+    showWaitingChip(mask);
+    if (!moving) {
         msg_c2g_roulette_bet bet;
         bet.set_comb(RouletteLogic::combOf(seat, mask));
         bet.set_bet(dragValue);
@@ -549,12 +540,24 @@ void SceneRoulette::onTouchEnded(engine::Touch*) {
         return;
     }
     msg_c2g_roulette_change_bet move;
-    move.set_bet_from(RouletteLogic::combOf(seat, movingFrom));
+    move.set_bet_from(RouletteLogic::combOf(seat, from));
     move.set_bet_to(RouletteLogic::combOf(seat, mask));
     Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_ROULETTE_CHANGE_BET, 0, &move);
-    movingChip = false;
-    movingFrom = 0;
 }
+
+engine::Sprite* SceneRoulette::ownChipFor(std::int64_t mask) {
+    if (engine::Sprite* chip = myChipSprite(mask))
+        return chip;
+    auto sprite = chipSprite(seatChipColors[static_cast<std::size_t>(ownSeat())]);
+    sprite->setPosition(centerPositionOfBetComb(mask));
+    sprite->setName(kOwnChipName);
+    myChipSprites[mask] = sprite.get();
+    effectLayer->addChild(sprite, kOwnChipZ);
+    return sprite.get();
+}
+
+// Half shown until the server answers.
+void SceneRoulette::showWaitingChip(std::int64_t mask) { ownChipFor(mask)->setOpacity(150); }
 
 void SceneRoulette::onBtnReady() { sendReady(); }
 
@@ -637,11 +640,7 @@ void SceneRoulette::playerBetOver(const tagNetPacketHead* head) {
 
 Vec2 SceneRoulette::seatChipPoint(int seat) const {
     PlayerView* view = getPlayerViewBySeat(seat);
-    const Vec2 corner = view
-                            ? effectLayer->convertToNodeSpace(view->getParent()->convertToWorldSpace(
-                                  view->getPosition() - Vec2(view->getAnchorPoint().x * view->getContentSize().width,
-                                                             view->getAnchorPoint().y * view->getContentSize().height)))
-                            : Vec2();
+    const Vec2 corner = view ? effectLayer->convertToNodeSpace(view->convertToWorldSpace(Vec2())) : Vec2();
     return corner + kSeatChipOffset;
 }
 
@@ -689,43 +688,39 @@ void SceneRoulette::updatePlayerBet(const tagNetPacketHead* head) {
     const std::int64_t mask = RouletteLogic::maskOfComb(bet.comb());
     if (seat >= kSeats)
         return;
-    const int colour = seatChipColors[static_cast<std::size_t>(seat)];
     if (seat == ownSeat()) {
         if (head->code != kBetAccepted) {
             restoreOwnChip(mask);
-            flyChip(colour, geometry.centerPositionOfBetComb(mask), seatChipPoint(seat));
+            flyChip(seatChipColors[static_cast<std::size_t>(seat)], geometry.centerPositionOfBetComb(mask),
+                    seatChipPoint(seat));
             return;
         }
         myBets[mask] += bet.bet();
-        if (engine::Sprite* chip = myChipSprite(mask)) {
-            chip->setOpacity(255);
-        } else {
-            auto sprite = chipSprite(colour);
-            sprite->setPosition(centerPositionOfBetComb(mask));
-            sprite->setName(kOwnChipName);
-            myChipSprites[mask] = sprite.get();
-            effectLayer->addChild(sprite, kOwnChipZ);
-        }
+        ownChipFor(mask)->setOpacity(255);
         remarkBoard();
         playBetSound(bet.bet());
         return;
     }
-    if (getUIDBySeat(seat) < 0)
-        return;
-    auto chip = chipSprite(colour);
-    const Vec2 place = centerPositionOfBetComb(mask);
+    if (getUIDBySeat(seat) >= 0)
+        otherPlayerBet(seat, bet.comb(), bet.bet());
+}
+
+// The chip flies in from the bettor's seat and stays as the place's chip, unless the place
+// already shows one of that player's.
+void SceneRoulette::otherPlayerBet(int seat, std::int64_t comb, std::int64_t amount) {
+    auto chip = chipSprite(seatChipColors[static_cast<std::size_t>(seat)]);
+    const Vec2 place = centerPositionOfBetComb(RouletteLogic::maskOfComb(comb));
     chip->setPosition(seatChipPoint(seat));
-    const bool shown = otherChipSprites.count(bet.comb()) != 0;
-    if (shown) {
+    if (otherChipSprites.count(comb) != 0) {
         chip->runAction(
             engine::Sequence::create({engine::MoveTo::create(kChipFlight, place), engine::RemoveSelf::create()}));
     } else {
         chip->runAction(engine::MoveTo::create(kChipFlight, place));
         chip->setName(kOtherChipName);
-        otherChipSprites[bet.comb()] = chip.get();
+        otherChipSprites[comb] = chip.get();
     }
     effectLayer->addChild(chip, kOtherChipZ);
-    playBetSound(bet.bet());
+    playBetSound(amount);
 }
 
 void SceneRoulette::updatePlayerChangeBet(const tagNetPacketHead* head) {
@@ -870,41 +865,49 @@ void SceneRoulette::handleChips(const std::map<std::int64_t, std::int64_t>& winn
     std::map<int, std::int64_t> winBySeat;
     collectWinningChips(winners, bySeat, winBySeat);
     float delay = 1;
-    const engine::Size visible = visibleSize();
     for (int seat = 0; seat < kSeats; ++seat) {
         const auto chips = bySeat.find(seat);
         if (chips == bySeat.end())
             continue;
-        const Vec2 target = seatChipPoint(seat);
-        for (const auto& [comb, chip] : chips->second) {
-            const auto odds = static_cast<signed char>(getOddsOfBet(comb));
-            chip->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(delay), engine::CallFunc::create([chip, odds, target] {
-                     RouletteComponent::ChipsEffect::showChipsEffect(chip, odds, target,
-                                                                     [chip] { chip->removeFromParent(); });
-                 })}));
-        }
-        if (seat == ownSeat()) {
-            if (auto counter = RouletteComponent::Counter::createWithNum(
-                    winBySeat[seat], [](RouletteComponent::Counter* shown) { shown->removeFromParent(); })) {
-                counter->setPosition(visible.width / 2, visible.height / 2);
-                counter->setName("WinCounter");
-                effectLayer->addChild(counter, kCounterZ);
-                engine::Node* shown = counter.get();
-                counter->runAction(
-                    engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create([shown] {
-                                                  static_cast<RouletteComponent::Counter*>(shown)->showCounter();
-                                              })}));
-            }
-        }
+        payChips(chips->second, seatChipPoint(seat), delay);
+        if (seat == ownSeat())
+            showWinCounter(winBySeat[seat], delay);
         delay += 2;
     }
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(std::max(delay, kResultEndDelay)), engine::CallFunc::create([this] {
-             if (gameState == Closed)
-                 waiting->setVisible(true);
-             Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_ROULETTE_RESULT_END, 0);
-         })}));
+    runAction(engine::Sequence::create({engine::DelayTime::create(std::max(delay, kResultEndDelay)),
+                                        engine::CallFunc::create([this] { endResult(); })}));
+}
+
+void SceneRoulette::payChips(const std::vector<std::pair<std::int64_t, engine::Sprite*>>& chips, const Vec2& seat,
+                             float delay) {
+    for (const auto& [comb, chip] : chips) {
+        const auto odds = static_cast<signed char>(getOddsOfBet(comb));
+        engine::Sprite* paid = chip;
+        auto effect = [paid, odds, seat] {
+            RouletteComponent::ChipsEffect::showChipsEffect(paid, odds, seat, [paid] { paid->removeFromParent(); });
+        };
+        chip->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create(effect)}));
+    }
+}
+
+void SceneRoulette::showWinCounter(std::int64_t win, float delay) {
+    auto counter = RouletteComponent::Counter::createWithNum(
+        win, [](RouletteComponent::Counter* shown) { shown->removeFromParent(); });
+    if (!counter)
+        return;
+    const engine::Size visible = visibleSize();
+    counter->setPosition(visible.width / 2, visible.height / 2);
+    counter->setName("WinCounter");
+    effectLayer->addChild(counter, kCounterZ);
+    RouletteComponent::Counter* shown = counter.get();
+    counter->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::CallFunc::create([shown] { shown->showCounter(); })}));
+}
+
+void SceneRoulette::endResult() {
+    if (gameState == Closed)
+        waiting->setVisible(true);
+    Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_ROULETTE_RESULT_END, 0);
 }
 
 // ---- players and attributes ----

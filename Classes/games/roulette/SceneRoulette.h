@@ -132,12 +132,16 @@ private:
 
     engine::RefPtr<engine::Sprite> chipSprite(int colour) const;
     engine::Vec2 seatChipPoint(int seat) const;
+    void otherPlayerBet(int seat, std::int64_t comb, std::int64_t amount);
     void flyChip(int colour, const engine::Vec2& from, const engine::Vec2& to);
     void playBetSound(std::int64_t amount);
     void showOwnChips(std::int64_t chips);
     void remarkBoard() { updateChipsBoardWithMyBetTotalAmountWithMyBet(myBetTotal()); }
     void startCountdowns(float seconds, const std::vector<std::int32_t>& done);
     void sendReady();
+    // The local player's chip for a place, made when there is none yet.
+    engine::Sprite* ownChipFor(std::int64_t mask);
+    void showWaitingChip(std::int64_t mask);
     void removeOwnChip(std::int64_t mask);
     // Shows the chip of an accepted bet again, or drops the waiting one of a place never bet.
     void restoreOwnChip(std::int64_t mask);
@@ -148,6 +152,10 @@ private:
     void pushHistory(int number);
     void blinkPocket(int number);
     void showResultBoard(int number);
+    void payChips(const std::vector<std::pair<std::int64_t, engine::Sprite*>>& chips, const engine::Vec2& seat,
+                  float delay);
+    void showWinCounter(std::int64_t win, float delay);
+    void endResult();
     // A seat's chips on the table that win, with their combinations; the others slide away.
     void collectWinningChips(const std::map<std::int64_t, std::int64_t>& winners,
                              std::map<int, std::vector<std::pair<std::int64_t, engine::Sprite*>>>& bySeat,
