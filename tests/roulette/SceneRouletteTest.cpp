@@ -4,6 +4,7 @@
 #include "FakeGate.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Items.h"
 #include "core/UserInfo.h"
 #include "core/Utility.h"
@@ -82,7 +83,8 @@ protected:
         receive(ID2_G2C_ROULETTE_ROOM_INFO, 0, &info);
     }
     void openBetting() { roomInfo(roulette_state_betting, 60); }
-    void betAnswer(int seat, std::int64_t mask, std::int64_t amount, std::uint16_t code = SceneRoulette::kBetAccepted) {
+    void betAnswer(int seat, std::int64_t mask, std::int64_t amount,
+                   std::uint16_t code = common::code::kRouletteBetAccepted) {
         msg_g2c_roulette_bet bet;
         bet.set_comb(L::combOf(seat, mask));
         bet.set_bet(amount);
@@ -313,7 +315,7 @@ TEST_F(SceneRouletteTest, AChipMovedToAnotherPlaceSendsOneMoveAndARefusalPutsItB
     EXPECT_EQ(scene->getMyBets(), (std::map<std::int64_t, std::int64_t>{{seventeen, 5}}));
 
     dragChipTo(old->getPosition(), numberCentre(20));
-    receive(ID2_G2C_ROULETTE_CHANGE_BET, SceneRoulette::kMoveAccepted, &answer);
+    receive(ID2_G2C_ROULETTE_CHANGE_BET, common::code::kRouletteMoveAccepted, &answer);
     EXPECT_FALSE(scene->myChipSprite(seventeen));
     ASSERT_TRUE(scene->myChipSprite(twenty));
     EXPECT_EQ(scene->myChipSprite(twenty)->getOpacity(), 255);
@@ -322,7 +324,7 @@ TEST_F(SceneRouletteTest, AChipMovedToAnotherPlaceSendsOneMoveAndARefusalPutsItB
     msg_g2c_roulette_change_bet foreign;
     foreign.set_bet_from(L::combOf(3, twenty));
     foreign.set_bet_to(L::combOf(3, seventeen));
-    receive(ID2_G2C_ROULETTE_CHANGE_BET, SceneRoulette::kMoveAccepted, &foreign);
+    receive(ID2_G2C_ROULETTE_CHANGE_BET, common::code::kRouletteMoveAccepted, &foreign);
     EXPECT_EQ(scene->getMyBets(), (std::map<std::int64_t, std::int64_t>{{twenty, 5}})) << "another seat's move";
 }
 
@@ -341,7 +343,7 @@ TEST_F(SceneRouletteTest, TakeBacksRemoveTheChipOrRestoreIt) {
     receive(ID2_G2C_ROULETTE_UNDO_BET, 52, &answer);
     EXPECT_EQ(red->getOpacity(), 255);
     EXPECT_EQ(scene->myBetTotal(), 10);
-    receive(ID2_G2C_ROULETTE_UNDO_BET, SceneRoulette::kTakeBackAccepted, &answer);
+    receive(ID2_G2C_ROULETTE_UNDO_BET, common::code::kRouletteTakeBackAccepted, &answer);
     EXPECT_FALSE(scene->myChipSprite(L::kRed));
     EXPECT_TRUE(scene->getMyBets().empty());
 }
@@ -367,7 +369,7 @@ TEST_F(SceneRouletteTest, OtherPlayersChipsFlyFromTheirSeatsAndBack) {
     msg_g2c_roulette_undo_bet takeBack;
     takeBack.set_comb(L::combOf(3, 0x240000));
     takeBack.set_bet(100);
-    receive(ID2_G2C_ROULETTE_UNDO_BET, SceneRoulette::kTakeBackAccepted, &takeBack);
+    receive(ID2_G2C_ROULETTE_UNDO_BET, common::code::kRouletteTakeBackAccepted, &takeBack);
     EXPECT_EQ(scene->otherChipCount(), 1u);
     betAnswer(1, L::kBlack, 5);
     EXPECT_EQ(scene->otherChipCount(), 1u) << "nobody sits in seat 1";

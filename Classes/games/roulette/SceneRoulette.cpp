@@ -5,12 +5,14 @@
 #include "games/roulette/SceneRoulette.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
 #include "net/PacketBody.h"
+#include "room/Flight.h"
 #include "ui/MessageWindow.h"
 
 #include "engine/2d/Menu.h"
@@ -36,13 +38,19 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kRoomInfoHandler = "SceneRoulette::updateRoomInfo";
-constexpr const char* kNewRoundHandler = "SceneRoulette::startNewGame";
-constexpr const char* kBetHandler = "SceneRoulette::updatePlayerBet";
-constexpr const char* kMoveHandler = "SceneRoulette::updatePlayerChangeBet";
-constexpr const char* kTakeBackHandler = "SceneRoulette::updatePlayerUndoBet";
-constexpr const char* kBetOverHandler = "SceneRoulette::playerBetOver";
-constexpr const char* kSpinHandler = "SceneRoulette::showResults";
+const NetHandlers::Entry<SceneRoulette> kRouletteHandlers[] = {
+    {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROOM_INFO, "SceneRoulette::updateRoomInfo", &SceneRoulette::updateRoomInfo},
+    {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET, "SceneRoulette::updatePlayerBet", &SceneRoulette::updatePlayerBet},
+    {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_CHANGE_BET, "SceneRoulette::updatePlayerChangeBet",
+     &SceneRoulette::updatePlayerChangeBet},
+    {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_UNDO_BET, "SceneRoulette::updatePlayerUndoBet",
+     &SceneRoulette::updatePlayerUndoBet},
+    {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET_OVER, "SceneRoulette::playerBetOver", &SceneRoulette::playerBetOver},
+    {ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROLL, "SceneRoulette::showResults", &SceneRoulette::showResults},
+};
+// Heard only once the table's state is known, so that a new round never comes before it.
+const NetHandlers::Entry<SceneRoulette> kNewRoundHandler = {
+    ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BEGIN, "SceneRoulette::startNewGame", &SceneRoulette::startNewGame};
 
 constexpr const char* kTablePicture = "GUI/Roulette/Roulette_BG.jpg";
 constexpr const char* kBottomPicture = "GUI/Room/Room_Bottom.png";
@@ -84,6 +92,7 @@ constexpr float kHistoryStep = 30;
 const Vec2 kReadyPlace(56, 102);
 const Vec2 kSeatChipOffset(70, 70);
 const Vec2 kTakeBackStart(50, 50);
+constexpr Flight::Times kChipFlightTimes{0, SceneRoulette::kChipFlight, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr engine::Color3B kDimmed{100, 100, 100};
 // Black numbers show white on the black strip below the table, where black would not be seen.
@@ -113,8 +122,6 @@ RefPtr<SceneRoulette> SceneRoulette::create() {
         return nullptr;
     return scene;
 }
-
-SceneRoulette::~SceneRoulette() { unregisterHandlers(); }
 
 bool SceneRoulette::init() {
     if (!Room::init())
@@ -341,45 +348,17 @@ void SceneRoulette::initSeats(std::vector<SeatPlace>& seats) {
 
 void SceneRoulette::onEnter() {
     Room::onEnter();
-    registerHandlers();
+    netHandlers.add(this, kRouletteHandlers);
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener, -1);
     if (PlayerView* self = getPlayerViewBySeat(ownSeat()))
         self->setChipColor(seatChipColors[static_cast<std::size_t>(ownSeat())]);
 }
 
 void SceneRoulette::onExit() {
-    unregisterHandlers();
     engine::Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
     audio().stopAllEffects();
     audio().stopBackgroundMusic();
     Room::onExit();
-}
-
-void SceneRoulette::registerHandlers() {
-    Net& net = Net::instance();
-    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROOM_INFO, kRoomInfoHandler,
-            [this](const tagNetPacketHead* head) { updateRoomInfo(head); });
-    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET, kBetHandler,
-            [this](const tagNetPacketHead* head) { updatePlayerBet(head); });
-    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_CHANGE_BET, kMoveHandler,
-            [this](const tagNetPacketHead* head) { updatePlayerChangeBet(head); });
-    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_UNDO_BET, kTakeBackHandler,
-            [this](const tagNetPacketHead* head) { updatePlayerUndoBet(head); });
-    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET_OVER, kBetOverHandler,
-            [this](const tagNetPacketHead* head) { playerBetOver(head); });
-    net.reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROLL, kSpinHandler,
-            [this](const tagNetPacketHead* head) { showResults(head); });
-}
-
-void SceneRoulette::unregisterHandlers() {
-    Net& net = Net::instance();
-    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROOM_INFO, kRoomInfoHandler);
-    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BEGIN, kNewRoundHandler);
-    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET, kBetHandler);
-    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_CHANGE_BET, kMoveHandler);
-    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_UNDO_BET, kTakeBackHandler);
-    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BET_OVER, kBetOverHandler);
-    net.unReg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_ROLL, kSpinHandler);
 }
 
 // ---- the table ----
@@ -591,8 +570,7 @@ void SceneRoulette::updateRoomInfo(const tagNetPacketHead* head) {
         effectLayer->addChild(chip, kOtherChipZ);
     }
     showHistory(std::vector<int>(info.history().begin(), info.history().end()));
-    Net::instance().reg(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BEGIN, kNewRoundHandler,
-                        [this](const tagNetPacketHead* packet) { startNewGame(packet); });
+    netHandlers.add(this, kNewRoundHandler);
 }
 
 // Every seat but those already done counts down; the local player's countdown ends its betting.
@@ -647,8 +625,16 @@ Vec2 SceneRoulette::seatChipPoint(int seat) const {
 void SceneRoulette::flyChip(int colour, const Vec2& from, const Vec2& to) {
     auto chip = chipSprite(colour);
     chip->setPosition(from);
-    chip->runAction(engine::Sequence::create({engine::MoveTo::create(kChipFlight, to), engine::RemoveSelf::create()}));
     effectLayer->addChild(chip, kOwnChipZ);
+    sendChip(chip.get(), to, true);
+}
+
+// Places are in the effect layer; the flight takes world points.
+void SceneRoulette::sendChip(engine::Node* chip, const Vec2& to, bool removeOnLanding) {
+    Flight::Landed landed;
+    if (removeOnLanding)
+        landed = [](engine::Node* node) { node->removeFromParent(); };
+    Flight::send(chip, effectLayer->convertToWorldSpace(to), kChipFlightTimes, std::move(landed));
 }
 
 void SceneRoulette::playBetSound(std::int64_t amount) {
@@ -689,7 +675,7 @@ void SceneRoulette::updatePlayerBet(const tagNetPacketHead* head) {
     if (seat >= kSeats)
         return;
     if (seat == ownSeat()) {
-        if (head->code != kBetAccepted) {
+        if (head->code != common::code::kRouletteBetAccepted) {
             restoreOwnChip(mask);
             flyChip(seatChipColors[static_cast<std::size_t>(seat)], geometry.centerPositionOfBetComb(mask),
                     seatChipPoint(seat));
@@ -711,15 +697,13 @@ void SceneRoulette::otherPlayerBet(int seat, std::int64_t comb, std::int64_t amo
     auto chip = chipSprite(seatChipColors[static_cast<std::size_t>(seat)]);
     const Vec2 place = centerPositionOfBetComb(RouletteLogic::maskOfComb(comb));
     chip->setPosition(seatChipPoint(seat));
-    if (otherChipSprites.count(comb) != 0) {
-        chip->runAction(
-            engine::Sequence::create({engine::MoveTo::create(kChipFlight, place), engine::RemoveSelf::create()}));
-    } else {
-        chip->runAction(engine::MoveTo::create(kChipFlight, place));
+    effectLayer->addChild(chip, kOtherChipZ);
+    const bool shown = otherChipSprites.count(comb) != 0;
+    if (!shown) {
         chip->setName(kOtherChipName);
         otherChipSprites[comb] = chip.get();
     }
-    effectLayer->addChild(chip, kOtherChipZ);
+    sendChip(chip.get(), place, shown);
     playBetSound(amount);
 }
 
@@ -732,7 +716,7 @@ void SceneRoulette::updatePlayerChangeBet(const tagNetPacketHead* head) {
         return;
     const std::int64_t from = RouletteLogic::maskOfComb(move.bet_from());
     const std::int64_t to = RouletteLogic::maskOfComb(move.bet_to());
-    if (head->code != kMoveAccepted) {
+    if (head->code != common::code::kRouletteMoveAccepted) {
         if (engine::Sprite* chip = myChipSprite(from))
             chip->setOpacity(255);
         restoreOwnChip(to);
@@ -758,7 +742,7 @@ void SceneRoulette::updatePlayerUndoBet(const tagNetPacketHead* head) {
     if (seat >= kSeats)
         return;
     if (seat == ownSeat()) {
-        if (head->code == kTakeBackAccepted) {
+        if (head->code == common::code::kRouletteTakeBackAccepted) {
             removeOwnChip(mask);
             myBets.erase(mask);
             remarkBoard();
@@ -773,8 +757,7 @@ void SceneRoulette::updatePlayerUndoBet(const tagNetPacketHead* head) {
     if (!chip || getUIDBySeat(seat) < 0 || !getPlayerViewBySeat(seat))
         return;
     otherChipSprites.erase(takeBack.comb());
-    chip->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kChipFlight, seatChipPoint(seat)), engine::RemoveSelf::create()}));
+    sendChip(chip, seatChipPoint(seat), true);
 }
 
 void SceneRoulette::removeOtherChips() {

@@ -37,10 +37,6 @@ public:
     static constexpr float kChipFlight = 0.3f;
     static constexpr float kRoundSeconds = 60;
     static constexpr float kResultEndDelay = 2;
-    // The result codes of the answers to the local player's own requests.
-    static constexpr std::uint16_t kBetAccepted = 46;
-    static constexpr std::uint16_t kMoveAccepted = 49;
-    static constexpr std::uint16_t kTakeBackAccepted = 51;
     // Depths in the effect layer.
     static constexpr int kOtherChipZ = 4;
     static constexpr int kOwnChipZ = 5;
@@ -52,7 +48,6 @@ public:
     static constexpr int kWaitingZ = 13;
 
     static engine::RefPtr<SceneRoulette> create();
-    ~SceneRoulette() override;
 
     e_game_type gameType() const override { return e_game_type_roulette; }
     void initSeats(std::vector<SeatPlace>& seats) override;
@@ -127,13 +122,12 @@ private:
     void buildDraggedChip();
     void buildWheelAndOverlay();
     void preloadSounds();
-    void registerHandlers();
-    void unregisterHandlers();
 
     engine::RefPtr<engine::Sprite> chipSprite(int colour) const;
     engine::Vec2 seatChipPoint(int seat) const;
     void otherPlayerBet(int seat, std::int64_t comb, std::int64_t amount);
     void flyChip(int colour, const engine::Vec2& from, const engine::Vec2& to);
+    void sendChip(engine::Node* chip, const engine::Vec2& to, bool removeOnLanding);
     void playBetSound(std::int64_t amount);
     void showOwnChips(std::int64_t chips);
     void remarkBoard() { updateChipsBoardWithMyBetTotalAmountWithMyBet(myBetTotal()); }
