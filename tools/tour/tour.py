@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The headless tour: runs the client against a running sandbox server through its screens
 (splash, login by device, the lobby, the shop, the welfare window, the settings panel, a
-video poker room and one hand there) and writes a screenshot of each into the output folder. Arguments after "--" go to the client unchanged (server address, data folder).
+video poker room and one hand there, a roulette room and one round there) and writes a screenshot of each into the output folder. Arguments after "--" go to the client unchanged (server address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
@@ -45,6 +45,7 @@ def tour(client, out):
     screenshot(client, out, "4-lobby")
     lobby_windows(client, out)
     video_poker_hand(client, out)
+    roulette_round(client, out)
 
 
 def settle(client):
@@ -95,6 +96,40 @@ def video_poker_hand(client, out):
     client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
     settle(client)
     screenshot(client, out, "12-back")
+
+
+# Where a finger lets go so that the chip, carried 70 points above it, lands on red and on 17.
+ROULETTE_RED = [340.5, 474]
+ROULETTE_SEVENTEEN = [532, 448]
+
+
+def roulette_round(client, out):
+    client.must({"cmd": "tap", "target": "TileRoulette"})
+    settle(client)
+    client.must({"cmd": "tap", "target": "Roulette01"})
+    client.must({"cmd": "wait", "scene": "SceneRoulette", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "wait", "visible": "BtnReady", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "13-roulette")
+    client.must({"cmd": "drag", "from": "BoardChip3", "to": ROULETTE_RED, "steps": 6})
+    client.must({"cmd": "drag", "from": "BoardChip2", "to": ROULETTE_SEVENTEEN, "steps": 6})
+    settle(client)
+    screenshot(client, out, "14-roulette-bets")
+    client.must({"cmd": "tap", "target": "BtnReady"})
+    # Five seconds in, the wheel is in the middle of the screen with the ball on its spiral.
+    client.must({"cmd": "advance", "seconds": 5})
+    screenshot(client, out, "15-roulette-spin")
+    client.must({"cmd": "wait", "visible": "ResultBoard", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "advance", "seconds": 1})
+    screenshot(client, out, "16-roulette-result")
+    client.must({"cmd": "wait", "visible": "BtnReady", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "17-roulette-next")
+    client.must({"cmd": "tap", "target": "BtnLobby"})
+    client.must({"cmd": "wait", "visible": "Message/BtnOK", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "tap", "target": "Message/BtnOK"})
+    client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
+    settle(client)
 
 
 def main():
