@@ -108,8 +108,11 @@ TEST_F(RouletteRoom, TwoPlayersAtOneTableSeeEachOthersChips) {
     enterRoulette(bob);
     dragChip(ann, "BoardChip1", kRed);
     dragChip(bob, "BoardChip2", kSeventeen);
-    must(ann, {{"cmd", "wait"}, {"idle", true}, {"timeout", 10}});
-    must(bob, {{"cmd", "wait"}, {"idle", true}, {"timeout", 10}});
+    // Each client is idle as soon as its own bet is answered; the other's notice may come later.
+    for (LumoraClient* client : {&ann, &bob}) {
+        must(*client, {{"cmd", "wait"}, {"idle", true}, {"timeout", 10}});
+        must(*client, {{"cmd", "wait"}, {"visible", "OtherChip"}, {"timeout", 10}});
+    }
     EXPECT_EQ(chipsNamed(ann, "OwnChip"), 1);
     EXPECT_EQ(chipsNamed(ann, "OtherChip"), 1) << "bob's chip on 17";
     EXPECT_EQ(chipsNamed(bob, "OwnChip"), 1);
