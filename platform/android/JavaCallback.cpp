@@ -5,15 +5,13 @@
 #include "core/Utility.h"
 #include "engine/base/Director.h"
 
-bool JavaCallback::registerWith(JNIEnv* env, jclass helper) {
+void JavaCallback::registerWith(JNIEnv* env, jclass helper) {
     _mainThread = std::this_thread::get_id();
     const JNINativeMethod methods[] = {
         {const_cast<char*>(kMethodName), const_cast<char*>(kSignature), reinterpret_cast<void*>(&receive)},
     };
-    if (env->RegisterNatives(helper, methods, 1) == JNI_OK)
-        return true;
-    env->ExceptionClear();
-    return false;
+    if (env->RegisterNatives(helper, methods, 1) != JNI_OK)
+        env->ExceptionClear();
 }
 
 void JavaCallback::deliver(std::string message) {

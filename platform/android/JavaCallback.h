@@ -14,9 +14,9 @@ public:
     static constexpr const char* kMethodName = "onJavaCallback";
     static constexpr const char* kSignature = "(Ljava/lang/String;)V";
 
-    // Binds the helper's native method; the calling thread becomes the main thread. False, with
-    // the exception cleared, when the helper declares no such native method.
-    static bool registerWith(JNIEnv* env, jclass helper);
+    // Binds the helper's native method; the calling thread becomes the main thread. A helper
+    // that declares no such method is left as it is (its exception cleared): it cannot answer.
+    static void registerWith(JNIEnv* env, jclass helper);
 
 private:
     // On the main thread now; from any other thread later, through the task queue.
