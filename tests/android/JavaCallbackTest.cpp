@@ -43,7 +43,7 @@ protected:
 TEST_F(JavaCallbackTest, AnAnswerOnTheMainThreadIsHandledAtOnce) {
     TestShell::answerHere("iabResult:data,signature");
     EXPECT_EQ(answers, (std::vector<BillingAnswer>{{true, "data", "signature"}}));
-    EXPECT_EQ(host.tasks().pending(), 0u);
+    EXPECT_EQ(host.director().getTaskQueue().pending(), 0u);
 }
 
 TEST_F(JavaCallbackTest, AnswersFromABillingThreadWaitForTheNextFrameAndKeepTheirOrder) {

@@ -1,6 +1,7 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "SettingsStore.h"
 #include "TestJvm.h"
@@ -8,7 +9,6 @@
 
 #include "PB/message.pb.h"
 #include "core/Loading.h"
-#include "core/UserInfo.h"
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
@@ -22,14 +22,12 @@ namespace {
 
 // A logged-in player (uid 77) with the shop open, buying gold through the Java helper, with
 // the bridge the start hook installed.
-class ShopBillingTest : public ::testing::Test {
+class ShopBillingTest : public test_support::LoggedInPlayerTest {
 protected:
     ShopBillingTest() {
         TestJvm::get();
         TestShell::install(TestShell::Mode::Answering);
         host.run(scene);
-        me->reset();
-        me->uid = 77;
         ShopWindow::show();
         host.advance(0.3);
     }
