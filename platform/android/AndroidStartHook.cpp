@@ -22,6 +22,7 @@ jint AndroidStartHook::onLoad(JavaVM* vm, const char* helperClass) {
     PlatformBridge::setInstance(new AndroidPlatformBridge(vm, jni, helper));
     if (helper)
         jni->DeleteLocalRef(helper);
+    // The application object registers itself as the one of the process.
     new GameApp();
     writeDebugLine();
     return JNI_VERSION_1_6;

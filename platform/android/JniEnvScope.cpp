@@ -14,22 +14,26 @@ jint attach(JavaVM* vm, JNIEnv** env) {
 } // namespace
 
 JniEnvScope::JniEnvScope(JavaVM* vm) : _vm(vm) {
-    if (!vm)
+    if (!vm || !findOrAttach())
         return;
-    void* env = nullptr;
-    const jint state = vm->GetEnv(&env, JNI_VERSION_1_6);
-    if (state == JNI_EDETACHED) {
-        if (attach(vm, &_env) != JNI_OK)
-            return;
-        _attachedHere = true;
-        env = _env;
-    } else if (state != JNI_OK) {
-        return;
-    }
-    _env = static_cast<JNIEnv*>(env);
     _framePushed = _env->PushLocalFrame(kLocalReferences) == JNI_OK;
     if (!_framePushed)
         _env->ExceptionClear();
+}
+
+bool JniEnvScope::findOrAttach() {
+    void* env = nullptr;
+    const jint state = _vm->GetEnv(&env, JNI_VERSION_1_6);
+    if (state == JNI_OK) {
+        _env = static_cast<JNIEnv*>(env);
+        return true;
+    }
+    if (state != JNI_EDETACHED || attach(_vm, &_env) != JNI_OK) {
+        _env = nullptr;
+        return false;
+    }
+    _attachedHere = true;
+    return true;
 }
 
 JniEnvScope::~JniEnvScope() {

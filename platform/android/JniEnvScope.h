@@ -19,6 +19,8 @@ public:
 private:
     static constexpr jint kLocalReferences = 16;
 
+    bool findOrAttach();
+
     JavaVM* _vm;
     JNIEnv* _env = nullptr;
     bool _attachedHere = false;
