@@ -17,6 +17,7 @@
 #include "server/data/Schema.h"
 #include "server/games/ScriptedDeckSource.h"
 #include "server/games/SecureDeckSource.h"
+#include "server/games/slots/SlotsTable.h"
 #include "server/games/videopoker/VideoPokerTable.h"
 #include "server/net/Listener.h"
 #include "server/rooms/GameList.h"
@@ -133,6 +134,7 @@ struct Server::Parts {
         gate.addPresenceListener(rooms);
         games.setTable(e_game_type_videopoker,
                        [this](TableContext& room) { return std::make_unique<VideoPokerTable>(room, *decks); });
+        games.setTable(e_game_type_slots, [](TableContext& room) { return std::make_unique<SlotsTable>(room); });
     }
 
     static std::chrono::steady_clock::duration seconds(double value) {
