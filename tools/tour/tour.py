@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The headless tour: runs the client against a running sandbox server through its screens
 (splash, login by device, the lobby, the shop, the welfare window, the settings panel, a
-video poker room and one hand there) and writes a screenshot of each into the output folder. Arguments after "--" go to the client unchanged (server address, data folder).
+video poker room and one hand there, a slots room and spins there until one wins) and writes a screenshot of each into the output folder. Arguments after "--" go to the client unchanged (server address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
@@ -45,6 +45,7 @@ def tour(client, out):
     screenshot(client, out, "4-lobby")
     lobby_windows(client, out)
     video_poker_hand(client, out)
+    slots_spins(client, out)
 
 
 def settle(client):
@@ -95,6 +96,35 @@ def video_poker_hand(client, out):
     client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
     settle(client)
     screenshot(client, out, "12-back")
+
+
+def slots_spins(client, out):
+    """A slots room at level 1: the machine, the reels turning, and spins at the largest bet
+    until one wins, shown while its lines are counted."""
+    client.must({"cmd": "tap", "target": "TileSlots"})
+    client.must({"cmd": "wait", "visible": "Slots01", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "tap", "target": "Slots01"})
+    client.must({"cmd": "wait", "scene": "SceneSlots", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "wait", "visible": "btnStart", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "13-slots")
+    client.must({"cmd": "tap", "target": "btnBetMax"})
+    for spin in range(20):
+        client.must({"cmd": "tap", "target": "btnStart"})
+        client.must({"cmd": "advance", "seconds": 1.0})
+        if spin == 0:
+            screenshot(client, out, "14-slots-spin")
+        # The last reel rests about 6.7 s after the result; the count-up takes up to 3 s more.
+        client.must({"cmd": "advance", "seconds": 8.0})
+        board = client.send({"cmd": "dump", "target": "ScoreBoard"})
+        if board["ok"] and board["root"]["opacity"] > 0:
+            screenshot(client, out, "15-slots-win")
+            break
+    client.must({"cmd": "tap", "target": "BtnLobby"})
+    client.must({"cmd": "wait", "visible": "Message/BtnOK", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "tap", "target": "Message/BtnOK"})
+    client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
+    settle(client)
 
 
 def main():

@@ -275,10 +275,12 @@ void SceneSlots::buildSeatLights() {
     const engine::Vec2 places[kLights] = {
         {middle + 80, 618}, {middle + 56, 696}, {middle, 730}, {middle - 56, 696}, {middle - 80, 618}};
     for (int i = 0; i < kLights; ++i) {
+        const std::int32_t seat = (me->seatId + 1 + i) % kSeats;
         auto light = engine::Sprite::create(kLightOff);
+        light->setName(kLightName + std::to_string(seat));
         light->setPosition(places[i]);
         tableLayer->addChild(light, kTopZ);
-        seatLights[(me->seatId + 1 + i) % kSeats] = light.get();
+        seatLights[seat] = light.get();
     }
 }
 

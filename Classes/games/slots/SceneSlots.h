@@ -34,6 +34,8 @@ public:
     static constexpr std::uint8_t kDisabledOpacity = 150;
     static constexpr const char* kLightOn = "GUI/Slots/playerLightOn.png";
     static constexpr const char* kLightOff = "GUI/Slots/playerLightOff.png";
+    // The seat lights are named this and the server seat id.
+    static constexpr const char* kLightName = "SeatLight";
     // The name of the light flashing over a winner's seat light.
     static constexpr const char* kFlashName = "PlayerLightFlash";
 

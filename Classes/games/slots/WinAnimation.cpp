@@ -29,6 +29,7 @@ bool WinAnimation::initWithWinInfo(int type, std::int64_t amount) {
     setWinInfo(type, amount);
 
     auto board = ScoreBoard::create();
+    board->setName(kScoreBoardName);
     board->setFinalScore(amount);
     addChild(board, 2);
     _board = board.get();

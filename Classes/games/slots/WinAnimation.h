@@ -15,6 +15,8 @@ public:
     static constexpr const char* kStar1 = "GUI/Slots/star1.png";
     static constexpr const char* kStar2 = "GUI/Slots/star2.png";
     static constexpr const char* kEffectLayout = "Effect_Slots.json";
+    // The board shows (opacity above 0) exactly while a win is celebrated.
+    static constexpr const char* kScoreBoardName = "ScoreBoard";
     static constexpr const char* kEffectAnimation = "Animation0";
     static constexpr float kEffectBelow = 50;
     static constexpr float kEffectFadeSeconds = 2.0f;
