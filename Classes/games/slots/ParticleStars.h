@@ -17,13 +17,10 @@ public:
     static engine::RefPtr<ParticleStars> createWithTotalParticles(int total);
 
     void update(float dt) override;
-    float getStarLife() const { return _life; }
 
 protected:
     explicit ParticleStars(int total);
 
 private:
     void fade(engine::Particle& particle, float dt) const;
-
-    float _life = kLife;
 };

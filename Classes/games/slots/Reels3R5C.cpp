@@ -47,7 +47,7 @@ void Reels3R5C::activateReels() {
     if (_state == Landing)
         return;
     // Resting on the same symbols again also stops a previous win's pulse.
-    setReelsWithSymbols(Symbols(_symbols));
+    setReelsWithSymbols(_symbols);
     for (const auto& reel : _reels)
         reel->activateReel();
 }

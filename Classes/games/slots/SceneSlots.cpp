@@ -389,6 +389,7 @@ void SceneSlots::onEnterStateWaitingResult() {
     reels->activateReels();
 }
 
+// Nothing of the wait needs undoing: the reels go on until the result lands them.
 void SceneSlots::onExitStateWaitingResult() {}
 
 void SceneSlots::onEnterStateSettle() { state = Settle; }
@@ -461,7 +462,7 @@ void SceneSlots::onMsgSlotsResult(const tagNetPacketHead* head) {
 // The reels come to rest on what they showed before the spin, so that a refused spin or one
 // the room cannot show never leaves the machine turning with its start button off.
 void SceneSlots::abandonSpin() {
-    reels->setReelsWithSymbols(SlotsComponent::Symbols(reels->getSymbols()));
+    reels->setReelsWithSymbols(reels->getSymbols());
     onExitStateWaitingResult();
     onEnterStatePlay();
     updateMyChips();
