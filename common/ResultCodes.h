@@ -54,6 +54,7 @@ constexpr std::uint16_t kBuyGoldShort = 42;
 constexpr std::uint16_t kItemUnknown = 43;
 constexpr std::uint16_t kPurchaseCredited = 44;
 constexpr std::uint16_t kPurchaseRefused = 45;
+constexpr std::uint16_t kSlotsSpinRefused = 62;
 constexpr std::uint16_t kMonthCardActive = 70;
 constexpr std::uint16_t kMonthCardNone = 71;
 constexpr std::uint16_t kMonthCardGiven = 72;

@@ -6,9 +6,9 @@
 #include "games/slots/Logic.h"
 #include "games/slots/Reels3R5C.h"
 
-#include "games/slots/SecureReelStopSource.h"
-#include "games/slots/SlotsReelStrips.h"
-#include "games/slots/SlotsSpin.h"
+#include "server/games/slots/SecureReelStopSource.h"
+#include "server/games/slots/SlotsReelStrips.h"
+#include "server/games/slots/SlotsSpin.h"
 
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"

@@ -36,7 +36,7 @@ class SlotsRoom : public E2eFixture {
 protected:
     LumoraClient::Setup setupIn(const std::string& dataFolder) const {
         LumoraClient::Setup fresh = setup();
-        fresh.dataDir = folder.file(dataFolder);
+        fresh.dataDir = folder / dataFolder;
         return fresh;
     }
     static std::string textOf(LumoraClient& client, const std::string& target) {

@@ -1,9 +1,9 @@
-#include "games/slots/ReelStopSource.h"
-#include "games/slots/SecureReelStopSource.h"
-#include "games/slots/SlotsBetTable.h"
-#include "games/slots/SlotsPayTable.h"
-#include "games/slots/SlotsReelStrips.h"
-#include "games/slots/SlotsSpin.h"
+#include "server/games/slots/ReelStopSource.h"
+#include "server/games/slots/SecureReelStopSource.h"
+#include "server/games/slots/SlotsBetTable.h"
+#include "server/games/slots/SlotsPayTable.h"
+#include "server/games/slots/SlotsReelStrips.h"
+#include "server/games/slots/SlotsSpin.h"
 
 #include <gtest/gtest.h>
 

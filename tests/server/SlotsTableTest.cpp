@@ -1,7 +1,7 @@
 #include "ServerTest.h"
 
-#include "games/slots/SlotsPayTable.h"
-#include "games/slots/SlotsSpin.h"
+#include "server/games/slots/SlotsPayTable.h"
+#include "server/games/slots/SlotsSpin.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/slots/SlotsReelStrips.h"
+#include "server/games/slots/SlotsReelStrips.h"
 
 namespace server {
 

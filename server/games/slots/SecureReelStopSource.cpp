@@ -1,4 +1,4 @@
-#include "games/slots/SecureReelStopSource.h"
+#include "server/games/slots/SecureReelStopSource.h"
 
 #include <sodium.h>
 

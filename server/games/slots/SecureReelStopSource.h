@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/slots/ReelStopSource.h"
+#include "server/games/slots/ReelStopSource.h"
 
 namespace server {
 

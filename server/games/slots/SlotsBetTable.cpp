@@ -1,4 +1,4 @@
-#include "games/slots/SlotsBetTable.h"
+#include "server/games/slots/SlotsBetTable.h"
 
 #include <algorithm>
 

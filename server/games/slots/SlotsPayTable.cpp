@@ -1,4 +1,4 @@
-#include "games/slots/SlotsPayTable.h"
+#include "server/games/slots/SlotsPayTable.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "games/slots/SlotsReelStrips.h"
+#include "server/games/slots/SlotsReelStrips.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "games/slots/SlotsSpin.h"
+#include "server/games/slots/SlotsSpin.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/slots/SlotsPayTable.h"
+#include "server/games/slots/SlotsPayTable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,16 +1,15 @@
 // Sections: room info, the spin, settling a spin, the messages.
-#include "games/slots/SlotsTable.h"
+#include "server/games/slots/SlotsTable.h"
 
-#include "core/Log.h"
-#include "data/Database.h"
-#include "data/Ledger.h"
-#include "games/slots/SlotsBetTable.h"
-#include "games/slots/SlotsReelStrips.h"
-#include "net/PacketCodec.h"
-#include "rooms/TableContext.h"
-#include "rooms/TableServices.h"
-#include "services/AchievementService.h"
-#include "services/LeaderboardService.h"
+#include "common/ResultCodes.h"
+#include "server/core/Log.h"
+#include "server/data/Ledger.h"
+#include "server/games/slots/SlotsBetTable.h"
+#include "server/games/slots/SlotsReelStrips.h"
+#include "server/net/PacketCodec.h"
+#include "server/rooms/TableContext.h"
+#include "server/rooms/TableServices.h"
+#include "server/services/LeaderboardService.h"
 
 #include "PB/message.pb.h"
 
@@ -20,10 +19,9 @@ namespace server {
 
 namespace {
 
-constexpr std::uint16_t kSlots = 11;
-constexpr protocol::MessageId kRoomInfo{kSlots, 1};
-constexpr std::uint16_t kBet = 2;
-constexpr protocol::MessageId kResult{kSlots, 3};
+constexpr MessageId kRoomInfo{ID1_CG_SLOTS, ID2_G2C_SLOTS_ROOM_INFO};
+constexpr MessageId kResult{ID1_CG_SLOTS, ID2_G2C_SLOTS_RESULT};
+constexpr MessageId kJackpotChange{ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE};
 // The achievement catalogue's slots rows: spins played, spins won.
 constexpr std::int32_t kPlayedProgress = 1;
 constexpr std::int32_t kWonProgress = 2;
@@ -38,11 +36,11 @@ void SlotsTable::onRoomEntered(std::int32_t uid) {
     msg_g2c_slots_room_info info;
     info.set_curjackpot(static_cast<std::uint64_t>(currentJackpot()));
     info.set_todaywinbet(static_cast<std::uint64_t>(_context.services().leaderboard.paidToday(uid, kGame)));
-    _context.send(uid, kRoomInfo, protocol::code::kNone, &info);
+    _context.send(uid, kRoomInfo, common::code::kNone, &info);
 }
 
 bool SlotsTable::handle(std::int32_t uid, const Packet& packet) {
-    if (packet.id2 != kBet)
+    if (packet.id2 != ID2_C2G_SLOTS_BET)
         return false;
     spin(uid, packet);
     return true;
@@ -56,7 +54,7 @@ void SlotsTable::refuse(std::int32_t uid, const Packet& packet, const char* reas
     refusal.set_results("");
     refusal.set_winbets(0);
     refusal.set_wintype(E_SLOTS_WINTYPE_NORMAL);
-    _context.send(uid, kResult, kSpinRefused, &refusal);
+    _context.send(uid, kResult, common::code::kSlotsSpinRefused, &refusal);
 }
 
 // ---- the spin: everything checked, then drawn and booked at once ----
@@ -97,22 +95,21 @@ std::optional<SlotsTable::Settlement> SlotsTable::settle(std::int32_t uid, std::
     settlement.jackpotWon = settlement.spin.fiveWilds() && SlotsBetTable::isMaxBet(level, lines, betPerLine);
     const std::int64_t jackpot = currentJackpot() + SlotsBetTable::jackpotShare(stake);
     settlement.payout = settlement.spin.multiple() * betPerLine + (settlement.jackpotWon ? jackpot : 0);
-    TableServices& services = _context.services();
-    const bool committed = services.database.transaction([&] {
-        return services.ledger.addChips(uid, settlement.payout - stake) &&
-               _jackpots.set(kGame, level, settlement.jackpotWon ? SlotsBetTable::jackpotSeed(level) : jackpot) &&
-               services.ledger.addExperience(uid, experienceFor(stake)) && recordProgress(uid, settlement.payout) &&
-               services.leaderboard.recordResult(uid, kGame, stake, settlement.payout - stake);
+    const RoundResult round{
+        kGame, {{uid, stake, stake, settlement.payout, experienceFor(stake), progressOf(settlement.payout)}}};
+    const bool committed = _context.services().settleRound(round, [&] {
+        return _jackpots.set(kGame, level, settlement.jackpotWon ? SlotsBetTable::jackpotSeed(level) : jackpot);
     });
     if (!committed)
         return std::nullopt;
     return settlement;
 }
 
-bool SlotsTable::recordProgress(std::int32_t uid, std::int64_t payout) {
-    AchievementService& achievements = _context.services().achievements;
-    return achievements.addProgress(uid, E_ACHIEVEMNET_TYPE_SLOTMACHINE, kPlayedProgress, 1) &&
-           (payout == 0 || achievements.addProgress(uid, E_ACHIEVEMNET_TYPE_SLOTMACHINE, kWonProgress, 1));
+std::vector<RoundResult::Progress> SlotsTable::progressOf(std::int64_t payout) {
+    std::vector<RoundResult::Progress> progress{{E_ACHIEVEMNET_TYPE_SLOTMACHINE, kPlayedProgress, 1}};
+    if (payout > 0)
+        progress.push_back({E_ACHIEVEMNET_TYPE_SLOTMACHINE, kWonProgress, 1});
+    return progress;
 }
 
 // A spin's experience: its stake counted in the level's smallest bets per line.
@@ -134,7 +131,7 @@ void SlotsTable::announceResult(std::int32_t uid, const Settlement& settlement) 
     result.set_results(SlotsSpin::resultText(settlement.spin.grid()));
     result.set_winbets(static_cast<std::uint64_t>(settlement.payout));
     result.set_wintype(static_cast<E_SLOTS_WINTYPE>(settlement.spin.winType()));
-    _context.broadcast(kResult, protocol::code::kNone, &result);
+    _context.broadcast(kResult, common::code::kNone, &result);
     if (settlement.jackpotWon)
         Log::line("room %d uid %d: won the jackpot", _context.roomId(), uid);
     announceJackpot();
@@ -143,7 +140,7 @@ void SlotsTable::announceResult(std::int32_t uid, const Settlement& settlement) 
 void SlotsTable::announceJackpot() {
     msg_g2c_jackpot_change change;
     change.set_jackpot(static_cast<std::uint64_t>(currentJackpot()));
-    _context.broadcast(protocol::kJackpotChange, protocol::code::kNone, &change);
+    _context.broadcast(kJackpotChange, common::code::kNone, &change);
 }
 
 } // namespace server
