@@ -4,6 +4,7 @@
 #include "FakeGate.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Items.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
@@ -306,8 +307,8 @@ TEST_F(SceneSlotsTest, ARefusedOrUnreadableSpinComesBackToPlayWithTheModelsBalan
         std::string symbols;
         std::uint16_t code;
     } cases[] = {
-        {"refused", kNoWin, SceneSlots::kSpinRefused},    {"fourteen symbols", "12345123451234", 0},
-        {"sixteen symbols", "1234512345123451", 0},       {"a zero", "123451234512340", 0},
+        {"refused", kNoWin, common::code::kSlotsSpinRefused}, {"fourteen symbols", "12345123451234", 0},
+        {"sixteen symbols", "1234512345123451", 0},           {"a zero", "123451234512340", 0},
         {"a letter past the wild", "12345123451234b", 0},
     };
     for (const auto& c : cases) {
@@ -325,8 +326,8 @@ TEST_F(SceneSlotsTest, ARefusedOrUnreadableSpinComesBackToPlayWithTheModelsBalan
         EXPECT_EQ(scene->getReels()->getSymbols(), before);
     }
     // A refusal for someone else, or when no spin waits, changes nothing.
-    result(kOwnUid + 1, kNoWin, 0, E_SLOTS_WINTYPE_NORMAL, SceneSlots::kSpinRefused);
-    result(kOwnUid, kNoWin, 0, E_SLOTS_WINTYPE_NORMAL, SceneSlots::kSpinRefused);
+    result(kOwnUid + 1, kNoWin, 0, E_SLOTS_WINTYPE_NORMAL, common::code::kSlotsSpinRefused);
+    result(kOwnUid, kNoWin, 0, E_SLOTS_WINTYPE_NORMAL, common::code::kSlotsSpinRefused);
     EXPECT_EQ(scene->getState(), SceneSlots::Play);
 }
 

@@ -11,11 +11,13 @@
 #include "games/slots/WinAnimation.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/NetHandlers.h"
 #include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
 
@@ -31,9 +33,13 @@ using Sound = SlotsComponent::Sound;
 
 namespace {
 
-constexpr const char* kRoomInfoHandler = "SceneSlots::onMsgSlotsRoomInfo";
-constexpr const char* kResultHandler = "SceneSlots::onMsgSlotsResult";
-constexpr const char* kJackpotHandler = "SceneSlots::onMsgJackpotChange";
+// The results and the jackpot are listened to once the room info has come.
+const NetHandlers::Entry<SceneSlots> kRoomInfoHandler = {
+    ID1_CG_SLOTS, ID2_G2C_SLOTS_ROOM_INFO, "SceneSlots::onMsgSlotsRoomInfo", &SceneSlots::onMsgSlotsRoomInfo};
+const NetHandlers::Entry<SceneSlots> kRoundHandlers[] = {
+    {ID1_CG_SLOTS, ID2_G2C_SLOTS_RESULT, "SceneSlots::onMsgSlotsResult", &SceneSlots::onMsgSlotsResult},
+    {ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE, "SceneSlots::onMsgJackpotChange", &SceneSlots::onMsgJackpotChange},
+};
 
 constexpr const char* kFrame = "GUI/Slots/bgSlots.png";
 constexpr const char* kReelBackground = "GUI/Slots/reel.png";
@@ -305,22 +311,14 @@ void SceneSlots::showJackpot(std::uint64_t jackpot) {
 
 // ---- entering and leaving ----
 
-void SceneSlots::registerHandler(std::uint16_t id1, std::uint16_t id2, const char* name,
-                                 void (SceneSlots::*handler)(const tagNetPacketHead*)) {
-    Net::instance().reg(id1, id2, name, [this, handler](const tagNetPacketHead* head) { (this->*handler)(head); });
-}
-
 void SceneSlots::onEnter() {
     Room::onEnter();
-    registerHandler(ID1_CG_SLOTS, ID2_G2C_SLOTS_ROOM_INFO, kRoomInfoHandler, &SceneSlots::onMsgSlotsRoomInfo);
+    netHandlers.add(this, kRoomInfoHandler);
     Sound::getInstance().preloadAll();
 }
 
+// Room::onExit removes the handlers with the room's own.
 void SceneSlots::onExit() {
-    Net& net = Net::instance();
-    net.unReg(ID1_CG_SLOTS, ID2_G2C_SLOTS_ROOM_INFO, kRoomInfoHandler);
-    net.unReg(ID1_CG_SLOTS, ID2_G2C_SLOTS_RESULT, kResultHandler);
-    net.unReg(ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE, kJackpotHandler);
     Sound::getInstance().stopAll();
     Sound::getInstance().unloadAll();
     Room::onExit();
@@ -448,7 +446,7 @@ void SceneSlots::onMsgSlotsResult(const tagNetPacketHead* head) {
     if (!parseBody(head, result))
         return;
     const bool own = static_cast<std::int32_t>(result.playerid()) == me->uid;
-    if (head->code == kSpinRefused) {
+    if (head->code == common::code::kSlotsSpinRefused) {
         if (own && state == WaitingResult)
             abandonSpin();
         return;
@@ -528,8 +526,7 @@ void SceneSlots::onMsgSlotsRoomInfo(const tagNetPacketHead* head) {
     showJackpot(info.curjackpot());
     todayWin = static_cast<std::int64_t>(info.todaywinbet());
     showToday();
-    registerHandler(ID1_CG_SLOTS, ID2_G2C_SLOTS_RESULT, kResultHandler, &SceneSlots::onMsgSlotsResult);
-    registerHandler(ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE, kJackpotHandler, &SceneSlots::onMsgJackpotChange);
+    netHandlers.add(this, kRoundHandlers);
 }
 
 void SceneSlots::onMsgJackpotChange(const tagNetPacketHead* head) {

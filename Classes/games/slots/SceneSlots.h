@@ -28,8 +28,6 @@ public:
 
     static constexpr int kSeats = 6;
     static constexpr int kLights = kSeats - 1;
-    // The result code of a refused spin; any other code is a result.
-    static constexpr std::uint16_t kSpinRefused = 62;
     static constexpr int kStartTag = 1;
     static constexpr std::uint8_t kDisabledOpacity = 150;
     static constexpr const char* kLightOn = "GUI/Slots/playerLightOn.png";
@@ -123,8 +121,6 @@ private:
     void abandonSpin();
     static std::optional<SlotsComponent::Symbols> readSymbols(const std::string& digits);
     void flashLight(std::int32_t seat, int winType);
-    void registerHandler(std::uint16_t id1, std::uint16_t id2, const char* name,
-                         void (SceneSlots::*handler)(const tagNetPacketHead*));
 
     SlotsComponent::Reels3R5C* reels = nullptr;
     SlotsComponent::Lines* lines = nullptr;
