@@ -2,6 +2,7 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "common/ResultCodes.h"
@@ -40,7 +41,7 @@ struct RoomTable : Room {
 
 // A slots room of the given level on the manual clock, its gate on the in-memory server; the
 // local player sits in seat 2 of six with 100,000 chips.
-class SceneSlotsTest : public ::testing::Test {
+class SceneSlotsTest : public test_support::LoggedInPlayerTest {
 protected:
     static constexpr std::int32_t kOwnUid = 700;
     static constexpr std::int32_t kOwnSeat = 2;
@@ -48,12 +49,10 @@ protected:
     // Long enough for the last reel to land after a result.
     static constexpr double kLanding = 4 + 0.95 + 1.735 + 0.1;
 
-    SceneSlotsTest() {
+    SceneSlotsTest() : LoggedInPlayerTest(kOwnUid) {
         Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n");
         PreHandlers::install();
         RoomTable::clear();
-        me->reset();
-        me->uid = kOwnUid;
         me->nickname = "Me";
         me->level = 3;
         me->exp = 20;
