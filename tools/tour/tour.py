@@ -118,6 +118,7 @@ def slots_spins(client, out):
         client.must({"cmd": "advance", "seconds": 8.0})
         board = client.send({"cmd": "dump", "target": "ScoreBoard"})
         if board["ok"] and board["root"]["opacity"] > 0:
+            client.must({"cmd": "advance", "seconds": 2.0})
             screenshot(client, out, "15-slots-win")
             break
     client.must({"cmd": "tap", "target": "BtnLobby"})
