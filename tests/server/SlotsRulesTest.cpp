@@ -63,7 +63,7 @@ TEST(SlotsPayTable, LinesPayFromTheLeftByThePostedTableAndWinTypesFollowTheBestL
         EXPECT_EQ(spin.fiveWilds(), c.pay == 2000);
     }
     for (const auto& [pay, type] : std::map<std::int64_t, int>{{0, 0}, {1, 1}, {4, 1}, {5, 2}, {49, 2}, {50, 3}})
-        EXPECT_EQ(SlotsPayTable::winType(pay), type) << pay;
+        EXPECT_EQ(common::SlotsTables::winType(pay), type) << pay;
 }
 
 TEST(SlotsPayTable, ASpinAddsThePlayedLinesAndTakesItsWinTypeFromTheLargest) {

@@ -1,13 +1,10 @@
 #include "games/slots/Logic.h"
 
+#include "common/SlotsTables.h"
+
 #include <algorithm>
 
 using Logic = SlotsComponent::Logic;
-
-const int Logic::kLineCells[kLines][kColumns] = {
-    {5, 6, 7, 8, 9},   {0, 1, 2, 3, 4},   {10, 11, 12, 13, 14}, {0, 6, 12, 8, 4}, {10, 6, 2, 8, 14},
-    {0, 1, 7, 13, 14}, {10, 11, 7, 3, 4}, {5, 1, 7, 13, 9},     {5, 11, 7, 3, 9},
-};
 
 bool Logic::isLine(const std::vector<int>& line) {
     return line.size() == kColumns &&
@@ -44,8 +41,8 @@ bool Logic::lineWin(const Symbols& symbols, const std::vector<int>& line, std::s
 void Logic::getLineInfo(int lineNo, std::vector<int>& cells) {
     if (lineNo < 1 || lineNo > kLines)
         return;
-    const int* line = kLineCells[lineNo - 1];
-    cells.assign(line, line + kColumns);
+    const common::SlotsTables::Line& line = common::SlotsTables::line(lineNo);
+    cells.assign(line.begin(), line.end());
 }
 
 void Logic::getWinInfo(const Symbols& symbols, int lineCount, Wins& wins, std::set<int>& cells) {

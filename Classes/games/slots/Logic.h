@@ -16,9 +16,6 @@ public:
     // Line number 1..9 -> its win.
     using Wins = std::map<int, LineWin>;
 
-    // The five cells of each line, left to right.
-    static const int kLineCells[kLines][kColumns];
-
     // On a win adds the first `count` cells of the line to `cells` and sets `symbol` and
     // `count`; false (and nothing changed) for no win or a malformed grid or line.
     static bool lineWin(const Symbols& symbols, const std::vector<int>& line, std::set<int>& cells, int& symbol,

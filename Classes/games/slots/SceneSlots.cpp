@@ -12,6 +12,7 @@
 
 #include "PB/message.pb.h"
 #include "common/ResultCodes.h"
+#include "common/SlotsTables.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "core/Utility.h"
@@ -73,17 +74,6 @@ std::string labelledAmount(const char* key, std::int64_t amount) {
 
 // ---- creation ----
 
-std::optional<SceneSlots::BetOptions> SceneSlots::betOptions(int level) {
-    if (level < 1 || level > 4)
-        return std::nullopt;
-    BetOptions options = {10, 20, 30, 60, 100};
-    for (int i = 1; i < level; ++i) {
-        for (std::int64_t& bet : options)
-            bet *= 10;
-    }
-    return options;
-}
-
 engine::RefPtr<SceneSlots> SceneSlots::create() {
     engine::RefPtr<SceneSlots> scene(new SceneSlots());
     if (!scene->init())
@@ -94,7 +84,7 @@ engine::RefPtr<SceneSlots> SceneSlots::create() {
 bool SceneSlots::init() {
     if (!Room::init())
         return false;
-    const std::optional<BetOptions> options = betOptions(me->roomLevel);
+    const std::optional<BetOptions> options = common::SlotsTables::betsPerLine(me->roomLevel);
     if (!options)
         return false;
     bets = *options;

@@ -24,7 +24,7 @@ class msg_g2c_slots_result;
 class SceneSlots : public Room {
 public:
     enum State { Play = 0, WaitingResult = 1, Settle = 2 };
-    using BetOptions = std::array<std::int64_t, 5>;
+    using BetOptions = std::array<std::int64_t, 5>; // the bets per line of the room's level
 
     static constexpr int kSeats = 6;
     static constexpr int kLights = kSeats - 1;
@@ -36,9 +36,6 @@ public:
     static constexpr const char* kLightName = "SeatLight";
     // The name of the light flashing over a winner's seat light.
     static constexpr const char* kFlashName = "PlayerLightFlash";
-
-    // The five bets per line of a room level; nothing outside 1..4.
-    static std::optional<BetOptions> betOptions(int level);
 
     // Null when the player's room level has no bets.
     static engine::RefPtr<SceneSlots> create();

@@ -19,7 +19,7 @@ public:
     // The sum of the played lines' pays.
     std::int64_t multiple() const { return _multiple; }
     // The win type of the best paying line; 0 without a win.
-    int winType() const { return SlotsPayTable::winType(_largestPay); }
+    int winType() const { return common::SlotsTables::winType(_largestPay); }
     // Five wilds on a played line.
     bool fiveWilds() const { return _fiveWilds; }
 

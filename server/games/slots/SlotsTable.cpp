@@ -2,6 +2,7 @@
 #include "server/games/slots/SlotsTable.h"
 
 #include "common/ResultCodes.h"
+#include "common/SlotsTables.h"
 #include "server/core/Log.h"
 #include "server/data/Ledger.h"
 #include "server/games/slots/SlotsBetTable.h"
@@ -114,7 +115,7 @@ std::vector<RoundResult::Progress> SlotsTable::progressOf(std::int64_t payout) {
 
 // A spin's experience: its stake counted in the level's smallest bets per line.
 std::int64_t SlotsTable::experienceFor(std::int64_t stake) const {
-    const auto bets = SlotsBetTable::options(_context.kind().level);
+    const auto bets = common::SlotsTables::betsPerLine(_context.kind().level);
     return bets ? std::max<std::int64_t>(1, stake / bets->front()) : 1;
 }
 
