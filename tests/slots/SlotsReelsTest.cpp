@@ -72,8 +72,9 @@ TEST_F(ReelsTest, AResultLandsTheReelsLeftToRightAboutASecondApartOnItsSymbols) 
         // 1.735 s after that strip began.
         EXPECT_GE(after, c + 1.735 - 2 * kFrame);
         EXPECT_LE(after, c + 0.95 + 1.735 + 2 * kFrame);
-        if (c > 0)
+        if (c > 0) {
             EXPECT_GT(landed[c], landed[c - 1]);
+        }
         const auto symbols = column(kResult, c);
         std::vector<std::string> expected;
         for (int symbol : symbols)
