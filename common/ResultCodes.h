@@ -61,6 +61,7 @@ constexpr std::uint16_t kRouletteMoveAccepted = 49;
 constexpr std::uint16_t kRouletteMoveRefused = 50;
 constexpr std::uint16_t kRouletteTakeBackAccepted = 51;
 constexpr std::uint16_t kRouletteTakeBackRefused = 52;
+constexpr std::uint16_t kSlotsSpinRefused = 62;
 constexpr std::uint16_t kMonthCardActive = 70;
 constexpr std::uint16_t kMonthCardNone = 71;
 constexpr std::uint16_t kMonthCardGiven = 72;

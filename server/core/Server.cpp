@@ -19,6 +19,7 @@
 #include "server/games/SecureDeckSource.h"
 #include "server/games/roulette/RouletteStakes.h"
 #include "server/games/roulette/RouletteTable.h"
+#include "server/games/slots/SlotsTable.h"
 #include "server/games/videopoker/VideoPokerTable.h"
 #include "server/net/Listener.h"
 #include "server/rooms/GameList.h"
@@ -136,6 +137,7 @@ struct Server::Parts {
         games.setTable(e_game_type_videopoker,
                        [this](TableContext& room) { return std::make_unique<VideoPokerTable>(room, *decks); });
         games.setTable(e_game_type_roulette, [](TableContext& room) { return std::make_unique<RouletteTable>(room); });
+        games.setTable(e_game_type_slots, [](TableContext& room) { return std::make_unique<SlotsTable>(room); });
     }
 
     static std::chrono::steady_clock::duration seconds(double value) {
