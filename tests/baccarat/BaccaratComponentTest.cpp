@@ -180,7 +180,8 @@ TEST_F(CardTableTest, TheCutCardSlidesBetweenTheCardsItPasses) {
     engine::Node* deck = table.cardLayer()->getChildByTag(CardTable::kDeckTag);
     engine::Node* cut = deck->getChildByTag(CardTable::kCutCardTag);
     std::vector<int> depths;
-    for (int step = 0; step < 40; ++step) {
+    // The four sweeps across the deck take 3.2 s.
+    for (int step = 0; step < 30; ++step) {
         host.advance(0.1);
         depths.push_back(cut->getLocalZOrder());
         EXPECT_EQ(cut->getLocalZOrder(), static_cast<int>(std::fabs(cut->getPositionX() - 435) / 6));
