@@ -186,6 +186,8 @@ void SceneBaccarat::buildSelectorChips() {
         const auto index = static_cast<std::size_t>(i);
         auto sprite = engine::Sprite::create(numbered(kChipPicture, color));
         sprite->setPosition(chipSlots[index]);
+        // The driver and the tour drag them by name.
+        sprite->setName(numbered("chip_select%d", i + 1));
         tableLayer->addChild(sprite, kChipZ);
         SChipInfo& info = chipInfos[sprite.get()];
         info.sprite = sprite.get();
@@ -197,10 +199,16 @@ void SceneBaccarat::buildSelectorChips() {
         info.putIn->setValidChanged(
             [](engine::Node* target, bool valid) { target->setOpacity(valid ? kValidOpacity : kInvalidOpacity); });
         selectorChips[index] = sprite.get();
+        // The value sits on a plain face that reads over any chip picture, and dims with the chip.
+        const engine::Vec2 centre(sprite->getContentSize().width / 2, sprite->getContentSize().height / 2);
+        auto face = engine::Sprite::create(kChipFacePicture);
+        face->setPosition(centre);
+        sprite->addChild(face);
         auto value = engine::Label::createWithSystemFont(Utility::forShort(info.value), "Arial", kLabelFontSize);
         value->setTextColor(kBlack);
-        value->setPosition(chipSlots[index]);
-        tableLayer->addChild(value, kChipZ);
+        value->setPosition(centre);
+        sprite->addChild(value);
+        sprite->setCascadeOpacityEnabled(true);
     }
 }
 

@@ -28,6 +28,7 @@ public:
     static constexpr const char* kSmallChipPicture = "GUI/Room/ChipSmall_%d.png";
     static constexpr const char* kRingPicture = "GUI/Roulette/Circle.png";
     static constexpr const char* kWinPicture = "GUI/Baccarat/Win.png";
+    static constexpr const char* kChipFacePicture = "GUI/Baccarat/ChipFace.png";
     static constexpr int kSeats = 6;
     static constexpr int kColors = 10;
     static constexpr int kChipZ = 1;
