@@ -17,6 +17,7 @@
 #include "server/data/Schema.h"
 #include "server/games/ScriptedDeckSource.h"
 #include "server/games/SecureDeckSource.h"
+#include "server/games/baccarat/BaccaratTable.h"
 #include "server/games/videopoker/VideoPokerTable.h"
 #include "server/net/Listener.h"
 #include "server/rooms/GameList.h"
@@ -37,6 +38,7 @@
 #include "server/sessions/Sessions.h"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
@@ -133,6 +135,9 @@ struct Server::Parts {
         gate.addPresenceListener(rooms);
         games.setTable(e_game_type_videopoker,
                        [this](TableContext& room) { return std::make_unique<VideoPokerTable>(room, *decks); });
+        games.setTable(e_game_type_baccarat, BaccaratTable::maker(tableServices, *decks, [this](std::function<void()> job) {
+                           boost::asio::post(io, std::move(job));
+                       }));
     }
 
     static std::chrono::steady_clock::duration seconds(double value) {
