@@ -149,8 +149,10 @@ float CardTable::dealSeconds(std::size_t playerCards, std::size_t bankerCards) {
 // The second card steps aside to its third-card place and the third comes in where it lay.
 float CardTable::dealThirdCard(engine::Node* secondFace, engine::Node* thirdFace, int secondMarker, int thirdMarker,
                                float when) {
+    // It lies on top of the third card, so that every card of the fan shows its corner.
     secondFace->runAction(engine::Sequence::create({
         engine::DelayTime::create(when),
+        engine::CallFunc::create([secondFace] { secondFace->setLocalZOrder(1); }),
         engine::MoveTo::create(kThirdCardSeconds, places.backs[static_cast<std::size_t>(secondMarker)]),
     }));
     engine::Node* back = sendCardback(places.backs[static_cast<std::size_t>(thirdMarker)], kThirdCardSeconds, when);

@@ -127,7 +127,8 @@ bool SceneBaccarat::loadTable() {
     const engine::Size visible = visibleSize();
     const engine::Size size = layout->getContentSize();
     layout->setPosition((visible.width - size.width) / 2, (visible.height - size.height) / 2);
-    tableLayer->addChild(layout, 2);
+    // Over the background, under the chips that are added after it at the same depth.
+    tableLayer->addChild(layout, kChipZ);
     table = layout.get();
     streachable = Helper::seekWidgetByName(table, "Streachable");
     btnReady = dynamic_cast<engine::ui::Button*>(marker("btn_ready"));
@@ -1024,6 +1025,8 @@ void SceneBaccarat::effectStartGame(const BaccaratComponent::Cards& player, cons
 }
 
 void SceneBaccarat::onEffectStartGameEnd() {
+    // The winner speaks for itself; a line about the third card would cover its marker.
+    setCurTextInfo(BaccaratComponent::StatusLine::kOff);
     const int win = lastWinPos;
     const char* place = win == Logic::kPlayer   ? "pos_win_player"
                         : win == Logic::kBanker ? "pos_win_banker"
@@ -1045,10 +1048,7 @@ void SceneBaccarat::onEffectStartGameEnd() {
     }
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kWinnerSeconds),
-        engine::CallFunc::create([this, win] {
-            setCurTextInfo(BaccaratComponent::StatusLine::kOff);
-            resultEnd(win);
-        }),
+        engine::CallFunc::create([this, win] { resultEnd(win); }),
     }));
     bool won = false;
     for (const auto& [sprite, info] : chipInfos)
