@@ -222,6 +222,7 @@ void SceneBaccarat::buildTableLabels() {
     leftCountLabel = counter.get();
 
     auto win = engine::Sprite::create(kWinPicture);
+    win->setName("win_marker");
     win->setVisible(false);
     addChild(win, 2, kWinMarkerTag);
     winMarker = win.get();
