@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The headless tour: runs the client against a running sandbox server through its screens
 (splash, login by device, the lobby, the shop, the welfare window, the settings panel, a
-video poker room and one hand there) and writes a screenshot of each into the output folder. Arguments after "--" go to the client unchanged (server address, data folder).
+video poker room and one hand there, a baccarat table and one coup there) and writes a screenshot of each into the output folder. Arguments after "--" go to the client unchanged (server address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
@@ -45,6 +45,7 @@ def tour(client, out):
     screenshot(client, out, "4-lobby")
     lobby_windows(client, out)
     video_poker_hand(client, out)
+    baccarat_coup(client, out)
 
 
 def settle(client):
@@ -95,6 +96,35 @@ def video_poker_hand(client, out):
     client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
     settle(client)
     screenshot(client, out, "12-back")
+
+
+def baccarat_coup(client, out):
+    """A chip on the banker, ready, the coup dealt and turned, the winner, the payout, the
+    road."""
+    client.must({"cmd": "tap", "target": "TileBaccarat"})
+    settle(client)
+    client.must({"cmd": "tap", "target": "Baccarat01"})
+    client.must({"cmd": "wait", "scene": "SceneBaccarat", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "wait", "visible": "btn_ready", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "13-baccarat")
+    client.must({"cmd": "drag", "from": "chip_select3", "to": "area_banker", "steps": 8})
+    settle(client)
+    screenshot(client, out, "14-bet")
+    client.must({"cmd": "tap", "target": "btn_ready"})
+    client.must({"cmd": "wait", "visible": "win_marker", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "advance", "seconds": 0.5})
+    screenshot(client, out, "15-coup")
+    client.must({"cmd": "advance", "seconds": 3.2})
+    screenshot(client, out, "16-payout")
+    client.must({"cmd": "wait", "visible": "btn_ready", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "17-road")
+    client.must({"cmd": "tap", "target": "BtnLobby"})
+    client.must({"cmd": "wait", "visible": "Message/BtnOK", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "tap", "target": "Message/BtnOK"})
+    client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
+    settle(client)
 
 
 def main():
