@@ -1142,7 +1142,6 @@ void SceneBaccarat::onEffectGameEnd() {
 void SceneBaccarat::startNewShoe(unsigned char card) {
     roundChips = me->chips;
     clearAllChip();
-    firstCard = card;
     // Unless a room state says otherwise during the cut, the first game bets for the full time.
     savedTimeLeft = kBettingSeconds;
     savedAt = 0;

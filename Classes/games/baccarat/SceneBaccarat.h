@@ -215,7 +215,6 @@ private:
     bool resultShowing = false;
     int leftCards = 0;
 
-    unsigned char firstCard = 0;
     // A room state that arrives during a cut gives the betting time left when it arrived.
     double savedAt = 0;
     float savedTimeLeft = kBettingSeconds;

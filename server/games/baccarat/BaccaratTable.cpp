@@ -56,6 +56,15 @@ std::uint32_t secureUniform(std::uint32_t bound) { return randombytes_uniform(bo
 
 E_BACCARAT_BET_POS wire(BaccaratCoup::Area area) { return static_cast<E_BACCARAT_BET_POS>(area); }
 
+// Player and banker exclude each other; the tie goes with either.
+std::optional<BaccaratCoup::Area> opposite(BaccaratCoup::Area area) {
+    if (area == BaccaratCoup::Area::Player)
+        return BaccaratCoup::Area::Banker;
+    if (area == BaccaratCoup::Area::Banker)
+        return BaccaratCoup::Area::Player;
+    return std::nullopt;
+}
+
 } // namespace
 
 // ---- the maker and the seats ----
@@ -299,15 +308,6 @@ bool BaccaratTable::isArea(std::uint32_t area) {
     return area == E_BACCARAT_BET_POS_TIE || area == E_BACCARAT_BET_POS_BANKER || area == E_BACCARAT_BET_POS_PLAYER;
 }
 
-// Player and banker exclude each other; the tie goes with either.
-static std::optional<BaccaratCoup::Area> opposite(BaccaratCoup::Area area) {
-    if (area == BaccaratCoup::Area::Player)
-        return BaccaratCoup::Area::Banker;
-    if (area == BaccaratCoup::Area::Banker)
-        return BaccaratCoup::Area::Player;
-    return std::nullopt;
-}
-
 void BaccaratTable::bet(std::int32_t uid, const Packet& packet) {
     msg_betinfo asked;
     if (!PacketCodec::parse(packet, asked)) {
@@ -356,23 +356,21 @@ void BaccaratTable::refuseBet(std::int32_t uid, const msg_betinfo& asked, std::u
     _context.send(uid, baccarat(kBetReply), code, &refused);
 }
 
-void BaccaratTable::refuse(std::int32_t uid, const Packet& packet, std::uint16_t code, const char* reason) {
-    Log::line("room %d uid %d: refused %u/%u (%s)", _context.roomId(), uid, packet.id1, packet.id2, reason);
-    const std::uint16_t reply = packet.id2 == kUndo ? kUndoReply : kChangeReply;
-    if (reply == kUndoReply) {
-        msg_g2c_baccarat_undo_bet undo;
-        undo.set_seatid(seatOf(uid));
-        undo.set_betpos(E_BACCARAT_BET_POS_NONE);
-        _context.send(uid, baccarat(reply), code, &undo);
-        return;
-    }
-    msg_c2g_baccarat_change_bet asked;
-    PacketCodec::parse(packet, asked);
+void BaccaratTable::refuseUndo(std::int32_t uid, std::uint32_t area, const char* reason) {
+    Log::line("room %d uid %d: undo refused (%s)", _context.roomId(), uid, reason);
+    msg_g2c_baccarat_undo_bet refused;
+    refused.set_seatid(seatOf(uid));
+    refused.set_betpos(isArea(area) ? static_cast<E_BACCARAT_BET_POS>(area) : E_BACCARAT_BET_POS_NONE);
+    _context.send(uid, baccarat(kUndoReply), kUndoRefused, &refused);
+}
+
+void BaccaratTable::refuseChange(std::int32_t uid, const msg_c2g_baccarat_change_bet& asked, const char* reason) {
+    Log::line("room %d uid %d: change refused (%s)", _context.roomId(), uid, reason);
     msg_g2c_baccarat_change_bet refused;
     refused.set_seatid(seatOf(uid));
     refused.set_frompos(isArea(asked.frompos()) ? asked.frompos() : E_BACCARAT_BET_POS_NONE);
     refused.set_topos(isArea(asked.topos()) ? asked.topos() : E_BACCARAT_BET_POS_NONE);
-    _context.send(uid, baccarat(reply), code, &refused);
+    _context.send(uid, baccarat(kChangeReply), kChangeRefused, &refused);
 }
 
 void BaccaratTable::undo(std::int32_t uid, const Packet& packet) {
@@ -380,7 +378,7 @@ void BaccaratTable::undo(std::int32_t uid, const Packet& packet) {
     Player* player = bettor(uid);
     if (!PacketCodec::parse(packet, asked) || !player || !isArea(asked.betpos()) ||
         player->stakes.count(static_cast<Area>(asked.betpos())) == 0) {
-        refuse(uid, packet, kUndoRefused, "no stake to take back");
+        refuseUndo(uid, asked.betpos(), "no stake to take back");
         return;
     }
     const Area area = static_cast<Area>(asked.betpos());
@@ -389,7 +387,7 @@ void BaccaratTable::undo(std::int32_t uid, const Packet& packet) {
     const bool returned = services.database.transaction(
         [&] { return services.ledger.addChips(uid, amount) && _stakes.remove(uid, asked.betpos()); });
     if (!returned) {
-        refuse(uid, packet, kUndoRefused, "the stake could not be given back");
+        refuseUndo(uid, asked.betpos(), "the stake could not be given back");
         return;
     }
     player->stakes.erase(area);
@@ -404,18 +402,18 @@ void BaccaratTable::change(std::int32_t uid, const Packet& packet) {
     Player* player = bettor(uid);
     if (!PacketCodec::parse(packet, asked) || !player || !isArea(asked.frompos()) || !isArea(asked.topos()) ||
         asked.frompos() == asked.topos() || player->stakes.count(static_cast<Area>(asked.frompos())) == 0) {
-        refuse(uid, packet, kChangeRefused, "no stake to move there");
+        refuseChange(uid, asked, "no stake to move there");
         return;
     }
     const Area from = static_cast<Area>(asked.frompos());
     const Area to = static_cast<Area>(asked.topos());
     const std::optional<Area> other = opposite(to);
     if (other && *other != from && player->stakes.count(*other) != 0) {
-        refuse(uid, packet, kChangeRefused, "player and banker together");
+        refuseChange(uid, asked, "player and banker together");
         return;
     }
     if (!_context.services().database.transaction([&] { return _stakes.move(uid, asked.frompos(), asked.topos()); })) {
-        refuse(uid, packet, kChangeRefused, "the stake could not be moved");
+        refuseChange(uid, asked, "the stake could not be moved");
         return;
     }
     player->stakes[to] += player->stakes[from];

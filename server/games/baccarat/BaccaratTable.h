@@ -18,6 +18,7 @@
 #include <vector>
 
 class msg_betinfo;
+class msg_c2g_baccarat_change_bet;
 
 namespace server {
 
@@ -85,7 +86,8 @@ private:
     // Null unless the player may still bet this round.
     Player* bettor(std::int32_t uid);
     void refuseBet(std::int32_t uid, const msg_betinfo& asked, std::uint16_t code, const char* reason);
-    void refuse(std::int32_t uid, const Packet& packet, std::uint16_t code, const char* reason);
+    void refuseUndo(std::int32_t uid, std::uint32_t area, const char* reason);
+    void refuseChange(std::int32_t uid, const msg_c2g_baccarat_change_bet& asked, const char* reason);
     bool refundStakes(std::int32_t uid);
     bool allReady() const;
 
