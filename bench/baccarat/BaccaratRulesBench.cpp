@@ -1,9 +1,9 @@
 // The rules of the baccarat table on the server: a shoe shuffled as a table shuffles it, and
 // coups dealt and paid from it as a round deals them.
 
-#include "games/baccarat/BaccaratCoup.h"
-#include "games/baccarat/BaccaratPayTable.h"
-#include "games/baccarat/BaccaratShoe.h"
+#include "server/games/baccarat/BaccaratCoup.h"
+#include "server/games/baccarat/BaccaratPayTable.h"
+#include "server/games/baccarat/BaccaratShoe.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,22 +3,23 @@
 // (WAL, full syncs, as the server runs it), the result goes out and every player has seen the
 // show. The messages to the players are serialised as the room would send them.
 
-#include "core/Clock.h"
-#include "data/Accounts.h"
-#include "data/Database.h"
-#include "data/Ledger.h"
-#include "data/Schema.h"
-#include "games/SecureDeckSource.h"
-#include "games/baccarat/BaccaratTable.h"
-#include "net/Packet.h"
-#include "net/PacketCodec.h"
-#include "rooms/TableContext.h"
-#include "rooms/TableServices.h"
-#include "rooms/TableTimer.h"
-#include "services/AchievementService.h"
-#include "services/LeaderboardService.h"
-#include "services/Router.h"
-#include "sessions/Sessions.h"
+#include "common/AchievementCatalogue.h"
+#include "server/core/Clock.h"
+#include "server/data/Accounts.h"
+#include "server/data/Database.h"
+#include "server/data/Ledger.h"
+#include "server/data/Schema.h"
+#include "server/games/SecureDeckSource.h"
+#include "server/games/baccarat/BaccaratTable.h"
+#include "server/net/Packet.h"
+#include "server/net/PacketCodec.h"
+#include "server/rooms/TableContext.h"
+#include "server/rooms/TableServices.h"
+#include "server/rooms/TableTimer.h"
+#include "server/services/AchievementService.h"
+#include "server/services/LeaderboardService.h"
+#include "server/services/Router.h"
+#include "server/sessions/Sessions.h"
 
 #include "PB/message.pb.h"
 
@@ -27,6 +28,8 @@
 #include <google/protobuf/message_lite.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -45,12 +48,20 @@ public:
     std::int32_t roomId() const override { return 1; }
     const RoomKind& kind() const override { return _kind; }
     const std::map<std::int32_t, std::int32_t>& seats() const override { return _seats; }
-    void send(std::int32_t, protocol::MessageId id, std::uint16_t code,
-              const google::protobuf::MessageLite* body) override {
+    std::optional<std::int32_t> seatOf(std::int32_t uid) const override {
+        for (const auto& [seat, seated] : _seats) {
+            if (seated == uid)
+                return seat;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::int32_t> seatBot(const BotProfile&) override { return std::nullopt; }
+    bool unseatBot(std::int32_t) override { return false; }
+    BotProfile* bot(std::int32_t) override { return nullptr; }
+    void send(std::int32_t, MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body) override {
         _bytes += PacketCodec::encode(id.id1, id.id2, code, body).size();
     }
-    void broadcast(protocol::MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body,
-                   std::int32_t) override {
+    void broadcast(MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body, std::int32_t) override {
         _bytes += PacketCodec::encode(id.id1, id.id2, code, body).size() * _seats.size();
     }
     std::unique_ptr<TableTimer> makeTimer() override { return std::make_unique<TableTimer>(_io, _services.clock); }
@@ -83,7 +94,10 @@ void BM_TableOfSixRounds(benchmark::State& state) {
     Router router;
     Accounts accounts(database, clock, {1'000'000'000, 0, 20000});
     Ledger ledger(database, sessions);
-    AchievementService achievements(router, database, ledger, sessions);
+    common::AchievementCatalogue catalogue;
+    std::ifstream achievementsFile(LUMORA_RES_ROOT "/Achievements.txt");
+    catalogue.loadFromText(std::string(std::istreambuf_iterator<char>(achievementsFile), {}));
+    AchievementService achievements(router, database, ledger, sessions, catalogue);
     LeaderboardService leaderboard(router, database, clock);
     TableServices services{database, ledger, achievements, leaderboard, clock};
     boost::asio::io_context io;

@@ -135,7 +135,8 @@ struct Server::Parts {
         gate.addPresenceListener(rooms);
         games.setTable(e_game_type_videopoker,
                        [this](TableContext& room) { return std::make_unique<VideoPokerTable>(room, *decks); });
-        games.setTable(e_game_type_baccarat, BaccaratTable::maker(tableServices, *decks, [this](std::function<void()> job) {
+        games.setTable(e_game_type_baccarat,
+                       BaccaratTable::maker(tableServices, *decks, [this](std::function<void()> job) {
                            boost::asio::post(io, std::move(job));
                        }));
     }

@@ -3,7 +3,9 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
+#include "LoggedInPlayerTest.h"
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Items.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
@@ -40,18 +42,16 @@ struct RoomTable : Room {
 
 // A baccarat room of level 1 on the manual clock, its gate on the in-memory server; the local
 // player sits in seat 2 of six with 100000 chips.
-class BaccaratTest : public ::testing::Test {
+class BaccaratTest : public test_support::LoggedInPlayerTest {
 protected:
     static constexpr std::int32_t kOwnUid = 500;
     static constexpr std::int32_t kOwnSeat = 2;
     static constexpr double kFrame = engine::HeadlessHost::kFrame;
 
-    BaccaratTest() {
+    BaccaratTest() : LoggedInPlayerTest(kOwnUid) {
         Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n");
         PreHandlers::install();
         RoomTable::clear();
-        me->reset();
-        me->uid = kOwnUid;
         me->nickname = "Me";
         me->level = 4;
         me->exp = 10;
@@ -112,20 +112,20 @@ protected:
         baccarat(ID2_G2C_BACCRAT_BEGIN, 0, message);
     }
     void betAnswer(std::int32_t seat, int area, std::uint64_t amount,
-                   std::uint16_t code = SceneBaccarat::kBetAccepted) {
+                   std::uint16_t code = common::code::kBaccaratBetAccepted) {
         msg_g2c_baccarat_bet message;
         message.set_seatid(static_cast<std::uint32_t>(seat));
         message.mutable_betinfo()->set_betpos(static_cast<E_BACCARAT_BET_POS>(area));
         message.mutable_betinfo()->set_bets(amount);
         baccarat(ID2_G2C_BACCARAT_BET, code, message);
     }
-    void undoAnswer(std::int32_t seat, int area, std::uint16_t code = SceneBaccarat::kUndoAccepted) {
+    void undoAnswer(std::int32_t seat, int area, std::uint16_t code = common::code::kBaccaratUndoAccepted) {
         msg_g2c_baccarat_undo_bet message;
         message.set_seatid(static_cast<std::uint32_t>(seat));
         message.set_betpos(static_cast<E_BACCARAT_BET_POS>(area));
         baccarat(ID2_G2C_BACCARAT_UNDO_BET, code, message);
     }
-    void changeAnswer(std::int32_t seat, int from, int to, std::uint16_t code = SceneBaccarat::kChangeAccepted) {
+    void changeAnswer(std::int32_t seat, int from, int to, std::uint16_t code = common::code::kBaccaratChangeAccepted) {
         msg_g2c_baccarat_change_bet message;
         message.set_seatid(static_cast<std::uint32_t>(seat));
         message.set_frompos(static_cast<E_BACCARAT_BET_POS>(from));

@@ -104,12 +104,12 @@ TEST_F(BaccaratTest, RefusalsRemoveOnlyWhatTheServerDidNotTake) {
     enterBetting();
     drag(selector(2), dropOn(Logic::kPlayer));
     sent();
-    betAnswer(kOwnSeat, Logic::kPlayer, 1000, SceneBaccarat::kBetRefused);
+    betAnswer(kOwnSeat, Logic::kPlayer, 1000, common::code::kBaccaratBetRefused);
     EXPECT_EQ(scene->findStack(kOwnUid, Logic::kPlayer), nullptr) << "a refused first bet leaves nothing";
 
     bet(2, Logic::kPlayer);
     drag(selector(2), dropOn(Logic::kPlayer));
-    betAnswer(kOwnSeat, Logic::kPlayer, 1000, SceneBaccarat::kBetOverLimit);
+    betAnswer(kOwnSeat, Logic::kPlayer, 1000, common::code::kBaccaratBetOverLimit);
     ASSERT_NE(scene->findStack(kOwnUid, Logic::kPlayer), nullptr) << "the confirmed stack stays";
     EXPECT_EQ(stackValue(kOwnUid, Logic::kPlayer), 1000);
     EXPECT_EQ(scene->findStack(kOwnUid, Logic::kPlayer)->sprite->getOpacity(), 255);
@@ -117,7 +117,7 @@ TEST_F(BaccaratTest, RefusalsRemoveOnlyWhatTheServerDidNotTake) {
 
     drag(stackAt(kOwnUid, Logic::kPlayer), dropOn(Logic::kTie));
     sent();
-    changeAnswer(kOwnSeat, Logic::kPlayer, Logic::kTie, SceneBaccarat::kChangeRefused);
+    changeAnswer(kOwnSeat, Logic::kPlayer, Logic::kTie, common::code::kBaccaratChangeRefused);
     EXPECT_EQ(scene->findStack(kOwnUid, Logic::kTie), nullptr) << "no empty stack on the refused area";
     EXPECT_EQ(stackValue(kOwnUid, Logic::kPlayer), 1000);
     drag(stackAt(kOwnUid, Logic::kPlayer), dropOn(Logic::kTie));

@@ -59,7 +59,7 @@ protected:
 
     LumoraClient::Setup setupFor(const std::string& name) const {
         LumoraClient::Setup fresh = setup();
-        fresh.dataDir = folder.file(name);
+        fresh.dataDir = folder / name;
         return fresh;
     }
     void enterTable(LumoraClient& client) {

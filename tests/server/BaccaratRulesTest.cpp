@@ -1,6 +1,6 @@
-#include "games/baccarat/BaccaratCoup.h"
-#include "games/baccarat/BaccaratPayTable.h"
-#include "games/baccarat/BaccaratShoe.h"
+#include "server/games/baccarat/BaccaratCoup.h"
+#include "server/games/baccarat/BaccaratPayTable.h"
+#include "server/games/baccarat/BaccaratShoe.h"
 
 #include <gtest/gtest.h>
 

@@ -5,21 +5,21 @@
 #include "games/baccarat/SceneBaccarat.h"
 
 #include "PB/message.pb.h"
+#include "common/ResultCodes.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
 #include "net/PacketBody.h"
+#include "room/Flight.h"
+#include "room/Placement.h"
 #include "ui/TouchEnded.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
-#include "engine/actions/Hide.h"
-#include "engine/actions/MoveTo.h"
-#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"
@@ -39,13 +39,19 @@ using Logic = BaccaratLogic;
 
 namespace {
 
-constexpr const char* kRoomInfoHandler = "SceneBaccarat::onG2CRoomInfo";
-constexpr const char* kBeginHandler = "SceneBaccarat::onG2CBegin";
-constexpr const char* kBetHandler = "SceneBaccarat::onG2CBet";
-constexpr const char* kUndoHandler = "SceneBaccarat::onG2CUndoBet";
-constexpr const char* kChangeHandler = "SceneBaccarat::onG2CChangeBet";
-constexpr const char* kReadyHandler = "SceneBaccarat::onG2CReady";
-constexpr const char* kResultHandler = "SceneBaccarat::onG2CResult";
+const NetHandlers::Entry<SceneBaccarat> kBaccaratHandlers[] = {
+    {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_ROOM_INFO, "SceneBaccarat::onG2CRoomInfo", &SceneBaccarat::onG2CRoomInfo},
+    {ID1_CG_BACCARAT, ID2_G2C_BACCRAT_BEGIN, "SceneBaccarat::onG2CBegin", &SceneBaccarat::onG2CBegin},
+    {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_BET, "SceneBaccarat::onG2CBet", &SceneBaccarat::onG2CBet},
+    {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_UNDO_BET, "SceneBaccarat::onG2CUndoBet", &SceneBaccarat::onG2CUndoBet},
+    {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_CHENGE_BET, "SceneBaccarat::onG2CChangeBet", &SceneBaccarat::onG2CChangeBet},
+    {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_READY, "SceneBaccarat::onG2CReady", &SceneBaccarat::onG2CReady},
+    {ID1_CG_BACCARAT, ID2_G2C_BACCARAT_RESULT, "SceneBaccarat::onG2CResult", &SceneBaccarat::onG2CResult},
+};
+
+// The local player's seat first, then the others in view order.
+const std::vector<std::string> kSeatMarkers = {"pos_self",    "pos_player1", "pos_player2",
+                                               "pos_player3", "pos_player4", "pos_player5"};
 
 constexpr const char* kBetSound = "Sound/Buttons_Bet.mp3";
 constexpr const char* kTieChipSound = "Sound/Chips_BetLarge.mp3";
@@ -77,10 +83,9 @@ engine::Size visibleSize() { return engine::Director::getInstance().getVisibleSi
 
 bool isOwn(std::int32_t uid) { return uid == me->uid; }
 
-engine::Vec2 worldPosition(const engine::Node* node) {
-    const engine::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
+void removeLanded(engine::Node* chip) { chip->removeFromParent(); }
+
+void hideLanded(engine::Node* chip) { chip->setVisible(false); }
 
 } // namespace
 
@@ -131,12 +136,12 @@ bool SceneBaccarat::loadTable() {
     tableLayer->addChild(layout, kChipZ);
     table = layout.get();
     streachable = Helper::seekWidgetByName(table, "Streachable");
-    btnReady = dynamic_cast<engine::ui::Button*>(marker("btn_ready"));
+    btnReady = Helper::seekWidgetByName<engine::ui::Button>(streachable, "btn_ready");
     areaWidgets[Logic::kTie] = marker("rect_tie");
     areaWidgets[Logic::kBanker] = marker("rect_banker");
     areaWidgets[Logic::kPlayer] = marker("rect_player");
-    numberPlayer = dynamic_cast<engine::ui::Text*>(marker("number_player"));
-    numberBanker = dynamic_cast<engine::ui::Text*>(marker("number_banker"));
+    numberPlayer = Helper::seekWidgetByName<engine::ui::Text>(streachable, "number_player");
+    numberBanker = Helper::seekWidgetByName<engine::ui::Text>(streachable, "number_banker");
     for (const char* name : {"number_leftcard", "dialog_info", "card", "card_front", "pos_win_player", "pos_win_banker",
                              "pos_win_tie", "pos_self"}) {
         if (!marker(name))
@@ -149,7 +154,7 @@ bool SceneBaccarat::loadTable() {
         Widget* slot = marker(numbered("pos_chip%d", i + 1).c_str());
         if (!slot)
             return false;
-        chipSlots[static_cast<std::size_t>(i)] = tableLayer->convertToNodeSpace(worldPosition(slot));
+        chipSlots[static_cast<std::size_t>(i)] = Placement::inLayer(slot, tableLayer);
     }
     playerSpots = spotList("pos_player");
     bankerSpots = spotList("pos_banker");
@@ -167,17 +172,17 @@ Widget* SceneBaccarat::marker(const char* name) const {
 
 engine::Vec2 SceneBaccarat::worldOf(const char* name) const {
     Widget* widget = marker(name);
-    return widget ? worldPosition(widget) : engine::Vec2();
+    return widget ? widget->getParent()->convertToWorldSpace(widget->getPosition()) : engine::Vec2();
 }
 
 std::vector<engine::Vec2> SceneBaccarat::spotList(const char* prefix) const {
     std::vector<engine::Vec2> spots;
     for (int i = 1; i < kSeats; ++i) {
         if (Widget* spot = marker((std::string(prefix) + "_" + std::to_string(i)).c_str()))
-            spots.push_back(worldPosition(spot));
+            spots.push_back(Placement::inLayer(spot, tableLayer));
     }
     if (Widget* own = marker((std::string(prefix) + "_my").c_str()))
-        spots.push_back(worldPosition(own));
+        spots.push_back(Placement::inLayer(own, tableLayer));
     return spots;
 }
 
@@ -260,16 +265,8 @@ double SceneBaccarat::now() const { return engine::Director::getInstance().getCl
 
 // ---- seats, colours and spots ----
 
-// Six seats anchored in the middle: the own first, then the others from the layout's markers.
 void SceneBaccarat::initSeats(std::vector<SeatPlace>& seats) {
-    std::vector<std::string> names = {"pos_self"};
-    for (int n = 1; n < kSeats; ++n)
-        names.push_back(numbered("pos_player%d", n));
-    for (const std::string& name : names) {
-        Widget* place = marker(name.c_str());
-        const engine::Vec2 world = place ? worldPosition(place) : engine::Vec2();
-        seats.push_back({seatLayer->convertToNodeSpace(world), engine::Vec2(0.5f, 0.5f)});
-    }
+    appendSeatsAtMarkers(seats, streachable, kSeatMarkers, engine::Vec2(0.5f, 0.5f));
 }
 
 // The process-wide generator is seeded once at start; reseeding it here with the second would
@@ -321,7 +318,7 @@ engine::Vec2 SceneBaccarat::spotOf(std::int32_t uid, int area) const {
     const std::vector<engine::Vec2>& spots = area == Logic::kPlayer   ? playerSpots
                                              : area == Logic::kBanker ? bankerSpots
                                                                       : tieSpots;
-    return tableLayer->convertToNodeSpace(spots[static_cast<std::size_t>(index)]);
+    return spots[static_cast<std::size_t>(index)];
 }
 
 engine::Rect SceneBaccarat::areaRect(int area) const {
@@ -334,51 +331,17 @@ engine::Rect SceneBaccarat::areaRect(int area) const {
 
 void SceneBaccarat::onEnter() {
     Room::onEnter();
-    registerHandlers();
+    netHandlers.add(this, kBaccaratHandlers);
     if (!seatViews.empty()) {
         seatViews.front()->showSelf(true);
         seatViews.front()->updateChips(me->chips);
     }
 }
 
-void SceneBaccarat::onExit() {
-    Room::onExit();
-    unregisterHandlers();
-}
-
-void SceneBaccarat::registerHandlers() {
-    Net& net = Net::instance();
-    net.reg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_ROOM_INFO, kRoomInfoHandler,
-            [this](const tagNetPacketHead* head) { onG2CRoomInfo(head); });
-    net.reg(ID1_CG_BACCARAT, ID2_G2C_BACCRAT_BEGIN, kBeginHandler,
-            [this](const tagNetPacketHead* head) { onG2CBegin(head); });
-    net.reg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_BET, kBetHandler,
-            [this](const tagNetPacketHead* head) { onG2CBet(head); });
-    net.reg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_UNDO_BET, kUndoHandler,
-            [this](const tagNetPacketHead* head) { onG2CUndoBet(head); });
-    net.reg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_CHENGE_BET, kChangeHandler,
-            [this](const tagNetPacketHead* head) { onG2CChangeBet(head); });
-    net.reg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_READY, kReadyHandler,
-            [this](const tagNetPacketHead* head) { onG2CReady(head); });
-    net.reg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_RESULT, kResultHandler,
-            [this](const tagNetPacketHead* head) { onG2CResult(head); });
-}
-
-void SceneBaccarat::unregisterHandlers() {
-    Net& net = Net::instance();
-    net.unReg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_ROOM_INFO, kRoomInfoHandler);
-    net.unReg(ID1_CG_BACCARAT, ID2_G2C_BACCRAT_BEGIN, kBeginHandler);
-    net.unReg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_BET, kBetHandler);
-    net.unReg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_UNDO_BET, kUndoHandler);
-    net.unReg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_CHENGE_BET, kChangeHandler);
-    net.unReg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_READY, kReadyHandler);
-    net.unReg(ID1_CG_BACCARAT, ID2_G2C_BACCARAT_RESULT, kResultHandler);
-}
-
 // ---- touches and drags ----
 
 bool SceneBaccarat::onTouchBegan(engine::Touch* touch) {
-    if (betLocked)
+    if (round != Round::Betting)
         return false;
     bool claimed = false;
     for (auto& [sprite, info] : chipInfos) {
@@ -389,7 +352,7 @@ bool SceneBaccarat::onTouchBegan(engine::Touch* touch) {
 }
 
 void SceneBaccarat::onTouchMoved(engine::Touch* touch) {
-    if (betLocked)
+    if (round != Round::Betting)
         return;
     for (auto& [sprite, info] : chipInfos) {
         if (info.putIn)
@@ -398,10 +361,8 @@ void SceneBaccarat::onTouchMoved(engine::Touch* touch) {
 }
 
 void SceneBaccarat::onTouchEnded(engine::Touch* touch) {
-    if (betLocked) {
-        betLocked = false;
+    if (round != Round::Betting)
         return;
-    }
     // A drop may remove records; the handlers of the touch are collected first.
     std::vector<XPutIn*> handlers;
     for (auto& [sprite, info] : chipInfos) {
@@ -631,7 +592,11 @@ void SceneBaccarat::removeChipsOf(std::int32_t uid) {
 }
 
 void SceneBaccarat::resetTempChip() {
-    betLocked = true;
+    // A drag under way when the betting closes ends here, without a drop.
+    for (auto& [sprite, info] : chipInfos) {
+        if (info.putIn)
+            info.putIn->cancel();
+    }
     tableLayer->removeChildByTag(kFloatingChipTag);
     hideAreaRects();
     pendingChip = nullptr;
@@ -658,11 +623,9 @@ void SceneBaccarat::clearAllChip() {
         removeChip(sprite);
 }
 
-void SceneBaccarat::flyChip(engine::Node* sprite, const engine::Vec2& to, std::function<void()> then) {
-    sprite->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kChipFlightSeconds, to),
-        engine::CallFunc::create(std::move(then)),
-    }));
+// Sends a chip to a point of the table layer; `landed` decides what becomes of it there.
+void SceneBaccarat::flyChip(engine::Node* sprite, const engine::Vec2& to, Flight::Landed landed, float delay) {
+    Flight::send(sprite, tableLayer->convertToWorldSpace(to), {delay, kChipFlightSeconds, 0, 0}, std::move(landed));
 }
 
 engine::Vec2 SceneBaccarat::seatChipPos(std::int32_t uid) const {
@@ -677,7 +640,8 @@ engine::Vec2 SceneBaccarat::seatChipPos(std::int32_t uid) const {
 void SceneBaccarat::onG2CBet(const tagNetPacketHead* head) {
     msg_g2c_baccarat_bet bet;
     const bool parsed = parseBody(head, bet);
-    const bool refused = head->code == kBetRefused || head->code == kBetOverLimit;
+    const bool refused =
+        head->code == common::code::kBaccaratBetRefused || head->code == common::code::kBaccaratBetOverLimit;
     if (refused) {
         const SChipInfo* pending = record(pendingChip);
         const int area = parsed ? static_cast<int>(bet.betinfo().betpos()) : pending ? pending->betpos : 0;
@@ -692,7 +656,7 @@ void SceneBaccarat::onG2CBet(const tagNetPacketHead* head) {
     if (!Logic::isArea(area))
         return;
     if (isOwn(bettor.uid)) {
-        if (head->code != kBetAccepted)
+        if (head->code != common::code::kBaccaratBetAccepted)
             return;
         setOKChip(area);
         roundChips -= amount;
@@ -710,15 +674,15 @@ void SceneBaccarat::onG2CBet(const tagNetPacketHead* head) {
     if (SChipInfo* stack = stackOf(bettor.uid, area)) {
         stack->value += amount;
         engine::Sprite* flying = chipSprite(getColor(bettor.uid), seatChipPos(bettor.uid), kChipZ);
-        flyChip(flying, spot, [flying] { flying->removeFromParent(); });
+        flyChip(flying, spot, removeLanded);
         return;
     }
     SChipInfo& stack = addStackSprite(bettor.uid, area, amount, seatChipPos(bettor.uid));
-    stack.sprite->runAction(engine::MoveTo::create(kChipFlightSeconds, spot));
+    flyChip(stack.sprite, spot, nullptr);
 }
 
 void SceneBaccarat::onG2CUndoBet(const tagNetPacketHead* head) {
-    if (head->code != kUndoAccepted)
+    if (head->code != common::code::kBaccaratUndoAccepted)
         return;
     msg_g2c_baccarat_undo_bet undo;
     PlayerInfo player;
@@ -736,7 +700,7 @@ void SceneBaccarat::onG2CUndoBet(const tagNetPacketHead* head) {
     }
     engine::Sprite* sprite = stack->sprite;
     chipInfos.erase(sprite);
-    flyChip(sprite, seatChipPos(player.uid), [sprite] { sprite->removeFromParent(); });
+    flyChip(sprite, seatChipPos(player.uid), removeLanded);
 }
 
 void SceneBaccarat::onG2CChangeBet(const tagNetPacketHead* head) {
@@ -747,13 +711,14 @@ void SceneBaccarat::onG2CChangeBet(const tagNetPacketHead* head) {
     const int from = static_cast<int>(change.frompos());
     const int to = static_cast<int>(change.topos());
     if (isOwn(player.uid)) {
-        if (head->code == kChangeRefused || head->code == kChangeOverLimit) {
+        if (head->code == common::code::kBaccaratChangeRefused ||
+            head->code == common::code::kBaccaratChangeOverLimit) {
             dropUnconfirmed(to);
             return;
         }
         SChipInfo* source = stackOf(me->uid, from);
         SChipInfo* destination = stackOf(me->uid, to);
-        if (head->code != kChangeAccepted || !source || !destination)
+        if (head->code != common::code::kBaccaratChangeAccepted || !source || !destination)
             return;
         destination->value += source->value;
         setOKChip(to);
@@ -761,7 +726,7 @@ void SceneBaccarat::onG2CChangeBet(const tagNetPacketHead* head) {
         touchedChip = nullptr;
         return;
     }
-    if (head->code != kChangeAccepted)
+    if (head->code != common::code::kBaccaratChangeAccepted)
         return;
     SChipInfo* source = stackOf(player.uid, from);
     if (!source)
@@ -770,12 +735,12 @@ void SceneBaccarat::onG2CChangeBet(const tagNetPacketHead* head) {
         destination->value += source->value;
         engine::Sprite* sprite = source->sprite;
         chipInfos.erase(sprite);
-        flyChip(sprite, destination->sprite->getPosition(), [sprite] { sprite->removeFromParent(); });
+        flyChip(sprite, destination->sprite->getPosition(), removeLanded);
         return;
     }
     source->betpos = to;
     source->sprite->setName(std::to_string(player.uid) + "chip" + std::to_string(to));
-    source->sprite->runAction(engine::MoveTo::create(kChipFlightSeconds, spotOf(player.uid, to)));
+    flyChip(source->sprite, spotOf(player.uid, to), nullptr);
 }
 
 void SceneBaccarat::onG2CReady(const tagNetPacketHead* head) {
@@ -784,6 +749,7 @@ void SceneBaccarat::onG2CReady(const tagNetPacketHead* head) {
     if (!parseBody(head, ready) || !getPlayerInfoBySeat(static_cast<std::int32_t>(ready.seatid()), player))
         return;
     if (isOwn(player.uid)) {
+        round = Round::Waiting;
         resetTempChip();
         disableBet();
         setCurTextInfo(kStatusWaiting);
@@ -824,7 +790,7 @@ void SceneBaccarat::updateStateBetting(float seconds) {
     if (!seatViews.empty())
         seatViews.front()->showShareTimer(seconds, [this] { onReadyTimeEnd(); });
     enableBet();
-    betLocked = false;
+    round = Round::Betting;
 }
 
 void SceneBaccarat::updateStateResult() {
@@ -843,6 +809,7 @@ void SceneBaccarat::onBtnReady(Widget*, Widget::TouchEventType type) {
 }
 
 void SceneBaccarat::onReadyTimeEnd() {
+    round = Round::Waiting;
     updateStateResult();
     sendRequest(ID2_C2G_BACCARAT_READY);
 }
@@ -882,12 +849,14 @@ void SceneBaccarat::onG2CRoomInfo(const tagNetPacketHead* head) {
     const auto timeLeft = static_cast<float>(info.time_left());
     if (!seatViews.empty()) {
         roundChips = me->chips;
-        if (info.state() != E_BACCARAT_STATE_BETTING) {
+        if (round == Round::Cutting) {
+            if (info.state() == E_BACCARAT_STATE_BETTING) {
+                savedTimeLeft = timeLeft;
+                savedAt = now();
+            }
+        } else if (info.state() != E_BACCARAT_STATE_BETTING) {
+            round = Round::Waiting;
             updateStateResult();
-        } else if (cutting) {
-            updateStateResult();
-            savedTimeLeft = timeLeft;
-            savedAt = now();
         } else {
             updateStateBetting(timeLeft);
             myRoundBet = 0;
@@ -919,7 +888,7 @@ void SceneBaccarat::onG2CRoomInfo(const tagNetPacketHead* head) {
                 addStackSprite(player.uid, area, static_cast<std::int64_t>(bet.bets()), spotOf(player.uid, area));
         }
     }
-    if (!cutting)
+    if (round != Round::Cutting)
         updateLeftCount(static_cast<int>(info.left_pokernum()));
 }
 
@@ -927,9 +896,7 @@ void SceneBaccarat::onG2CBegin(const tagNetPacketHead* head) {
     msg_g2c_baccarat_begin begin;
     if (!parseBody(head, begin))
         return;
-    // A show that could not run (a result without cards) ends here, so that chip updates are
-    // shown again.
-    resultShowing = false;
+    // A show that could not run (a result without cards) ends here too.
     if (begin.has_firstcard()) {
         startNewShoe(static_cast<unsigned char>(begin.firstcard()));
         return;
@@ -985,7 +952,7 @@ void SceneBaccarat::onMsgAttrUpdate(const tagNetPacketHead* head) {
     if (!parseBody(head, update))
         return;
     const bool ownChips = isOwn(static_cast<std::int32_t>(update.playerid())) && update.attr() == chip;
-    if (ownChips && resultShowing)
+    if (ownChips && round == Round::Showing)
         return;
     Room::onMsgAttrUpdate(head);
     if (ownChips && btnReady->isVisible())
@@ -999,13 +966,12 @@ void SceneBaccarat::onG2CResult(const tagNetPacketHead* head) {
     if (!parseBody(head, result))
         return;
     if (result.has_isskip() && result.isskip() != 0) {
-        betLocked = false;
         updateStateBetting(kBettingSeconds);
         runOtherTimers(kBettingSeconds);
         setCurTextInfo(BaccaratComponent::StatusLine::kOff);
         return;
     }
-    resultShowing = true;
+    round = Round::Showing;
     resetTempChip();
     playerCards.clear();
     bankerCards.clear();
@@ -1096,8 +1062,7 @@ float SceneBaccarat::payChip(const SChipInfo& chip, int winpos) {
     }
     engine::Sprite* sprite = chip.sprite;
     if (flights == 0) {
-        sprite->runAction(engine::MoveTo::create(kChipFlightSeconds,
-                                                 {visibleSize().width + kOffTableMargin, sprite->getPositionY()}));
+        flyChip(sprite, {visibleSize().width + kOffTableMargin, sprite->getPositionY()}, nullptr);
         return kChipFlightSeconds;
     }
     const engine::Vec2 owner = seatChipPos(chip.uid);
@@ -1107,12 +1072,7 @@ float SceneBaccarat::payChip(const SChipInfo& chip, int winpos) {
         engine::Node* flying =
             last ? sprite
                  : chipSprite(chip.color, sprite->getPosition() + engine::Vec2(0, kPaidChipRise * i), kPaidChipZ);
-        flying->runAction(engine::Sequence::create({
-            engine::DelayTime::create(kPayStaggerSeconds * i),
-            engine::MoveTo::create(kChipFlightSeconds, owner),
-            last ? engine::RefPtr<engine::FiniteTimeAction>(engine::Hide::create())
-                 : engine::RefPtr<engine::FiniteTimeAction>(engine::RemoveSelf::create()),
-        }));
+        flyChip(flying, owner, last ? hideLanded : removeLanded, kPayStaggerSeconds * i);
     }
     return (flights - 1) * kPayStaggerSeconds + kChipFlightSeconds;
 }
@@ -1127,8 +1087,8 @@ void SceneBaccarat::resetPointLabels() {
 }
 
 void SceneBaccarat::onEffectGameEnd() {
-    if (resultShowing) {
-        resultShowing = false;
+    if (round == Round::Showing) {
+        round = Round::Waiting;
         if (!seatViews.empty())
             seatViews.front()->updateChips(me->chips);
     }
@@ -1147,14 +1107,13 @@ void SceneBaccarat::startNewShoe(unsigned char card) {
     savedAt = 0;
     cardTable.effectCutCard(card, [this] { onEffectCutAndDisplayEnd(); });
     updateStateWait();
-    cutting = true;
+    round = Round::Cutting;
     updateLeftCount(kCards);
     myRoundBet = 0;
     updateBetValue();
 }
 
 void SceneBaccarat::onEffectCutAndDisplayEnd() {
-    cutting = false;
     float seconds = savedTimeLeft;
     if (savedAt > 0)
         seconds = std::max(1.0f, savedTimeLeft - static_cast<float>(now() - savedAt));

@@ -3,6 +3,7 @@
 #include "games/baccarat/BaccaratComponent.h"
 #include "games/baccarat/BaccaratLogic.h"
 #include "games/baccarat/XPutIn.h"
+#include "room/Flight.h"
 #include "room/Room.h"
 
 #include "engine/2d/Label.h"
@@ -45,17 +46,20 @@ public:
     static constexpr float kBlinkSeconds = 0.5f;
     static constexpr float kBettingSeconds = 60;
     static constexpr int kCards = 312;
-    // Result codes of the bet answers.
-    static constexpr std::uint16_t kBetAccepted = 53;
-    static constexpr std::uint16_t kBetRefused = 54;
-    static constexpr std::uint16_t kBetOverLimit = 55;
-    static constexpr std::uint16_t kUndoAccepted = 56;
-    static constexpr std::uint16_t kChangeAccepted = 58;
-    static constexpr std::uint16_t kChangeRefused = 59;
-    static constexpr std::uint16_t kChangeOverLimit = 60;
     // Status line codes of this Part's own phases.
     static constexpr int kStatusWaiting = 0;
     static constexpr int kStatusRewarding = 4;
+
+    // Where the table's round stands; every gesture and answer checks it first.
+    enum class Round {
+        // No betting: before the room state, outside the betting, once the own seat is ready.
+        Waiting,
+        Betting,
+        // A new shoe is cut and burnt; the betting opens when it is done.
+        Cutting,
+        // The coup is dealt, its winner shown and paid; the own balance waits for the end.
+        Showing,
+    };
 
     // One chip sprite on the table: a selector chip (area 0) or a player's stack on an area.
     struct SChipInfo {
@@ -78,7 +82,6 @@ public:
     void onMsgAttrUpdate(const tagNetPacketHead* head) override;
 
     void onEnter() override;
-    void onExit() override;
 
     void onG2CRoomInfo(const tagNetPacketHead* head);
     void onG2CBegin(const tagNetPacketHead* head);
@@ -93,9 +96,9 @@ public:
     // What the table shows, for the tests and the tour.
     std::int64_t getMyRoundBet() const { return myRoundBet; }
     std::int64_t getRoundChips() const { return roundChips; }
-    bool isBetLocked() const { return betLocked; }
-    bool isCutting() const { return cutting; }
-    bool isResultShowing() const { return resultShowing; }
+    Round getRound() const { return round; }
+    bool isCutting() const { return round == Round::Cutting; }
+    bool isResultShowing() const { return round == Round::Showing; }
     int getLeftCards() const { return leftCards; }
     int getStatusCode() const { return statusLine.code(); }
     const std::vector<int>& getRoadHistory() const { return road.history(); }
@@ -117,8 +120,6 @@ private:
     void buildTableLabels();
     void buildCardTable();
     void listenToTouches();
-    void registerHandlers();
-    void unregisterHandlers();
     engine::ui::Widget* marker(const char* name) const;
     engine::Vec2 worldOf(const char* name) const;
     std::vector<engine::Vec2> spotList(const char* prefix) const;
@@ -157,7 +158,7 @@ private:
     void removeChipsOf(std::int32_t uid);
     void resetTempChip();
     void clearAllChip();
-    void flyChip(engine::Node* sprite, const engine::Vec2& to, std::function<void()> then);
+    void flyChip(engine::Node* sprite, const engine::Vec2& to, Flight::Landed landed, float delay = 0);
     engine::Vec2 seatChipPos(std::int32_t uid) const;
 
     // Bets and readiness.
@@ -210,9 +211,7 @@ private:
     engine::Node* pendingChip = nullptr;
     std::int64_t myRoundBet = 0;
     std::int64_t roundChips = 0;
-    bool betLocked = false;
-    bool cutting = false;
-    bool resultShowing = false;
+    Round round = Round::Waiting;
     int leftCards = 0;
 
     // A room state that arrives during a cut gives the betting time left when it arrived.

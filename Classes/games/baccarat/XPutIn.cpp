@@ -83,6 +83,12 @@ void XPutIn::touchEnded(const engine::Vec2& location) {
         onTouchEnd(target);
 }
 
+void XPutIn::cancel() {
+    dragging = false;
+    current = kNoContainer;
+    lastContainer = kNoContainer;
+}
+
 int XPutIn::containerAt(const engine::Vec2& point) const {
     for (const auto& [id, container] : containers) {
         if (container.rect.containsPoint(point))

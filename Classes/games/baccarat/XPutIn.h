@@ -51,6 +51,8 @@ public:
     bool touchBegan(const engine::Vec2& location);
     void touchMoved(const engine::Vec2& location);
     void touchEnded(const engine::Vec2& location);
+    // Forgets a drag under way without a drop or a callback.
+    void cancel();
 
 private:
     // The first container under the point, kNoContainer when none.

@@ -1,4 +1,4 @@
-#include "games/baccarat/BaccaratCoup.h"
+#include "server/games/baccarat/BaccaratCoup.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "games/baccarat/BaccaratPayTable.h"
+#include "server/games/baccarat/BaccaratPayTable.h"
 
 namespace server {
 

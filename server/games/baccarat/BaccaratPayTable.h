@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/baccarat/BaccaratCoup.h"
+#include "server/games/baccarat/BaccaratCoup.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "games/baccarat/BaccaratShoe.h"
+#include "server/games/baccarat/BaccaratShoe.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "games/baccarat/BaccaratStakes.h"
+#include "server/games/baccarat/BaccaratStakes.h"
 
-#include "data/Database.h"
-#include "data/Ledger.h"
+#include "server/data/Database.h"
+#include "server/data/Ledger.h"
 
 #include <utility>
 #include <vector>

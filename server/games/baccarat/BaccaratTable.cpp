@@ -1,19 +1,19 @@
 // Sections: the maker and the seats · the round (begin, close, deal, settle, show) · the players'
 // requests · the room info.
-#include "games/baccarat/BaccaratTable.h"
+#include "server/games/baccarat/BaccaratTable.h"
 
-#include "core/Clock.h"
-#include "core/Log.h"
-#include "data/Database.h"
-#include "data/Ledger.h"
-#include "games/ScriptedDeckSource.h"
-#include "games/baccarat/BaccaratPayTable.h"
-#include "net/PacketCodec.h"
-#include "rooms/TableContext.h"
-#include "rooms/TableServices.h"
-#include "rooms/TableTimer.h"
-#include "services/AchievementService.h"
-#include "services/LeaderboardService.h"
+#include "common/GameType.h"
+#include "common/ResultCodes.h"
+#include "server/core/Clock.h"
+#include "server/core/Log.h"
+#include "server/data/Database.h"
+#include "server/data/Ledger.h"
+#include "server/games/ScriptedDeckSource.h"
+#include "server/games/baccarat/BaccaratPayTable.h"
+#include "server/net/PacketCodec.h"
+#include "server/rooms/TableContext.h"
+#include "server/rooms/TableServices.h"
+#include "server/rooms/TableTimer.h"
 
 #include "PB/message.pb.h"
 
@@ -26,31 +26,12 @@ namespace server {
 
 namespace {
 
-constexpr std::uint16_t kGroup = 10;
-// The ids of the group's messages.
-constexpr std::uint16_t kRoomInfo = 1;
-constexpr std::uint16_t kBegin = 2;
-constexpr std::uint16_t kBet = 3;
-constexpr std::uint16_t kBetReply = 4;
-constexpr std::uint16_t kUndo = 5;
-constexpr std::uint16_t kUndoReply = 6;
-constexpr std::uint16_t kChange = 7;
-constexpr std::uint16_t kChangeReply = 8;
-constexpr std::uint16_t kReady = 9;
-constexpr std::uint16_t kReadyNotice = 10;
-constexpr std::uint16_t kResult = 11;
-constexpr std::uint16_t kResultEnd = 12;
-// Result codes of the answers.
-constexpr std::uint16_t kNone = 0;
-constexpr std::uint16_t kBetAccepted = 53;
-constexpr std::uint16_t kBetRefused = 54;
-constexpr std::uint16_t kBetOverLimit = 55;
-constexpr std::uint16_t kUndoAccepted = 56;
-constexpr std::uint16_t kUndoRefused = 57;
-constexpr std::uint16_t kChangeAccepted = 58;
-constexpr std::uint16_t kChangeRefused = 59;
+constexpr std::int32_t kGame = e_game_type_baccarat;
+// The baccarat achievements of the catalogue: rounds played, rounds won.
+constexpr std::int32_t kPlayedSubType = 1;
+constexpr std::int32_t kWonSubType = 2;
 
-protocol::MessageId baccarat(std::uint16_t id2) { return protocol::MessageId{kGroup, id2}; }
+MessageId baccarat(std::uint16_t id2) { return MessageId{ID1_CG_BACCARAT, id2}; }
 
 std::uint32_t secureUniform(std::uint32_t bound) { return randombytes_uniform(bound); }
 
@@ -69,8 +50,8 @@ std::optional<BaccaratCoup::Area> opposite(BaccaratCoup::Area area) {
 
 // ---- the maker and the seats ----
 
-TableFactory::Maker BaccaratTable::maker(TableServices& services, DeckSource& decks,
-                                         const std::function<void(std::function<void()>)>& atStart) {
+GameRecord::TableMaker BaccaratTable::maker(TableServices& services, DeckSource& decks,
+                                            const std::function<void(std::function<void()>)>& atStart) {
     atStart([&services] {
         if (!BaccaratStakes::refundLeftovers(services.database, services.ledger))
             Log::line("baccarat: the stakes of the last run could not be given back; they stay for the next start");
@@ -93,6 +74,8 @@ std::int64_t BaccaratTable::Player::total() const {
 }
 
 void BaccaratTable::onSeated(std::int32_t uid, std::int32_t) {
+    if (TableContext::isBot(uid))
+        return;
     _players[uid] = Player{};
     if (_phase == Phase::Idle)
         beginRound();
@@ -146,7 +129,7 @@ void BaccaratTable::beginRound() {
     if (_firstCard)
         begin.set_firstcard(*_firstCard);
     openBetting(_firstCard ? kBettingSeconds + kCutSeconds : kBettingSeconds);
-    _context.broadcast(baccarat(kBegin), kNone, &begin);
+    _context.broadcast(baccarat(ID2_G2C_BACCRAT_BEGIN), common::code::kNone, &begin);
 }
 
 // Scripted decks put their cards on top of the shoe, so that a test knows every coup.
@@ -189,7 +172,7 @@ void BaccaratTable::skipRound() {
     skipped.set_winpos(E_BACCARAT_BET_POS_NONE);
     skipped.set_isskip(1);
     openBetting(kBettingSeconds);
-    _context.broadcast(baccarat(kResult), kNone, &skipped);
+    _context.broadcast(baccarat(ID2_G2C_BACCARAT_RESULT), common::code::kNone, &skipped);
 }
 
 void BaccaratTable::dealCoup() {
@@ -217,6 +200,7 @@ void BaccaratTable::dealCoup() {
 }
 
 bool BaccaratTable::settle(const BaccaratCoup& coup, std::map<std::int32_t, std::int64_t>& payouts) {
+    RoundResult round{kGame, {}};
     std::vector<std::int32_t> bettors;
     for (const auto& [uid, player] : _players) {
         if (player.stakes.empty())
@@ -224,13 +208,13 @@ bool BaccaratTable::settle(const BaccaratCoup& coup, std::map<std::int32_t, std:
         std::int64_t payout = 0;
         for (const auto& [area, stake] : player.stakes)
             payout += BaccaratPayTable::returned(area, stake, coup.winner());
+        const std::int64_t bet = player.total();
+        round.players.push_back({uid, 0, bet, payout, experienceFor(bet), progressOf(bet, payout)});
         payouts[uid] = payout;
         bettors.push_back(uid);
     }
-    const bool committed = _context.services().database.transaction([&] {
-        return std::all_of(bettors.begin(), bettors.end(), [&](std::int32_t uid) {
-            return recordPlayer(uid, _players[uid].total(), payouts[uid]) && _stakes.removeAll(uid);
-        });
+    const bool committed = _context.services().settleRound(round, [&] {
+        return std::all_of(bettors.begin(), bettors.end(), [this](std::int32_t uid) { return _stakes.removeAll(uid); });
     });
     if (!committed)
         return false;
@@ -260,7 +244,7 @@ void BaccaratTable::announceResult(const BaccaratCoup& coup, const std::map<std:
         info->set_playerexp(static_cast<std::uint32_t>(ledger.experience(uid).value_or(0)));
         info->set_playermoney(static_cast<std::uint64_t>(ledger.chips(uid).value_or(0)));
     }
-    _context.broadcast(baccarat(kResult), kNone, &result);
+    _context.broadcast(baccarat(ID2_G2C_BACCARAT_RESULT), common::code::kNone, &result);
 }
 
 void BaccaratTable::endShow(std::int32_t uid) {
@@ -274,25 +258,23 @@ std::int64_t BaccaratTable::experienceFor(std::int64_t bet) const {
     return std::max<std::int64_t>(1, bet / std::max<std::int64_t>(1, _context.kind().minBet));
 }
 
-bool BaccaratTable::recordPlayer(std::int32_t uid, std::int64_t bet, std::int64_t payout) {
-    TableServices& services = _context.services();
+std::vector<RoundResult::Progress> BaccaratTable::progressOf(std::int64_t bet, std::int64_t payout) {
     const std::int32_t type = E_ACHIEVEMNET_TYPE_BACCARAT;
-    return (payout == 0 || services.ledger.addChips(uid, payout)) &&
-           services.ledger.addExperience(uid, experienceFor(bet)) &&
-           services.achievements.addProgress(uid, type, 1, 1) &&
-           (payout <= bet || services.achievements.addProgress(uid, type, 2, 1)) &&
-           services.leaderboard.recordResult(uid, kGame, bet, payout - bet);
+    std::vector<RoundResult::Progress> progress{{type, kPlayedSubType, 1}};
+    if (payout > bet)
+        progress.push_back({type, kWonSubType, 1});
+    return progress;
 }
 
 // ---- the players' requests ----
 
 bool BaccaratTable::handle(std::int32_t uid, const Packet& packet) {
     switch (packet.id2) {
-    case kBet: bet(uid, packet); return true;
-    case kUndo: undo(uid, packet); return true;
-    case kChange: change(uid, packet); return true;
-    case kReady: ready(uid); return true;
-    case kResultEnd: endShow(uid); return true;
+    case ID2_C2G_BACCARAT_BET: bet(uid, packet); return true;
+    case ID2_C2G_BACCARAT_UNDO_BET: undo(uid, packet); return true;
+    case ID2_C2G_BACCARAT_CHANGE_BET: change(uid, packet); return true;
+    case ID2_C2G_BACCARAT_READY: ready(uid); return true;
+    case ID2_C2G_BACCARAT_RESULT_END: endShow(uid); return true;
     default: return false;
     }
 }
@@ -311,25 +293,25 @@ bool BaccaratTable::isArea(std::uint32_t area) {
 void BaccaratTable::bet(std::int32_t uid, const Packet& packet) {
     msg_betinfo asked;
     if (!PacketCodec::parse(packet, asked)) {
-        refuseBet(uid, asked, kBetRefused, "malformed body");
+        refuseBet(uid, asked, common::code::kBaccaratBetRefused, "malformed body");
         return;
     }
     Player* player = bettor(uid);
     if (!player || !isArea(asked.betpos())) {
-        refuseBet(uid, asked, kBetRefused, "not betting now, or no such area");
+        refuseBet(uid, asked, common::code::kBaccaratBetRefused, "not betting now, or no such area");
         return;
     }
     const Area area = static_cast<Area>(asked.betpos());
     const std::optional<Area> other = opposite(area);
     if (other && player->stakes.count(*other) != 0) {
-        refuseBet(uid, asked, kBetRefused, "player and banker together");
+        refuseBet(uid, asked, common::code::kBaccaratBetRefused, "player and banker together");
         return;
     }
     const std::int64_t room = _context.kind().maxBet - player->total();
     TableServices& services = _context.services();
     if (asked.bets() == 0 || asked.bets() > static_cast<std::uint64_t>(room) ||
         services.ledger.chips(uid).value_or(0) < static_cast<std::int64_t>(asked.bets())) {
-        refuseBet(uid, asked, kBetOverLimit, "above the maximum or the balance");
+        refuseBet(uid, asked, common::code::kBaccaratBetOverLimit, "above the maximum or the balance");
         return;
     }
     const auto amount = static_cast<std::int64_t>(asked.bets());
@@ -337,14 +319,14 @@ void BaccaratTable::bet(std::int32_t uid, const Packet& packet) {
         return services.ledger.addChips(uid, -amount) && _stakes.add(uid, _context.roomId(), asked.betpos(), amount);
     });
     if (!staked) {
-        refuseBet(uid, asked, kBetRefused, "the stake could not be taken");
+        refuseBet(uid, asked, common::code::kBaccaratBetRefused, "the stake could not be taken");
         return;
     }
     player->stakes[area] += amount;
     msg_g2c_baccarat_bet accepted;
     accepted.set_seatid(seatOf(uid));
     *accepted.mutable_betinfo() = asked;
-    _context.broadcast(baccarat(kBetReply), kBetAccepted, &accepted);
+    _context.broadcast(baccarat(ID2_G2C_BACCARAT_BET), common::code::kBaccaratBetAccepted, &accepted);
 }
 
 void BaccaratTable::refuseBet(std::int32_t uid, const msg_betinfo& asked, std::uint16_t code, const char* reason) {
@@ -353,7 +335,7 @@ void BaccaratTable::refuseBet(std::int32_t uid, const msg_betinfo& asked, std::u
     refused.set_seatid(seatOf(uid));
     refused.mutable_betinfo()->set_betpos(isArea(asked.betpos()) ? asked.betpos() : E_BACCARAT_BET_POS_NONE);
     refused.mutable_betinfo()->set_bets(asked.bets());
-    _context.send(uid, baccarat(kBetReply), code, &refused);
+    _context.send(uid, baccarat(ID2_G2C_BACCARAT_BET), code, &refused);
 }
 
 void BaccaratTable::refuseUndo(std::int32_t uid, std::uint32_t area, const char* reason) {
@@ -361,7 +343,7 @@ void BaccaratTable::refuseUndo(std::int32_t uid, std::uint32_t area, const char*
     msg_g2c_baccarat_undo_bet refused;
     refused.set_seatid(seatOf(uid));
     refused.set_betpos(isArea(area) ? static_cast<E_BACCARAT_BET_POS>(area) : E_BACCARAT_BET_POS_NONE);
-    _context.send(uid, baccarat(kUndoReply), kUndoRefused, &refused);
+    _context.send(uid, baccarat(ID2_G2C_BACCARAT_UNDO_BET), common::code::kBaccaratUndoRefused, &refused);
 }
 
 void BaccaratTable::refuseChange(std::int32_t uid, const msg_c2g_baccarat_change_bet& asked, const char* reason) {
@@ -370,7 +352,7 @@ void BaccaratTable::refuseChange(std::int32_t uid, const msg_c2g_baccarat_change
     refused.set_seatid(seatOf(uid));
     refused.set_frompos(isArea(asked.frompos()) ? asked.frompos() : E_BACCARAT_BET_POS_NONE);
     refused.set_topos(isArea(asked.topos()) ? asked.topos() : E_BACCARAT_BET_POS_NONE);
-    _context.send(uid, baccarat(kChangeReply), kChangeRefused, &refused);
+    _context.send(uid, baccarat(ID2_G2C_BACCARAT_CHENGE_BET), common::code::kBaccaratChangeRefused, &refused);
 }
 
 void BaccaratTable::undo(std::int32_t uid, const Packet& packet) {
@@ -394,7 +376,7 @@ void BaccaratTable::undo(std::int32_t uid, const Packet& packet) {
     msg_g2c_baccarat_undo_bet done;
     done.set_seatid(seatOf(uid));
     done.set_betpos(asked.betpos());
-    _context.broadcast(baccarat(kUndoReply), kUndoAccepted, &done);
+    _context.broadcast(baccarat(ID2_G2C_BACCARAT_UNDO_BET), common::code::kBaccaratUndoAccepted, &done);
 }
 
 void BaccaratTable::change(std::int32_t uid, const Packet& packet) {
@@ -422,7 +404,7 @@ void BaccaratTable::change(std::int32_t uid, const Packet& packet) {
     done.set_seatid(seatOf(uid));
     done.set_frompos(asked.frompos());
     done.set_topos(asked.topos());
-    _context.broadcast(baccarat(kChangeReply), kChangeAccepted, &done);
+    _context.broadcast(baccarat(ID2_G2C_BACCARAT_CHENGE_BET), common::code::kBaccaratChangeAccepted, &done);
 }
 
 void BaccaratTable::ready(std::int32_t uid) {
@@ -432,7 +414,7 @@ void BaccaratTable::ready(std::int32_t uid) {
     player->ready = true;
     msg_g2c_baccarat_ready ready;
     ready.set_seatid(seatOf(uid));
-    _context.broadcast(baccarat(kReadyNotice), kNone, &ready);
+    _context.broadcast(baccarat(ID2_G2C_BACCARAT_READY), common::code::kNone, &ready);
     if (allReady())
         closeBetting();
 }
@@ -444,11 +426,7 @@ bool BaccaratTable::allReady() const {
 // ---- the room info ----
 
 std::uint32_t BaccaratTable::seatOf(std::int32_t uid) const {
-    for (const auto& [seat, seated] : _context.seats()) {
-        if (seated == uid)
-            return static_cast<std::uint32_t>(seat);
-    }
-    return static_cast<std::uint32_t>(-1);
+    return static_cast<std::uint32_t>(_context.seatOf(uid).value_or(-1));
 }
 
 std::uint32_t BaccaratTable::secondsLeft() const {
@@ -476,7 +454,7 @@ void BaccaratTable::onRoomEntered(std::int32_t uid) {
             bet->set_bets(static_cast<std::uint64_t>(stake));
         }
     }
-    _context.send(uid, baccarat(kRoomInfo), kNone, &info);
+    _context.send(uid, baccarat(ID2_G2C_BACCARAT_ROOM_INFO), common::code::kNone, &info);
 }
 
 } // namespace server

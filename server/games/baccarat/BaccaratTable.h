@@ -1,12 +1,12 @@
 #pragma once
 
-#include "games/DeckSource.h"
-#include "games/baccarat/BaccaratCoup.h"
-#include "games/baccarat/BaccaratShoe.h"
-#include "games/baccarat/BaccaratStakes.h"
-#include "net/Protocol.h"
-#include "rooms/GameTable.h"
-#include "rooms/TableFactory.h"
+#include "server/games/DeckSource.h"
+#include "server/games/baccarat/BaccaratCoup.h"
+#include "server/games/baccarat/BaccaratShoe.h"
+#include "server/games/baccarat/BaccaratStakes.h"
+#include "server/rooms/GameRecord.h"
+#include "server/rooms/GameTable.h"
+#include "server/rooms/RoundResult.h"
 
 #include <cstdint>
 #include <deque>
@@ -38,7 +38,6 @@ struct TableServices;
 // code and change nothing; the table returns false only for messages it does not know.
 class BaccaratTable : public GameTable {
 public:
-    static constexpr std::int32_t kGame = 3;
     static constexpr double kBettingSeconds = 60;
     // The cut, the first card and the burn of a new shoe take this long on the players' tables.
     static constexpr double kCutSeconds = 20;
@@ -48,8 +47,8 @@ public:
 
     // The maker of the game record; `atStart` runs a job once the server is up, before any table
     // takes a bet: the stakes a stopped server left behind go back to their players then.
-    static TableFactory::Maker maker(TableServices& services, DeckSource& decks,
-                                     const std::function<void(std::function<void()>)>& atStart);
+    static GameRecord::TableMaker maker(TableServices& services, DeckSource& decks,
+                                        const std::function<void(std::function<void()>)>& atStart);
 
     BaccaratTable(TableContext& context, DeckSource& decks);
     ~BaccaratTable() override;
@@ -95,7 +94,7 @@ private:
     std::uint32_t secondsLeft() const;
     static bool isArea(std::uint32_t area);
     std::int64_t experienceFor(std::int64_t bet) const;
-    bool recordPlayer(std::int32_t uid, std::int64_t bet, std::int64_t payout);
+    static std::vector<RoundResult::Progress> progressOf(std::int64_t bet, std::int64_t payout);
 
     TableContext& _context;
     DeckSource& _decks;
