@@ -146,12 +146,16 @@ TEST_F(BaccaratResultTest, PayoutFlightsByResult) {
 
 TEST_F(BaccaratResultTest, TheOwnBalanceWaitsForTheEndOfTheShow) {
     bet(2, Logic::kBanker);
-    result(Logic::kBanker, {D | 2, S | K}, {H | 3, C | 5});
-    ownChips(101000);
-    EXPECT_EQ(me->chips, 101000);
+    ownChips(99000);
     const auto* chipsLabel = dynamic_cast<engine::ui::Text*>(host.find("Self/chip_value"));
     ASSERT_NE(chipsLabel, nullptr);
-    EXPECT_EQ(chipsLabel->getString(), Utility::forShort(100000)) << "the winnings have not flown in yet";
+    EXPECT_EQ(chipsLabel->getString(), Utility::forShort(99000)) << "a stake taken shows at once";
+    ASSERT_TRUE(host.tapPath("btn_ready"));
+    readyAnswer(kOwnSeat);
+    ownChips(101000); // booked before the coup arrives
+    result(Logic::kBanker, {D | 2, S | K}, {H | 3, C | 5});
+    EXPECT_EQ(me->chips, 101000);
+    EXPECT_EQ(chipsLabel->getString(), Utility::forShort(99000)) << "the winnings have not flown in yet";
     host.advance(12);
     EXPECT_EQ(chipsLabel->getString(), Utility::forShort(101000));
 }

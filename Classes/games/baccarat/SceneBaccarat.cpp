@@ -787,8 +787,10 @@ void SceneBaccarat::disableBet() {
 
 void SceneBaccarat::updateStateBetting(float seconds) {
     btnReady->setVisible(true);
-    if (!seatViews.empty())
+    if (!seatViews.empty()) {
         seatViews.front()->showShareTimer(seconds, [this] { onReadyTimeEnd(); });
+        seatViews.front()->updateChips(me->chips);
+    }
     enableBet();
     round = Round::Betting;
 }
@@ -952,7 +954,9 @@ void SceneBaccarat::onMsgAttrUpdate(const tagNetPacketHead* head) {
     if (!parseBody(head, update))
         return;
     const bool ownChips = isOwn(static_cast<std::int32_t>(update.playerid())) && update.attr() == chip;
-    if (ownChips && round == Round::Showing)
+    // The server books a coup before it sends it, so the own balance it brings would tell the
+    // result before the cards do; outside the betting it waits for the end of the show.
+    if (ownChips && round != Round::Betting)
         return;
     Room::onMsgAttrUpdate(head);
     if (ownChips && btnReady->isVisible())
@@ -1087,11 +1091,10 @@ void SceneBaccarat::resetPointLabels() {
 }
 
 void SceneBaccarat::onEffectGameEnd() {
-    if (round == Round::Showing) {
+    if (round == Round::Showing)
         round = Round::Waiting;
-        if (!seatViews.empty())
-            seatViews.front()->updateChips(me->chips);
-    }
+    if (!seatViews.empty())
+        seatViews.front()->updateChips(me->chips);
     road.addResult(lastWinPos);
     lastWinPos = Logic::kNoArea;
     sendRequest(ID2_C2G_BACCARAT_RESULT_END);
