@@ -356,9 +356,9 @@ void Road::addResult(int winArea) {
     const char* key = winArea == BaccaratLogic::kPlayer ? "ba_player"
                       : winArea == BaccaratLogic::kTie  ? "ba_tie"
                                                         : "ba_banker";
-    const engine::Color4B colour = winArea == BaccaratLogic::kPlayer ? engine::Color4B(220, 40, 40, 255)
-                                   : winArea == BaccaratLogic::kTie  ? engine::Color4B(40, 170, 60, 255)
-                                                                     : engine::Color4B(0, 0, 0, 255);
+    const engine::Color4B colour = winArea == BaccaratLogic::kPlayer ? engine::Color4B{220, 40, 40, 255}
+                                   : winArea == BaccaratLogic::kTie  ? engine::Color4B{40, 170, 60, 255}
+                                                                     : engine::Color4B{0, 0, 0, 255};
     const int index = static_cast<int>(roadHistory.size());
     roadHistory.push_back(winArea);
     auto label = engine::Label::createWithSystemFont(Strings::instance().val(key) + " ", "Arial", kFontSize);

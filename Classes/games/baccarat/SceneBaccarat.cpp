@@ -67,9 +67,9 @@ constexpr float kOffTableMargin = 100;
 constexpr std::uint8_t kValidOpacity = 255;
 constexpr std::uint8_t kInvalidOpacity = 100;
 const engine::Vec2 kDropOffset(0, 42);
-const engine::Color4B kBlack(0, 0, 0, 255);
-const engine::Color4B kWhite(255, 255, 255, 255);
-const engine::Color4B kGrey(130, 130, 130, 255);
+const engine::Color4B kBlack{0, 0, 0, 255};
+const engine::Color4B kWhite{255, 255, 255, 255};
+const engine::Color4B kGrey{130, 130, 130, 255};
 
 void playSound(const char* file) { engine::AudioEngine::getInstance().playEffect(file); }
 
