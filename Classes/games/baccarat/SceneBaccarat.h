@@ -96,7 +96,6 @@ public:
     // What the table shows, for the tests and the tour.
     std::int64_t getMyRoundBet() const { return myRoundBet; }
     std::int64_t getRoundChips() const { return roundChips; }
-    Round getRound() const { return round; }
     bool isCutting() const { return round == Round::Cutting; }
     bool isResultShowing() const { return round == Round::Showing; }
     int getLeftCards() const { return leftCards; }

@@ -31,7 +31,6 @@ public:
     static constexpr int kNoContainer = 0;
 
     void initTarget(engine::Node* target);
-    engine::Node* getTarget() const { return target; }
 
     // Kept only while the handler is valid.
     void setTouchBegan(TargetCallback callback);
@@ -44,7 +43,6 @@ public:
                                  AreaCallback cancel);
 
     void setIsValid(bool value);
-    bool isValid() const { return valid; }
     bool isDragging() const { return dragging; }
 
     // True when the touch began on the target and the handler claims it.
