@@ -61,6 +61,7 @@ constexpr const char* kWinSound = "Sound/Prize_Small.mp3";
 constexpr const char* kNoWinSound = "Sound/Prize_NotWinning.mp3";
 
 constexpr float kLabelFontSize = 20;
+constexpr int kChipValueTag = 1;
 constexpr float kFloatingValueRise = 50;
 constexpr float kPaidChipRise = 5;
 constexpr float kOffTableMargin = 100;
@@ -202,10 +203,14 @@ void SceneBaccarat::buildSelectorChips() {
         info.uid = me->uid;
         info.putIn = std::make_unique<XPutIn>();
         configurePutIn(*info.putIn, sprite.get());
-        info.putIn->setValidChanged(
-            [](engine::Node* target, bool valid) { target->setOpacity(valid ? kValidOpacity : kInvalidOpacity); });
+        info.putIn->setValidChanged([](engine::Node* target, bool valid) {
+            target->setOpacity(valid ? kValidOpacity : kInvalidOpacity);
+            if (auto* value = dynamic_cast<engine::Label*>(target->getChildByTag(kChipValueTag)))
+                value->setTextColor(valid ? kBlack : kGrey);
+        });
         selectorChips[index] = sprite.get();
-        // The value sits on a plain face that reads over any chip picture, and dims with the chip.
+        // The value sits on a plain face that hides the chip picture's own mark; a chip that
+        // cannot be placed fades, and its value turns grey.
         const engine::Vec2 centre(sprite->getContentSize().width / 2, sprite->getContentSize().height / 2);
         auto face = engine::Sprite::create(kChipFacePicture);
         face->setPosition(centre);
@@ -213,8 +218,7 @@ void SceneBaccarat::buildSelectorChips() {
         auto value = engine::Label::createWithSystemFont(Utility::forShort(info.value), "Arial", kLabelFontSize);
         value->setTextColor(kBlack);
         value->setPosition(centre);
-        sprite->addChild(value);
-        sprite->setCascadeOpacityEnabled(true);
+        sprite->addChild(value, 0, kChipValueTag);
     }
 }
 
