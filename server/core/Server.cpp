@@ -17,6 +17,7 @@
 #include "server/data/Schema.h"
 #include "server/games/ScriptedDeckSource.h"
 #include "server/games/SecureDeckSource.h"
+#include "server/games/baccarat/BaccaratTable.h"
 #include "server/games/roulette/RouletteStakes.h"
 #include "server/games/roulette/RouletteTable.h"
 #include "server/games/slots/SlotsTable.h"
@@ -40,6 +41,7 @@
 #include "server/sessions/Sessions.h"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
@@ -138,6 +140,10 @@ struct Server::Parts {
                        [this](TableContext& room) { return std::make_unique<VideoPokerTable>(room, *decks); });
         games.setTable(e_game_type_roulette, [](TableContext& room) { return std::make_unique<RouletteTable>(room); });
         games.setTable(e_game_type_slots, [](TableContext& room) { return std::make_unique<SlotsTable>(room); });
+        games.setTable(e_game_type_baccarat,
+                       BaccaratTable::maker(tableServices, *decks, [this](std::function<void()> job) {
+                           boost::asio::post(io, std::move(job));
+                       }));
     }
 
     static std::chrono::steady_clock::duration seconds(double value) {

@@ -2,9 +2,9 @@
 """The headless tour: runs the client against a running sandbox server through its screens
 (splash, login by device, the lobby, the shop, the welfare window, the settings panel, a
 video poker room and one hand there, a roulette room and one round there, a slots room and
-spins there until one wins) and writes a screenshot of each into the output folder, numbered
-in the order taken. Arguments after "--" go to the client unchanged (server address, data
-folder).
+spins there until one wins, a baccarat table and one coup there) and writes a screenshot of
+each into the output folder, numbered in the order taken. Arguments after "--" go to the
+client unchanged (server address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
@@ -55,6 +55,7 @@ def tour(client, out):
     video_poker_hand(client, out)
     roulette_round(client, out)
     slots_spins(client, out)
+    baccarat_coup(client, out)
 
 
 def settle(client):
@@ -166,6 +167,31 @@ def leave_room(client):
     client.must({"cmd": "tap", "target": "Message/BtnOK"})
     client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
     settle(client)
+
+
+def baccarat_coup(client, out):
+    """A chip on the banker, ready, the coup dealt and turned, the winner, the payout, the
+    road."""
+    client.must({"cmd": "tap", "target": "TileBaccarat"})
+    settle(client)
+    client.must({"cmd": "tap", "target": "Baccarat01"})
+    client.must({"cmd": "wait", "scene": "SceneBaccarat", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "wait", "visible": "btn_ready", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "baccarat")
+    client.must({"cmd": "drag", "from": "chip_select3", "to": "area_banker", "steps": 8})
+    settle(client)
+    screenshot(client, out, "baccarat-bet")
+    client.must({"cmd": "tap", "target": "btn_ready"})
+    client.must({"cmd": "wait", "visible": "win_marker", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "advance", "seconds": 0.5})
+    screenshot(client, out, "baccarat-coup")
+    client.must({"cmd": "advance", "seconds": 3.2})
+    screenshot(client, out, "baccarat-payout")
+    client.must({"cmd": "wait", "visible": "btn_ready", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "baccarat-road")
+    leave_room(client)
 
 
 def main():
