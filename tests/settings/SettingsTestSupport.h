@@ -67,10 +67,6 @@ protected:
         const auto* label = dynamic_cast<engine::ui::Text*>(host.find(path));
         return label ? label->getString() : "<missing " + path + ">";
     }
-    bool enabled(const std::string& path) const {
-        const auto* widget = dynamic_cast<engine::ui::Widget*>(host.find(path));
-        return widget && widget->isEnabled();
-    }
     static bool inputEnabled() { return engine::Director::getInstance().getEventDispatcher().isEnabled(); }
     static engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
 

@@ -11,6 +11,8 @@
 #include "net/PreHandlers.h"
 
 #include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,14 @@ protected:
     bool visible(const std::string& path) const {
         const engine::Node* node = host.find(path);
         return node && node->isVisibleInTree();
+    }
+    bool enabled(const std::string& path) const {
+        const auto* widget = dynamic_cast<engine::ui::Widget*>(host.find(path));
+        return widget && widget->isEnabled();
+    }
+    std::string textOf(const std::string& path) const {
+        const auto* text = dynamic_cast<const engine::ui::Text*>(host.find(path));
+        return text ? text->getString() : "<no text " + path + ">";
     }
 
     // The message box's text, or kNoBox while none is shown.

@@ -53,10 +53,6 @@ protected:
 
     // Past any fade.
     void settle() { host.advance(0.3); }
-    std::string textOf(const std::string& path) const {
-        const auto* text = dynamic_cast<const engine::ui::Text*>(host.find(path));
-        return text ? text->getString() : "<no text " + path + ">";
-    }
 };
 
 } // namespace welfare_test
