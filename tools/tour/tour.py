@@ -74,8 +74,8 @@ def open_and_close(client, out, name, opener, window, closer):
 
 
 def lobby_windows(client, out):
-    open_and_close(client, out, "5-shop", "Button_9", "Shop", "Shop/Close")
-    open_and_close(client, out, "6-welfare", "TileWelfare", "PanelMenu", "BtnCloseMenu")
+    open_and_close(client, out, "shop", "Button_9", "Shop", "Shop/Close")
+    open_and_close(client, out, "welfare", "TileWelfare", "PanelMenu", "BtnCloseMenu")
     client.must({"cmd": "tap", "target": "BtnSettings"})
     settle(client)
     screenshot(client, out, "settings")
