@@ -69,12 +69,51 @@ struct MappedRect {
     AffineTransform fromPixels;
     Rect shape;
     PixelBounds area; // pixels worth looking at
+    // Set when the rectangle stays upright on the picture: `area` is then exactly the pixels
+    // it covers.
+    bool upright = false;
 };
+
+bool staysUpright(const AffineTransform& pixelMap) { return pixelMap.b == 0 && pixelMap.c == 0; }
+
+// Edges are snapped to 1/256 pixel, as graphics hardware snaps vertices: two pieces that meet
+// at one design point share one edge even when float rounding put them a hair apart, so no
+// pixel centre on that edge can fall between them (or on both).
+int firstCentreFrom(double edge) { return clampToInt(std::ceil(std::round(edge * 256) / 256 - 0.5)); }
+
+// The pixels whose centres an upright rectangle covers, found once instead of row by row.
+PixelBounds uprightCover(const AffineTransform& pixelMap, const Rect& local) {
+    double x0 = static_cast<double>(pixelMap.a) * local.getMinX() + pixelMap.tx;
+    double x1 = static_cast<double>(pixelMap.a) * local.getMaxX() + pixelMap.tx;
+    double y0 = static_cast<double>(pixelMap.d) * local.getMinY() + pixelMap.ty;
+    double y1 = static_cast<double>(pixelMap.d) * local.getMaxY() + pixelMap.ty;
+    if (x1 < x0)
+        std::swap(x0, x1);
+    if (y1 < y0)
+        std::swap(y0, y1);
+    return {firstCentreFrom(x0), firstCentreFrom(y0), firstCentreFrom(x1), firstCentreFrom(y1)};
+}
+
+// `fromPixels` maps pixels into the space of `shape`; `pixelMap` maps `local`, the same
+// rectangle in node space, onto the picture.
+MappedRect mapRect(const AffineTransform& fromPixels, const Rect& shape, const AffineTransform& pixelMap,
+                   const Rect& local, const PixelBounds& drawable) {
+    if (staysUpright(pixelMap))
+        return {fromPixels, shape, uprightCover(pixelMap, local).intersect(drawable), true};
+    return {fromPixels, shape, pixelBox(pixelMap, local).intersect(drawable), false};
+}
 
 // Calls onSpan(y, x0, x1) for every row's run of pixels whose centres fall in the shape; the
 // runs are convex, so one per row.
 template <class OnSpan>
 void forEachSpan(const MappedRect& rect, OnSpan&& onSpan) {
+    if (rect.upright) {
+        if (rect.area.empty())
+            return;
+        for (int y = rect.area.y0; y < rect.area.y1; ++y)
+            onSpan(y, rect.area.x0, rect.area.x1);
+        return;
+    }
     const AffineTransform& m = rect.fromPixels;
     for (int y = rect.area.y0; y < rect.area.y1; ++y) {
         const Vec2 start = m.apply({0.5f, static_cast<float>(y) + 0.5f});
@@ -292,7 +331,7 @@ void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, cons
     const AffineTransform pixelMap = toPixels(world);
     if (!isDrawable(pixelMap) || !isDrawable(local) || !showsSolid(color.a))
         return;
-    const MappedRect rect{pixelMap.inverse(), local, pixelBox(pixelMap, local).intersect(_clips.bounds())};
+    const MappedRect rect = mapRect(pixelMap.inverse(), local, pixelMap, local, _clips.bounds());
     const uint32_t premultiplied = PackedColor::premultiply(color);
     forEachSpan(rect, [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
 }
@@ -335,7 +374,7 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotat
         nodeToTexture(destination, source, rotated, flipX, flipY).concat(pixelMap.inverse());
     if (!isFinite(toTexture))
         return;
-    const MappedRect rect{toTexture, region, pixelBox(pixelMap, destination).intersect(_clips.bounds())};
+    const MappedRect rect = mapRect(toTexture, region, pixelMap, destination, _clips.bounds());
     const TextureSampler sampler(*pixels, texels, tint);
     if (stencil) {
         markTexels(_clips, rect, sampler);
