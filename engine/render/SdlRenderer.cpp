@@ -9,12 +9,23 @@
 
 #include "engine/base/Director.h"
 #include "engine/render/RenderVisitor.h"
+#include "engine/render/RowBlender.h"
 #include "engine/render/TextureSampler.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+// A rectangle in some space (a node's, a texture's) and the map from pixel centres into it.
+struct MappedRect {
+    AffineTransform fromPixels;
+    Rect shape;
+    PixelBounds area; // pixels worth looking at
+    // Set when the rectangle stays upright on the picture: `area` is then exactly the pixels
+    // it covers.
+    bool upright = false;
+};
 
 namespace {
 
@@ -63,16 +74,6 @@ void narrow(double start, double step, double low, double high, double& from, do
     from = std::max(from, std::floor((high - start) / step) + 1);
     to = std::min(to, std::floor((low - start) / step) + 1);
 }
-
-// A rectangle in some space (a node's, a texture's) and the map from pixel centres into it.
-struct MappedRect {
-    AffineTransform fromPixels;
-    Rect shape;
-    PixelBounds area; // pixels worth looking at
-    // Set when the rectangle stays upright on the picture: `area` is then exactly the pixels
-    // it covers.
-    bool upright = false;
-};
 
 bool staysUpright(const AffineTransform& pixelMap) { return pixelMap.b == 0 && pixelMap.c == 0; }
 
@@ -165,7 +166,9 @@ PixelBounds texelsOf(const Rect& region, const PremultipliedCache::Image& pixels
 // Texel positions as 16.16 fixed point; anything this far out is clamped to the region anyway.
 int64_t toFixed(double texels) {
     constexpr double kLimit = 1e12;
-    return static_cast<int64_t>(std::llround(std::clamp(texels, -kLimit, kLimit) * TextureSampler::kOne));
+    const double fixed = std::clamp(texels, -kLimit, kLimit) * TextureSampler::kOne;
+    // Half away from zero, as llround, without the library call every row would pay.
+    return fixed >= 0 ? static_cast<int64_t>(fixed + 0.5) : -static_cast<int64_t>(0.5 - fixed);
 }
 
 // Where a row of pixels reads the texture: the position under pixel x is start + x * step.
@@ -244,7 +247,83 @@ void forEachTexel(const MappedRect& rect, const TextureSampler& sampler, OnTexel
     });
 }
 
+// Rounds n / d (d > 0) up, for either sign of n.
+int64_t divideUp(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -(-n / d); }
+
+// A picture on whole pixels: a row of texels per row of pixels. Pixels beyond the region's
+// edges repeat its edge texels, one at a time.
+void copyRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler& sampler) {
+    const int dx = static_cast<int>(std::lround(rect.fromPixels.tx));
+    const int dy = static_cast<int>(std::lround(rect.fromPixels.ty));
+    const PixelBounds& texels = sampler.region();
+    const RowBlender blender(sampler.tint());
+    const int x0 = rect.area.x0;
+    const int x1 = rect.area.x1;
+    const int inside0 = std::clamp(texels.x0 - dx, x0, x1);
+    const int inside1 = std::clamp(texels.x1 - dx, inside0, x1);
+    for (int y = rect.area.y0; y < rect.area.y1; ++y) {
+        for (int x = x0; x < inside0; ++x)
+            canvas.blend(x, y, sampler.texel(x + dx, y + dy));
+        const uint32_t* source = sampler.row(std::clamp(y + dy, texels.y0, texels.y1 - 1));
+        blender.copy(source + inside0 + dx, canvas.row(y) + inside0, inside1 - inside0);
+        for (int x = inside1; x < x1; ++x)
+            canvas.blend(x, y, sampler.texel(x + dx, y + dy));
+    }
+}
+
+// A picture at its own size between whole pixels: every pixel of a row mixes the same two
+// rows with the same weights, except beyond the region's edges, where the edge column
+// repeats.
+void mixRow(PixelCanvas& canvas, const MappedRect& rect, int y, const TextureSampler& sampler,
+            const RowBlender& blender) {
+    constexpr int64_t kOne = TextureSampler::kOne;
+    const TexelWalk walk(rect.fromPixels, y);
+    const PixelBounds& texels = sampler.region();
+    const int64_t start = walk.u - kOne / 2;
+    // Columns where the left texel and the one after it both lie in the region, unclamped.
+    const int x0 = rect.area.x0;
+    const int x1 = rect.area.x1;
+    const int inside0 = static_cast<int>(std::clamp<int64_t>(divideUp(texels.x0 * kOne - start, kOne), x0, x1));
+    const int inside1 =
+        static_cast<int>(std::clamp<int64_t>(divideUp((texels.x1 - 1) * kOne - start, kOne), inside0, x1));
+    const TextureSampler::Axis down = TextureSampler::axis(walk.v, texels.y0, texels.y1);
+    const uint32_t* top = sampler.row(down.first);
+    const uint32_t* bottom = sampler.row(down.second);
+    uint32_t* pixels = canvas.row(y);
+    blender.spread(top + texels.x0, bottom + texels.x0, down.weight, pixels + x0, inside0 - x0);
+    if (inside0 < inside1) {
+        const int64_t position = start + inside0 * kOne;
+        const int first = static_cast<int>(position >> 16);
+        const uint32_t across = static_cast<uint32_t>((position >> 8) & 0xff);
+        blender.mix(top + first, bottom + first, across, down.weight, pixels + inside0, inside1 - inside0);
+    }
+    blender.spread(top + texels.x1 - 1, bottom + texels.x1 - 1, down.weight, pixels + inside1, x1 - inside1);
+}
+
+// Along a row, one texel a pixel exactly as the walk steps it.
+bool stepsOneTexelAPixel(const AffineTransform& fromPixels) {
+    return toFixed(fromPixels.a) == TextureSampler::kOne && toFixed(fromPixels.b) == 0;
+}
+
+// Pictures upright at their own size go a row at a time; false for any other picture.
+bool paintRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler& sampler) {
+    if (!rect.upright || rect.area.empty())
+        return false;
+    if (readsWholeTexels(rect.fromPixels)) {
+        copyRows(canvas, rect, sampler);
+        return true;
+    }
+    if (!stepsOneTexelAPixel(rect.fromPixels))
+        return false;
+    const RowBlender blender(sampler.tint());
+    for (int y = rect.area.y0; y < rect.area.y1; ++y)
+        mixRow(canvas, rect, y, sampler, blender);
+    return true;
+}
+
 void paintTexels(PixelCanvas& canvas, ClipMasks& clips, const MappedRect& rect, const TextureSampler& sampler) {
+    if (!clips.isClipping() && paintRows(canvas, rect, sampler))
+        return;
     if (!clips.isClipping()) {
         forEachTexel(rect, sampler, [&](int x, int y, uint32_t color) { canvas.blend(x, y, color); });
         return;
@@ -285,10 +364,22 @@ void SdlRenderer::fitToDirector() {
 }
 
 void SdlRenderer::renderScene(Node& root) {
-    _canvas.clear(_clearColor);
+    _clearPending = true;
     _clips.reset(_canvas.width(), _canvas.height());
     _pictures.beginFrame();
     RenderVisitor(*this).visit(root);
+    clearUnlessHiddenBy(nullptr, false);
+}
+
+void SdlRenderer::clearUnlessHiddenBy(const MappedRect* rect, bool opaque) {
+    if (!_clearPending)
+        return;
+    _clearPending = false;
+    const PixelBounds all{0, 0, _canvas.width(), _canvas.height()};
+    const bool hidden = rect && opaque && rect->upright && !_clips.isClipping() && rect->area.x0 == all.x0 &&
+                        rect->area.y0 == all.y0 && rect->area.x1 == all.x1 && rect->area.y1 == all.y1;
+    if (!hidden)
+        _canvas.clear(_clearColor);
 }
 
 bool SdlRenderer::savePng(const std::string& path) {
@@ -332,6 +423,7 @@ void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, cons
     if (!isDrawable(pixelMap) || !isDrawable(local) || !showsSolid(color.a))
         return;
     const MappedRect rect = mapRect(pixelMap.inverse(), local, pixelMap, local, _clips.bounds());
+    clearUnlessHiddenBy(&rect, color.a == 255);
     const uint32_t premultiplied = PackedColor::premultiply(color);
     forEachSpan(rect, [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
 }
@@ -348,6 +440,7 @@ void SdlRenderer::fillPolygon(const AffineTransform& world, const std::vector<Ve
             return;
         points.push_back(q);
     }
+    clearUnlessHiddenBy(nullptr, false);
     const uint32_t premultiplied = PackedColor::premultiply(color);
     forEachPolygonSpan(points, _clips.bounds(), [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
 }
@@ -376,6 +469,7 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotat
         return;
     const MappedRect rect = mapRect(toTexture, region, pixelMap, destination, _clips.bounds());
     const TextureSampler sampler(*pixels, texels, tint);
+    clearUnlessHiddenBy(&rect, pixels->opaque && tint.a == 255);
     if (stencil) {
         markTexels(_clips, rect, sampler);
     } else {
@@ -386,6 +480,7 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotat
 // ---- clipping ----
 
 void SdlRenderer::beginClipStencil(bool inverted, float alphaThreshold) {
+    clearUnlessHiddenBy(nullptr, false);
     _clips.beginStencil(inverted, alphaThreshold);
 }
 

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Node;
+struct MappedRect;
 
 // A scene always gives the same pixels, with or without a display: no
 // graphics driver is involved, and SDL only writes the PNG files (and, through the window
@@ -35,7 +36,8 @@ public:
     // The picture is opaque: the alpha is ignored.
     void setClearColor(const Color4B& color) { _clearColor = color; }
 
-    // Clears the picture and draws `root` and everything below it.
+    // Clears the picture and draws `root` and everything below it. The clear is left out when
+    // the first thing drawn covers the whole picture with opaque pixels.
     void renderScene(Node& root);
 
     // Pixels (origin top-left); transparent black outside the picture.
@@ -57,6 +59,9 @@ private:
     AffineTransform toPixels(const AffineTransform& world) const;
     // Whether a solid colour of this alpha leaves a mark: on the picture, or in a stencil.
     bool showsSolid(uint8_t alpha) const;
+    // Clears the picture unless this frame has drawn on it already, or `rect`, about to be
+    // drawn with only opaque pixels when `opaque`, hides all of it.
+    void clearUnlessHiddenBy(const MappedRect* rect, bool opaque);
     // Into the stencil being built, or onto the picture through the open clips.
     void fillSpan(int y, int x0, int x1, uint32_t premultiplied);
 
@@ -65,6 +70,7 @@ private:
     PremultipliedCache _pictures;
     float _viewScale = 1;
     Color4B _clearColor{0, 0, 0, 255};
+    bool _clearPending = false;
     std::string _lastError;
 };
 

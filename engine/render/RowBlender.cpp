@@ -1,0 +1,149 @@
+#include "engine/render/RowBlender.h"
+
+#include "engine/render/PackedColor.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+uint32_t mixOne(uint32_t top0, uint32_t top1, uint32_t bottom0, uint32_t bottom1, uint32_t across, uint32_t down) {
+    return PackedColor::mix(PackedColor::mix(top0, top1, across), PackedColor::mix(bottom0, bottom1, across), down);
+}
+
+#if defined(__SSE2__)
+
+// Two pixels a register, one channel a 16-bit lane.
+struct Lanes {
+    __m128i low;
+    __m128i high;
+};
+
+Lanes widen(__m128i pixels) {
+    const __m128i zero = _mm_setzero_si128();
+    return {_mm_unpacklo_epi8(pixels, zero), _mm_unpackhi_epi8(pixels, zero)};
+}
+
+__m128i narrowLanes(const Lanes& lanes) { return _mm_packus_epi16(lanes.low, lanes.high); }
+
+// value * factor / 256 per lane; no product exceeds 255 * 256, so 16 bits hold it.
+__m128i scaleLane(__m128i value, __m128i factor) { return _mm_srli_epi16(_mm_mullo_epi16(value, factor), 8); }
+
+// a + (b - a) * weight / 256, as a * (256 - weight) + b * weight, which stays below 2^16.
+__m128i mixLane(__m128i a, __m128i b, __m128i keep, __m128i weight) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), 8);
+}
+
+__m128i alphaOfEachPixel(__m128i lanes) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xff), 0xff); }
+
+__m128i overLane(__m128i source, __m128i destination) {
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), alphaOfEachPixel(source));
+    return _mm_add_epi16(source, scaleLane(destination, keep));
+}
+
+class FourPixels {
+public:
+    explicit FourPixels(const Color4B& tint)
+        : _colour(_mm_setr_epi16(tint.r + 1, tint.g + 1, tint.b + 1, 256, tint.r + 1, tint.g + 1, tint.b + 1, 256)),
+          _opacity(_mm_set1_epi16(static_cast<short>(tint.a + 1))) {}
+
+    Lanes tint(Lanes texels) const {
+        return {scaleLane(scaleLane(texels.low, _colour), _opacity),
+                scaleLane(scaleLane(texels.high, _colour), _opacity)};
+    }
+
+    static void blend(const Lanes& source, uint32_t* destination) {
+        const __m128i packed = narrowLanes(source);
+        const __m128i alphas = _mm_and_si128(packed, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff)
+            return;
+        auto* target = reinterpret_cast<__m128i*>(destination);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(static_cast<int>(0xff000000u)))) == 0xffff) {
+            _mm_storeu_si128(target, packed);
+            return;
+        }
+        const Lanes under = widen(_mm_loadu_si128(target));
+        _mm_storeu_si128(target, narrowLanes({overLane(source.low, under.low), overLane(source.high, under.high)}));
+    }
+
+private:
+    __m128i _colour;
+    __m128i _opacity;
+};
+
+__m128i load(const uint32_t* texels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)); }
+
+Lanes mixRows(const uint32_t* top, const uint32_t* bottom, __m128i keepAcross, __m128i across, __m128i keepDown,
+              __m128i down) {
+    const Lanes top0 = widen(load(top));
+    const Lanes top1 = widen(load(top + 1));
+    const Lanes bottom0 = widen(load(bottom));
+    const Lanes bottom1 = widen(load(bottom + 1));
+    const auto half = [&](__m128i t0, __m128i t1, __m128i b0, __m128i b1) {
+        return mixLane(mixLane(t0, t1, keepAcross, across), mixLane(b0, b1, keepAcross, across), keepDown, down);
+    };
+    return {half(top0.low, top1.low, bottom0.low, bottom1.low), half(top0.high, top1.high, bottom0.high, bottom1.high)};
+}
+
+#endif
+
+} // namespace
+
+RowBlender::RowBlender(const Color4B& tint) : _tint(tint) {}
+
+uint32_t RowBlender::tinted(uint32_t texel) const {
+    const Color4B p = PackedColor::unpack(texel);
+    const uint32_t coloured =
+        PackedColor::pack(p.r * (_tint.r + 1) >> 8, p.g * (_tint.g + 1) >> 8, p.b * (_tint.b + 1) >> 8, p.a);
+    return PackedColor::scale(coloured, _tint.a + 1u);
+}
+
+void RowBlender::blendOne(uint32_t source, uint32_t& destination) {
+    const uint32_t a = PackedColor::alpha(source);
+    if (a == 0)
+        return;
+    destination = a == 255 ? source : PackedColor::over(source, destination);
+}
+
+void RowBlender::copy(const uint32_t* source, uint32_t* destination, int count) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const FourPixels lanes(_tint);
+    for (; i + 4 <= count; i += 4)
+        FourPixels::blend(lanes.tint(widen(load(source + i))), destination + i);
+#endif
+    for (; i < count; ++i)
+        blendOne(tinted(source[i]), destination[i]);
+}
+
+void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down, uint32_t* destination,
+                     int count) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const FourPixels lanes(_tint);
+    const __m128i acrossLanes = _mm_set1_epi16(static_cast<short>(across));
+    const __m128i keepAcross = _mm_set1_epi16(static_cast<short>(256 - across));
+    const __m128i downLanes = _mm_set1_epi16(static_cast<short>(down));
+    const __m128i keepDown = _mm_set1_epi16(static_cast<short>(256 - down));
+    for (; i + 4 <= count; i += 4) {
+        const Lanes texels = mixRows(top + i, bottom + i, keepAcross, acrossLanes, keepDown, downLanes);
+        FourPixels::blend(lanes.tint(texels), destination + i);
+    }
+#endif
+    for (; i < count; ++i)
+        blendOne(tinted(mixOne(top[i], top[i + 1], bottom[i], bottom[i + 1], across, down)), destination[i]);
+}
+
+void RowBlender::spread(const uint32_t* top, const uint32_t* bottom, uint32_t down, uint32_t* destination,
+                        int count) const {
+    if (count <= 0)
+        return;
+    const uint32_t texel = tinted(PackedColor::mix(*top, *bottom, down));
+    for (int i = 0; i < count; ++i)
+        blendOne(texel, destination[i]);
+}
+
+} // namespace engine
