@@ -7,7 +7,7 @@
 //   pictures     drawTexture
 //   clipping
 
-#include "engine/base/Director.h"
+#include "engine/render/PictureGeometry.h"
 #include "engine/render/RenderVisitor.h"
 #include "engine/render/RowBlender.h"
 #include "engine/render/TextureSampler.h"
@@ -29,28 +29,17 @@ struct MappedRect {
 
 namespace {
 
+using PictureGeometry::isDrawable;
+using PictureGeometry::isFinite;
+using PictureGeometry::nodeToTexture;
+using PictureGeometry::regionInTexture;
+
 // ---- geometry ----
 
 // Shapes far outside the picture are cut long before float-to-int conversion could overflow.
 constexpr double kFarAway = 1 << 24;
 
 int clampToInt(double value) { return static_cast<int>(std::clamp(value, -kFarAway, kFarAway)); }
-
-bool isFinite(const AffineTransform& t) {
-    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
-           std::isfinite(t.tx) && std::isfinite(t.ty);
-}
-
-// A transform that flattens the plane (zero scale, a card seen edge-on) has nothing to show.
-bool isDrawable(const AffineTransform& t) {
-    const double determinant = static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c;
-    return isFinite(t) && std::fabs(determinant) > 1e-12;
-}
-
-bool isDrawable(const Rect& r) {
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-           std::isfinite(r.size.height) && r.size.width > 0 && r.size.height > 0;
-}
 
 // The pixels whose centres the rectangle `local` covers once mapped, as whole-pixel bounds.
 PixelBounds pixelBox(const AffineTransform& pixelMap, const Rect& local) {
@@ -125,36 +114,6 @@ void forEachSpan(const MappedRect& rect, OnSpan&& onSpan) {
         if (from < to)
             onSpan(y, static_cast<int>(from), static_cast<int>(to));
     }
-}
-
-// Maps a destination rectangle (node space, y up) onto the source region of a texture (pixels,
-// y down), mirrored and turned back as the renderer interface describes.
-AffineTransform nodeToTexture(const Rect& destination, const Rect& source, bool rotated, bool flipX, bool flipY) {
-    // To the unit square, v down from the top of the destination.
-    AffineTransform unit{1 / destination.size.width,
-                         0,
-                         0,
-                         -1 / destination.size.height,
-                         -destination.origin.x / destination.size.width,
-                         destination.getMaxY() / destination.size.height};
-    if (flipX)
-        unit = AffineTransform{-1, 0, 0, 1, 1, 0}.concat(unit);
-    if (flipY)
-        unit = AffineTransform{1, 0, 0, -1, 0, 1}.concat(unit);
-    const float w = source.size.width;
-    const float h = source.size.height;
-    // A rotated region holds the upright picture turned a quarter clockwise: upright (x, y)
-    // lies at texture (h - y, x).
-    const AffineTransform toRegion = rotated ? AffineTransform{0, w, -h, 0, source.origin.x + h, source.origin.y}
-                                             : AffineTransform{w, 0, 0, h, source.origin.x, source.origin.y};
-    return toRegion.concat(unit);
-}
-
-// Where the source lies in the texture, and the texels it may read.
-Rect regionInTexture(const Rect& source, bool rotated) {
-    if (!rotated)
-        return source;
-    return {source.origin, {source.size.height, source.size.width}};
 }
 
 PixelBounds texelsOf(const Rect& region, const PremultipliedCache::Image& pixels) {
@@ -357,12 +316,6 @@ void SdlRenderer::setCanvas(int pixelsWide, int pixelsHigh, float viewScale) {
     _clips.reset(_canvas.width(), _canvas.height());
 }
 
-void SdlRenderer::fitToDirector() {
-    const Director& director = Director::getInstance();
-    const Size& frame = director.getFrameSize();
-    setCanvas(clampToInt(std::lround(frame.width)), clampToInt(std::lround(frame.height)), director.getViewScale());
-}
-
 void SdlRenderer::renderScene(Node& root) {
     _clearPending = true;
     _clips.reset(_canvas.width(), _canvas.height());
@@ -380,11 +333,6 @@ void SdlRenderer::clearUnlessHiddenBy(const MappedRect* rect, bool opaque) {
                         rect->area.y0 == all.y0 && rect->area.x1 == all.x1 && rect->area.y1 == all.y1;
     if (!hidden)
         _canvas.clear(_clearColor);
-}
-
-bool SdlRenderer::savePng(const std::string& path) {
-    _lastError.clear();
-    return _canvas.savePng(path, _lastError);
 }
 
 AffineTransform SdlRenderer::toPixels(const AffineTransform& world) const {
