@@ -55,14 +55,12 @@ std::unique_ptr<EglSurfacelessContext> EglSurfacelessContext::create(std::string
     EGLConfig config = chooseConfig(display);
     if (!config || !eglBindAPI(EGL_OPENGL_ES_API)) {
         error = "EGL offers no OpenGL ES 3.0 configuration";
-        eglTerminate(display);
         return nullptr;
     }
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
         error = eglError("creating an OpenGL ES 3.0 context");
-        eglTerminate(display);
         return nullptr;
     }
     std::unique_ptr<EglSurfacelessContext> made(new EglSurfacelessContext(display, context));
@@ -73,10 +71,12 @@ std::unique_ptr<EglSurfacelessContext> EglSurfacelessContext::create(std::string
     return made;
 }
 
+// The display stays initialised: EGL has one per platform and process, and terminating it would
+// pull it from under every other context on it.
 EglSurfacelessContext::~EglSurfacelessContext() {
-    eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglGetCurrentContext() == _context)
+        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(_display, _context);
-    eglTerminate(_display);
 }
 
 bool EglSurfacelessContext::makeCurrent() const {

@@ -17,8 +17,13 @@ namespace render_test {
 // path; Mesa provides it on any machine that the set-up script has prepared.
 class GlEnvironment {
 public:
-    // Null when none can be made; error() says why.
-    static engine::EglSurfacelessContext* context() { return get()._context.get(); }
+    // Current on the calling thread; null when none can be made, and error() says why.
+    static engine::EglSurfacelessContext* context() {
+        engine::EglSurfacelessContext* context = get()._context.get();
+        if (context)
+            context->makeCurrent();
+        return context;
+    }
     static const std::string& error() { return get()._error; }
 
 private:

@@ -21,12 +21,17 @@ protected:
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
-TEST_F(OffscreenTargetTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {
+class OffscreenRendererTest : public OffscreenTargetTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OffscreenRendererTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {
     std::filesystem::create_directories(folder);
     auto layer = LayerColor::create({0, 0, 255, 255}, 100, 960);
     scene->addChild(layer);
 
     OffscreenTarget target;
+    std::string error;
+    if (GetParam())
+        ASSERT_TRUE(target.useGpu(error)) << error;
     const std::string path = (folder / "shot.png").string();
     ASSERT_TRUE(target.writePng(path)) << target.lastError();
 
@@ -44,6 +49,9 @@ TEST_F(OffscreenTargetTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {
     EXPECT_EQ(pixel(49, 240), kBlue);
     EXPECT_EQ(pixel(50, 240), kBlack);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, OffscreenRendererTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Gpu" : "Software"; });
 
 TEST_F(OffscreenTargetTest, ReportsWhyNoPictureWasWritten) {
     OffscreenTarget target;
