@@ -1,16 +1,21 @@
 // A whole frame, logic and drawing, of many small pictures in motion: N sprites of a 16 x 16
 // white picture in rows across the 640 x 960 design, each looping a 0.5 s move by (30, -40),
 // a 0.5 s fade to 0.2 and a 0.5 s move back. Timed after half a second of frames, so that
-// every sprite is under way; one iteration is one frame of 1/60 s.
+// every sprite is under way; one iteration is one frame of 1/60 s. Drawn in software, and on
+// the GPU path through a windowless EGL context (Mesa's software GL where there is no graphics
+// chip), waiting for the GPU to finish every frame.
 
 #include "engine/2d/Sprite.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "engine/render/EglSurfacelessContext.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testing/HeadlessHost.h"
 
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,23 +47,42 @@ RefPtr<Scene> movingSprites(int count) {
     return scene;
 }
 
-void BM_MovingSpritesFrame(benchmark::State& state) {
+// Frames of `count` moving sprites drawn by `renderer`; `finish` waits for the frame to be drawn.
+template <class Finish>
+void runFrames(benchmark::State& state, FrameRenderer& renderer, Finish&& finish) {
     HeadlessHost host({kWidth, kHeight});
     auto scene = movingSprites(static_cast<int>(state.range(0)));
-    SdlRenderer renderer;
     renderer.fitToDirector();
-    host.director().setDrawHandler([&](Scene& running) { renderer.renderScene(running); });
+    host.director().setDrawHandler([&](Scene& running) {
+        renderer.renderScene(running);
+        finish();
+    });
     host.run(scene);
     host.advance(0.5);
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for (auto _ : state)
         host.frame();
-        benchmark::DoNotOptimize(renderer.pixelAt(320, 480));
-    }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     // The share of a 60 Hz frame's 16.7 ms that one frame takes.
     state.counters["of_frame_budget"] = spent.count() / static_cast<double>(state.iterations()) * 60;
 }
+
+void BM_MovingSpritesFrame(benchmark::State& state) {
+    SdlRenderer renderer;
+    runFrames(state, renderer, [&] { benchmark::DoNotOptimize(renderer.pixels().data); });
+}
 BENCHMARK(BM_MovingSpritesFrame)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_MovingSpritesFrameGl(benchmark::State& state) {
+    std::string error;
+    auto context = EglSurfacelessContext::create(error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GlRenderer renderer;
+    runFrames(state, renderer, [] { glFinish(); });
+}
+BENCHMARK(BM_MovingSpritesFrameGl)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace

@@ -18,6 +18,9 @@ public:
 
     // Makes this the calling thread's current context.
     bool makeCurrent() const;
+    // Leaves the calling thread with no EGL context current, as a window system's own GL
+    // context needs before it can be made current.
+    static void releaseCurrent();
 
 private:
     EglSurfacelessContext(void* display, void* context) : _display(display), _context(context) {}

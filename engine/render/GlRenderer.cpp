@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace engine {
 
@@ -48,8 +49,9 @@ void main() {
 
 // Sampling is clamped to the centres of the region's edge texels, so a frame of an atlas never
 // shows the frames next to it. While a mask is drawn with an alpha threshold, what is not
-// above it leaves no mark.
-const char* const kFragmentShader = R"(#version 300 es
+// above it leaves no mark; that variant is a program of its own, since a shader that may
+// discard costs every other draw its speed.
+const char* const kFragmentShader = R"(
 precision highp float;
 uniform sampler2D uTexture;
 uniform vec2 uTextureSize;
@@ -61,15 +63,18 @@ out vec4 fragColour;
 void main() {
     vec2 texel = clamp(vTexel, vRegion.xy + 0.5, vRegion.zw - 0.5);
     vec4 colour = texture(uTexture, texel / uTextureSize) * vColour;
+#ifdef THRESHOLD
     if (colour.a <= uThreshold)
         discard;
+#endif
     fragColour = colour;
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -81,9 +86,11 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-GLuint link() {
+GLuint link(bool withThreshold) {
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER,
+                std::string("#version 300 es\n") + (withThreshold ? "#define THRESHOLD\n" : "") + kFragmentShader);
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
@@ -99,6 +106,25 @@ GLuint link() {
     }
     return program;
 }
+
+// A linked program and where its uniforms are.
+struct Program {
+    GLuint name = 0;
+    GLint pixelsToClip = -1;
+    GLint textureSize = -1;
+    GLint threshold = -1;
+
+    explicit Program(bool withThreshold) : name(link(withThreshold)) {
+        pixelsToClip = glGetUniformLocation(name, "uPixelsToClip");
+        textureSize = glGetUniformLocation(name, "uTextureSize");
+        threshold = glGetUniformLocation(name, "uThreshold");
+        glUseProgram(name);
+        glUniform1i(glGetUniformLocation(name, "uTexture"), 0);
+    }
+    ~Program() { glDeleteProgram(name); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+};
 
 void premultipliedBytes(const Color4B& color, uint8_t (&bytes)[4]) {
     const Color4B p = PackedColor::unpack(PackedColor::premultiply(color));
@@ -120,10 +146,10 @@ void corners(const Rect& r, Vec2 (&out)[4]) {
 // ---- the GPU side ----
 
 struct GlRenderer::Gpu {
-    GLuint program = 0;
-    GLint pixelsToClip = -1;
-    GLint textureSize = -1;
-    GLint threshold = -1;
+    Program drawing{false};
+    Program masking{true}; // with the alpha threshold
+    const Program* current = &drawing;
+    Size pixelsToClip; // the frame's, for whichever program is used
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
@@ -135,12 +161,6 @@ struct GlRenderer::Gpu {
     int framebufferHeight = 0;
 
     Gpu() {
-        program = link();
-        pixelsToClip = glGetUniformLocation(program, "uPixelsToClip");
-        textureSize = glGetUniformLocation(program, "uTextureSize");
-        threshold = glGetUniformLocation(program, "uThreshold");
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
         makeBuffers();
         makeWhite();
         glGenFramebuffers(1, &framebuffer);
@@ -155,7 +175,6 @@ struct GlRenderer::Gpu {
         glDeleteBuffers(1, &indexBuffer);
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteVertexArrays(1, &vertexArray);
-        glDeleteProgram(program);
     }
     Gpu(const Gpu&) = delete;
     Gpu& operator=(const Gpu&) = delete;
@@ -185,6 +204,14 @@ struct GlRenderer::Gpu {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &texel);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+
+    void use(const Program& program) {
+        if (current == &program)
+            return;
+        current = &program;
+        glUseProgram(program.name);
+        glUniform2f(program.pixelsToClip, pixelsToClip.width, pixelsToClip.height);
     }
 
     void fitFramebuffer(int width, int height) {
@@ -254,8 +281,9 @@ void GlRenderer::renderScene(Node& root) {
     glClearColor(_clearColor.r / 255.0f, _clearColor.g / 255.0f, _clearColor.b / 255.0f, 1);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glUseProgram(_gpu->program);
-    glUniform2f(_gpu->pixelsToClip, 2.0f / static_cast<float>(_width), 2.0f / static_cast<float>(_height));
+    _gpu->pixelsToClip = {2.0f / static_cast<float>(_width), 2.0f / static_cast<float>(_height)};
+    _gpu->current = nullptr;
+    _gpu->use(_gpu->drawing);
     glBindVertexArray(_gpu->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _gpu->vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gpu->indexBuffer);
@@ -310,7 +338,7 @@ void GlRenderer::flush() {
     if (_indices.empty())
         return;
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
-    glUniform2f(_gpu->textureSize, _batchTextureSize.width, _batchTextureSize.height);
+    glUniform2f(_gpu->current->textureSize, _batchTextureSize.width, _batchTextureSize.height);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint32_t)), _indices.data(),
@@ -413,7 +441,7 @@ void GlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotate
 // around it up to the first one still building a mask, as the software renderer combines them.
 void GlRenderer::applyClipState() {
     const auto top = std::find_if(_clips.rbegin(), _clips.rend(), [](const Clip& c) { return !c.ignored; });
-    glUniform1f(_gpu->threshold, -1);
+    _gpu->use(_gpu->drawing);
     if (top == _clips.rend()) {
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -426,8 +454,10 @@ void GlRenderer::applyClipState() {
         glStencilFunc(GL_ALWAYS, 0xff, 0);
         glStencilMask(1u << level);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        if (top->alphaThreshold < 1)
-            glUniform1f(_gpu->threshold, top->alphaThreshold);
+        if (top->alphaThreshold < 1) {
+            _gpu->use(_gpu->masking);
+            glUniform1f(_gpu->masking.threshold, top->alphaThreshold);
+        }
         return;
     }
     GLuint mask = 0;
@@ -444,7 +474,7 @@ void GlRenderer::flipStencilBit(unsigned bit) {
     glStencilFunc(GL_ALWAYS, 0, 0);
     glStencilMask(bit);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
-    glUniform1f(_gpu->threshold, -1);
+    _gpu->use(_gpu->drawing);
     const auto w = static_cast<float>(_width);
     const auto h = static_cast<float>(_height);
     const Vec2 pixels[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};

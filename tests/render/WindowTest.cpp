@@ -5,6 +5,7 @@
 #include "engine/base/LayerColor.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/SdlWindowView.h"
+#include "engine/render/EglSurfacelessContext.h"
 #include "engine/ui/TextField.h"
 
 #include <SDL.h>
@@ -29,6 +30,8 @@ protected:
         if (!display.available())
             GTEST_SKIP() << "no display, and no virtual display server to start";
         ASSERT_EQ(display.error(), "");
+        // Tests before may have left their windowless context current.
+        EglSurfacelessContext::releaseCurrent();
         view = SdlWindowView::create("Lumora", {320, 480}, prefersGpu());
         ASSERT_NE(view, nullptr);
         view->install();
