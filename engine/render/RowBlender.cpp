@@ -92,7 +92,8 @@ Lanes mixRows(const uint32_t* top, const uint32_t* bottom, __m128i keepAcross, _
 
 } // namespace
 
-RowBlender::RowBlender(const Color4B& tint) : _tint(tint) {}
+RowBlender::RowBlender(const Color4B& tint)
+    : _tint(tint), _plain(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {}
 
 uint32_t RowBlender::tinted(uint32_t texel) const {
     const Color4B p = PackedColor::unpack(texel);
@@ -112,6 +113,10 @@ void RowBlender::copy(const uint32_t* source, uint32_t* destination, int count) 
     int i = 0;
 #if defined(__SSE2__)
     const FourPixels lanes(_tint);
+    if (_plain) {
+        for (; i + 4 <= count; i += 4)
+            FourPixels::blend(widen(load(source + i)), destination + i);
+    }
     for (; i + 4 <= count; i += 4)
         FourPixels::blend(lanes.tint(widen(load(source + i))), destination + i);
 #endif
@@ -128,6 +133,11 @@ void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t acros
     const __m128i keepAcross = _mm_set1_epi16(static_cast<short>(256 - across));
     const __m128i downLanes = _mm_set1_epi16(static_cast<short>(down));
     const __m128i keepDown = _mm_set1_epi16(static_cast<short>(256 - down));
+    if (_plain) {
+        for (; i + 4 <= count; i += 4)
+            FourPixels::blend(mixRows(top + i, bottom + i, keepAcross, acrossLanes, keepDown, downLanes),
+                              destination + i);
+    }
     for (; i + 4 <= count; i += 4) {
         const Lanes texels = mixRows(top + i, bottom + i, keepAcross, acrossLanes, keepDown, downLanes);
         FourPixels::blend(lanes.tint(texels), destination + i);

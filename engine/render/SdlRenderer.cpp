@@ -232,36 +232,47 @@ void copyRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler&
 
 // A picture at its own size between whole pixels: every pixel of a row mixes the same two
 // rows with the same weights, except beyond the region's edges, where the edge column
-// repeats.
-void mixRow(PixelCanvas& canvas, const MappedRect& rect, int y, const TextureSampler& sampler,
+// repeats. Where the columns fall is the same in every row, so it is found once.
+struct ColumnMix {
+    int inside0 = 0; // [inside0, inside1): a texel and the one after it both in the region
+    int inside1 = 0;
+    int first = 0; // the left texel of pixel inside0
+    uint32_t across = 0;
+
+    ColumnMix(const MappedRect& rect, const PixelBounds& texels) {
+        constexpr int64_t kOne = TextureSampler::kOne;
+        const int64_t start = TexelWalk(rect.fromPixels, rect.area.y0).u - kOne / 2;
+        const int x0 = rect.area.x0;
+        const int x1 = rect.area.x1;
+        inside0 = static_cast<int>(std::clamp<int64_t>(divideUp(texels.x0 * kOne - start, kOne), x0, x1));
+        inside1 = static_cast<int>(std::clamp<int64_t>(divideUp((texels.x1 - 1) * kOne - start, kOne), inside0, x1));
+        const int64_t position = start + inside0 * kOne;
+        first = static_cast<int>(position >> 16);
+        across = static_cast<uint32_t>((position >> 8) & 0xff);
+    }
+};
+
+void mixRow(PixelCanvas& canvas, const MappedRect& rect, const ColumnMix& columns, int y, const TextureSampler& sampler,
             const RowBlender& blender) {
-    constexpr int64_t kOne = TextureSampler::kOne;
-    const TexelWalk walk(rect.fromPixels, y);
     const PixelBounds& texels = sampler.region();
-    const int64_t start = walk.u - kOne / 2;
-    // Columns where the left texel and the one after it both lie in the region, unclamped.
-    const int x0 = rect.area.x0;
-    const int x1 = rect.area.x1;
-    const int inside0 = static_cast<int>(std::clamp<int64_t>(divideUp(texels.x0 * kOne - start, kOne), x0, x1));
-    const int inside1 =
-        static_cast<int>(std::clamp<int64_t>(divideUp((texels.x1 - 1) * kOne - start, kOne), inside0, x1));
-    const TextureSampler::Axis down = TextureSampler::axis(walk.v, texels.y0, texels.y1);
+    const int64_t v = toFixed(rect.fromPixels.apply({0.5f, static_cast<float>(y) + 0.5f}).y);
+    const TextureSampler::Axis down = TextureSampler::axis(v, texels.y0, texels.y1);
     const uint32_t* top = sampler.row(down.first);
     const uint32_t* bottom = sampler.row(down.second);
     uint32_t* pixels = canvas.row(y);
-    blender.spread(top + texels.x0, bottom + texels.x0, down.weight, pixels + x0, inside0 - x0);
-    if (inside0 < inside1) {
-        const int64_t position = start + inside0 * kOne;
-        const int first = static_cast<int>(position >> 16);
-        const uint32_t across = static_cast<uint32_t>((position >> 8) & 0xff);
-        blender.mix(top + first, bottom + first, across, down.weight, pixels + inside0, inside1 - inside0);
-    }
-    blender.spread(top + texels.x1 - 1, bottom + texels.x1 - 1, down.weight, pixels + inside1, x1 - inside1);
+    const int x0 = rect.area.x0;
+    const int x1 = rect.area.x1;
+    blender.spread(top + texels.x0, bottom + texels.x0, down.weight, pixels + x0, columns.inside0 - x0);
+    blender.mix(top + columns.first, bottom + columns.first, columns.across, down.weight, pixels + columns.inside0,
+                columns.inside1 - columns.inside0);
+    blender.spread(top + texels.x1 - 1, bottom + texels.x1 - 1, down.weight, pixels + columns.inside1,
+                   x1 - columns.inside1);
 }
 
-// Along a row, one texel a pixel exactly as the walk steps it.
+// One texel a pixel along every row, each row starting at the same column, exactly as the walk
+// steps it.
 bool stepsOneTexelAPixel(const AffineTransform& fromPixels) {
-    return toFixed(fromPixels.a) == TextureSampler::kOne && toFixed(fromPixels.b) == 0;
+    return toFixed(fromPixels.a) == TextureSampler::kOne && toFixed(fromPixels.b) == 0 && fromPixels.c == 0;
 }
 
 // Pictures upright at their own size go a row at a time; false for any other picture.
@@ -275,8 +286,9 @@ bool paintRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler
     if (!stepsOneTexelAPixel(rect.fromPixels))
         return false;
     const RowBlender blender(sampler.tint());
+    const ColumnMix columns(rect, sampler.region());
     for (int y = rect.area.y0; y < rect.area.y1; ++y)
-        mixRow(canvas, rect, y, sampler, blender);
+        mixRow(canvas, rect, columns, y, sampler, blender);
     return true;
 }
 
