@@ -44,15 +44,31 @@ __m128i overLane(__m128i source, __m128i destination) {
     return _mm_add_epi16(source, scaleLane(destination, keep));
 }
 
+__m128i load(const uint32_t* texels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)); }
+
+// Tints four texels and blends them over four pixels.
 class FourPixels {
 public:
     explicit FourPixels(const Color4B& tint)
         : _colour(_mm_setr_epi16(tint.r + 1, tint.g + 1, tint.b + 1, 256, tint.r + 1, tint.g + 1, tint.b + 1, 256)),
-          _opacity(_mm_set1_epi16(static_cast<short>(tint.a + 1))) {}
+          _opacity(_mm_set1_epi16(static_cast<short>(tint.a + 1))),
+          _coloured(tint.r != 255 || tint.g != 255 || tint.b != 255), _faded(tint.a != 255) {}
 
+    // A lane of the colour or of the opacity that multiplies by 256 changes nothing.
     Lanes tint(Lanes texels) const {
-        return {scaleLane(scaleLane(texels.low, _colour), _opacity),
-                scaleLane(scaleLane(texels.high, _colour), _opacity)};
+        if (_coloured)
+            texels = {scaleLane(texels.low, _colour), scaleLane(texels.high, _colour)};
+        if (_faded)
+            texels = {scaleLane(texels.low, _opacity), scaleLane(texels.high, _opacity)};
+        return texels;
+    }
+
+    // Blends what texelsAt(i) gives for each group of four pixels from i on; leaves i at the
+    // first pixel that does not fill a group.
+    template <class TexelsAt>
+    void run(TexelsAt&& texelsAt, uint32_t* destination, int& i, int count) const {
+        for (; i + 4 <= count; i += 4)
+            blend(tint(texelsAt(i)), destination + i);
     }
 
     static void blend(const Lanes& source, uint32_t* destination) {
@@ -72,28 +88,47 @@ public:
 private:
     __m128i _colour;
     __m128i _opacity;
+    bool _coloured;
+    bool _faded;
 };
 
-__m128i load(const uint32_t* texels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)); }
+// Between columns, then between rows, as PackedColor::mix does it one pixel at a time. A
+// weight of 0 leaves the first texel as it is, so that half of the work is left out.
+class TexelMix {
+public:
+    TexelMix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down)
+        : _top(top), _bottom(bottom), _across(_mm_set1_epi16(static_cast<short>(across))),
+          _keepAcross(_mm_set1_epi16(static_cast<short>(256 - across))),
+          _down(_mm_set1_epi16(static_cast<short>(down))), _keepDown(_mm_set1_epi16(static_cast<short>(256 - down))) {}
 
-Lanes mixRows(const uint32_t* top, const uint32_t* bottom, __m128i keepAcross, __m128i across, __m128i keepDown,
-              __m128i down) {
-    const Lanes top0 = widen(load(top));
-    const Lanes top1 = widen(load(top + 1));
-    const Lanes bottom0 = widen(load(bottom));
-    const Lanes bottom1 = widen(load(bottom + 1));
-    const auto half = [&](__m128i t0, __m128i t1, __m128i b0, __m128i b1) {
-        return mixLane(mixLane(t0, t1, keepAcross, across), mixLane(b0, b1, keepAcross, across), keepDown, down);
-    };
-    return {half(top0.low, top1.low, bottom0.low, bottom1.low), half(top0.high, top1.high, bottom0.high, bottom1.high)};
-}
+    Lanes both(int i) const { return down(across(_top + i), across(_bottom + i)); }
+    Lanes acrossOnly(int i) const { return across(_top + i); }
+    Lanes downOnly(int i) const { return down(widen(load(_top + i)), widen(load(_bottom + i))); }
+
+private:
+    Lanes across(const uint32_t* texels) const {
+        const Lanes left = widen(load(texels));
+        const Lanes right = widen(load(texels + 1));
+        return {mixLane(left.low, right.low, _keepAcross, _across),
+                mixLane(left.high, right.high, _keepAcross, _across)};
+    }
+    Lanes down(const Lanes& top, const Lanes& bottom) const {
+        return {mixLane(top.low, bottom.low, _keepDown, _down), mixLane(top.high, bottom.high, _keepDown, _down)};
+    }
+
+    const uint32_t* _top;
+    const uint32_t* _bottom;
+    __m128i _across;
+    __m128i _keepAcross;
+    __m128i _down;
+    __m128i _keepDown;
+};
 
 #endif
 
 } // namespace
 
-RowBlender::RowBlender(const Color4B& tint)
-    : _tint(tint), _plain(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {}
+RowBlender::RowBlender(const Color4B& tint) : _tint(tint) {}
 
 uint32_t RowBlender::tinted(uint32_t texel) const {
     const Color4B p = PackedColor::unpack(texel);
@@ -112,13 +147,7 @@ void RowBlender::blendOne(uint32_t source, uint32_t& destination) {
 void RowBlender::copy(const uint32_t* source, uint32_t* destination, int count) const {
     int i = 0;
 #if defined(__SSE2__)
-    const FourPixels lanes(_tint);
-    if (_plain) {
-        for (; i + 4 <= count; i += 4)
-            FourPixels::blend(widen(load(source + i)), destination + i);
-    }
-    for (; i + 4 <= count; i += 4)
-        FourPixels::blend(lanes.tint(widen(load(source + i))), destination + i);
+    FourPixels(_tint).run([&](int at) { return widen(load(source + at)); }, destination, i, count);
 #endif
     for (; i < count; ++i)
         blendOne(tinted(source[i]), destination[i]);
@@ -129,18 +158,13 @@ void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t acros
     int i = 0;
 #if defined(__SSE2__)
     const FourPixels lanes(_tint);
-    const __m128i acrossLanes = _mm_set1_epi16(static_cast<short>(across));
-    const __m128i keepAcross = _mm_set1_epi16(static_cast<short>(256 - across));
-    const __m128i downLanes = _mm_set1_epi16(static_cast<short>(down));
-    const __m128i keepDown = _mm_set1_epi16(static_cast<short>(256 - down));
-    if (_plain) {
-        for (; i + 4 <= count; i += 4)
-            FourPixels::blend(mixRows(top + i, bottom + i, keepAcross, acrossLanes, keepDown, downLanes),
-                              destination + i);
-    }
-    for (; i + 4 <= count; i += 4) {
-        const Lanes texels = mixRows(top + i, bottom + i, keepAcross, acrossLanes, keepDown, downLanes);
-        FourPixels::blend(lanes.tint(texels), destination + i);
+    const TexelMix texels(top, bottom, across, down);
+    if (across == 0) {
+        lanes.run([&](int at) { return texels.downOnly(at); }, destination, i, count);
+    } else if (down == 0) {
+        lanes.run([&](int at) { return texels.acrossOnly(at); }, destination, i, count);
+    } else {
+        lanes.run([&](int at) { return texels.both(at); }, destination, i, count);
     }
 #endif
     for (; i < count; ++i)

@@ -30,7 +30,6 @@ private:
     static void blendOne(uint32_t source, uint32_t& destination);
 
     Color4B _tint;
-    bool _plain; // the tint changes nothing
 };
 
 } // namespace engine

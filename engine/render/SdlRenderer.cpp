@@ -147,9 +147,11 @@ struct TexelWalk {
 
 // Pictures drawn at their own size on whole pixels (most of a screen) read one texel per
 // pixel; blending four would only cost time.
+// Texel offsets this close to whole count as whole.
+constexpr float kShift = 1e-3f;
+
 bool readsWholeTexels(const AffineTransform& fromPixels) {
     constexpr float kSlack = 1e-5f;
-    constexpr float kShift = 1e-3f;
     const auto whole = [&](float v) { return std::fabs(v - std::round(v)) < kShift; };
     return std::fabs(fromPixels.a - 1) < kSlack && std::fabs(fromPixels.d - 1) < kSlack &&
            std::fabs(fromPixels.b) < kSlack && std::fabs(fromPixels.c) < kSlack && whole(fromPixels.tx) &&
@@ -230,6 +232,17 @@ void copyRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler&
     }
 }
 
+// A fixed-point texel position within kShift of a texel centre is moved onto it, as
+// readsWholeTexels does for both axes at once: a picture on whole pixels along one axis then
+// mixes texels along the other only.
+int64_t onNearCentre(int64_t position) {
+    constexpr int64_t kOne = TextureSampler::kOne;
+    constexpr auto kNear = static_cast<int64_t>(kShift * kOne);
+    const int64_t offset = position - kOne / 2;
+    const int64_t whole = ((offset + kOne / 2) >> 16) * kOne;
+    return std::abs(offset - whole) < kNear ? whole + kOne / 2 : position;
+}
+
 // A picture at its own size between whole pixels: every pixel of a row mixes the same two
 // rows with the same weights, except beyond the region's edges, where the edge column
 // repeats. Where the columns fall is the same in every row, so it is found once.
@@ -241,7 +254,7 @@ struct ColumnMix {
 
     ColumnMix(const MappedRect& rect, const PixelBounds& texels) {
         constexpr int64_t kOne = TextureSampler::kOne;
-        const int64_t start = TexelWalk(rect.fromPixels, rect.area.y0).u - kOne / 2;
+        const int64_t start = onNearCentre(TexelWalk(rect.fromPixels, rect.area.y0).u) - kOne / 2;
         const int x0 = rect.area.x0;
         const int x1 = rect.area.x1;
         inside0 = static_cast<int>(std::clamp<int64_t>(divideUp(texels.x0 * kOne - start, kOne), x0, x1));
@@ -255,7 +268,7 @@ struct ColumnMix {
 void mixRow(PixelCanvas& canvas, const MappedRect& rect, const ColumnMix& columns, int y, const TextureSampler& sampler,
             const RowBlender& blender) {
     const PixelBounds& texels = sampler.region();
-    const int64_t v = toFixed(rect.fromPixels.apply({0.5f, static_cast<float>(y) + 0.5f}).y);
+    const int64_t v = onNearCentre(toFixed(rect.fromPixels.apply({0.5f, static_cast<float>(y) + 0.5f}).y));
     const TextureSampler::Axis down = TextureSampler::axis(v, texels.y0, texels.y1);
     const uint32_t* top = sampler.row(down.first);
     const uint32_t* bottom = sampler.row(down.second);

@@ -6,6 +6,7 @@
 #include "engine/render/TextureSampler.h"
 
 #include <random>
+#include <tuple>
 #include <vector>
 
 using namespace engine;
@@ -15,7 +16,12 @@ namespace {
 // The row paths must give exactly what the texture sampler and PackedColor give one pixel at a
 // time, for every tint, at every run length (the four-pixel lanes and the pixels left over),
 // over any picture.
-class RowBlenderTest : public ::testing::TestWithParam<Color4B> {
+struct Weights {
+    uint32_t across;
+    uint32_t down;
+};
+
+class RowBlenderTest : public ::testing::TestWithParam<std::tuple<Color4B, Weights>> {
 protected:
     static constexpr int kLongest = 13;
 
@@ -44,12 +50,11 @@ protected:
 };
 
 TEST_P(RowBlenderTest, RowsMatchTheSamplerPixelByPixel) {
-    const Color4B tint = GetParam();
+    const Color4B tint = std::get<Color4B>(GetParam());
     const TextureSampler sampler(image, {0, 0, image.width, image.height}, tint);
     const RowBlender blender(tint);
     constexpr int64_t kOne = TextureSampler::kOne;
-    const uint32_t across = 77;
-    const uint32_t down = 200;
+    const auto [across, down] = std::get<Weights>(GetParam());
     for (int count = 1; count <= kLongest; ++count) {
         std::vector<uint32_t> copied = under;
         std::vector<uint32_t> mixed = under;
@@ -70,9 +75,12 @@ TEST_P(RowBlenderTest, RowsMatchTheSamplerPixelByPixel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tints, RowBlenderTest,
-                         ::testing::Values(Color4B{255, 255, 255, 255}, Color4B{255, 255, 255, 128},
-                                           Color4B{200, 100, 50, 255}, Color4B{200, 100, 50, 51},
-                                           Color4B{255, 255, 255, 0}));
+// A weight of 0 takes a shorter way through the lanes.
+INSTANTIATE_TEST_SUITE_P(TintsAndWeights, RowBlenderTest,
+                         ::testing::Combine(::testing::Values(Color4B{255, 255, 255, 255}, Color4B{255, 255, 255, 128},
+                                                              Color4B{200, 100, 50, 255}, Color4B{200, 100, 50, 51},
+                                                              Color4B{255, 255, 255, 0}),
+                                            ::testing::Values(Weights{77, 200}, Weights{0, 200}, Weights{77, 0},
+                                                              Weights{0, 0})));
 
 } // namespace
