@@ -14,8 +14,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -87,6 +91,22 @@ void SdlWindowView::Window::handleKey(SdlWindowView& view, const SDL_KeyboardEve
 
 // ---- window ----
 
+namespace {
+
+// Mesa's drivers are unloaded when the display connection closes, and what they keep until then
+// is left unreachable: kept loaded to the end, a leak checker still sees it as the driver's.
+void keepGlDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+
 // A window with an OpenGL ES 3.0 context, or a plain one whose surface takes the software
 // picture; null when no such window can be had.
 std::unique_ptr<SdlWindowView::Window> SdlWindowView::openWindow(const std::string& title, const Size& frameSize,
@@ -107,8 +127,10 @@ std::unique_ptr<SdlWindowView::Window> SdlWindowView::openWindow(const std::stri
         return nullptr;
     }
     // The frame loop keeps its own pace.
-    if (context)
+    if (context) {
         SDL_GL_SetSwapInterval(0);
+        keepGlDriversLoaded();
+    }
     return std::make_unique<Window>(handle, context);
 }
 

@@ -21,6 +21,8 @@ namespace {
 // neither piece claims shows the lobby's background through the tile.
 enum class Kind { Software, Gl };
 
+void PrintTo(Kind kind, std::ostream* out) { *out << (kind == Kind::Software ? "software" : "GL"); }
+
 class LobbySeamTest : public LobbyTest, public ::testing::WithParamInterface<std::tuple<Kind, float>> {
 protected:
     void drawAtScale(float scale) {
