@@ -2,6 +2,8 @@
 
 #include "engine/render/PackedColor.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -124,6 +126,16 @@ private:
     __m128i _keepDown;
 };
 
+// The pixels at the end of a run that do not fill a group of four still go through the lanes:
+// copied out into a group, blended, copied back.
+template <class BlendGroup>
+void lastGroup(uint32_t* destination, int count, BlendGroup&& blendGroup) {
+    uint32_t pixels[4] = {};
+    std::copy_n(destination, count, pixels);
+    blendGroup(pixels);
+    std::copy_n(pixels, count, destination);
+}
+
 #endif
 
 } // namespace
@@ -147,7 +159,15 @@ void RowBlender::blendOne(uint32_t source, uint32_t& destination) {
 void RowBlender::copy(const uint32_t* source, uint32_t* destination, int count) const {
     int i = 0;
 #if defined(__SSE2__)
-    FourPixels(_tint).run([&](int at) { return widen(load(source + at)); }, destination, i, count);
+    const FourPixels lanes(_tint);
+    lanes.run([&](int at) { return widen(load(source + at)); }, destination, i, count);
+    if (i < count) {
+        uint32_t texels[4] = {};
+        std::copy_n(source + i, count - i, texels);
+        lastGroup(destination + i, count - i,
+                  [&](uint32_t* pixels) { FourPixels::blend(lanes.tint(widen(load(texels))), pixels); });
+        return;
+    }
 #endif
     for (; i < count; ++i)
         blendOne(tinted(source[i]), destination[i]);
@@ -165,6 +185,17 @@ void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t acros
         lanes.run([&](int at) { return texels.acrossOnly(at); }, destination, i, count);
     } else {
         lanes.run([&](int at) { return texels.both(at); }, destination, i, count);
+    }
+    if (i < count) {
+        // A group reads one texel past its last pixel in each row.
+        uint32_t topRest[5] = {};
+        uint32_t bottomRest[5] = {};
+        std::copy_n(top + i, count - i + 1, topRest);
+        std::copy_n(bottom + i, count - i + 1, bottomRest);
+        const TexelMix rest(topRest, bottomRest, across, down);
+        lastGroup(destination + i, count - i,
+                  [&](uint32_t* pixels) { FourPixels::blend(lanes.tint(rest.both(0)), pixels); });
+        return;
     }
 #endif
     for (; i < count; ++i)
