@@ -47,7 +47,7 @@ private:
     bool setUp(std::string& error);
     bool setUpFiles(std::string& error);
     bool setUpNetwork(std::string& error);
-    void setUpView();
+    bool setUpView(std::string& error);
     void setUpSound();
     void setUpClock();
     bool setUpControl(std::string& error);
