@@ -79,14 +79,15 @@ TEST_P(LobbySeamTest, NoBackgroundShowsThroughTheHomeTiles) {
     ASSERT_NE(renderer, nullptr) << render_test::GlEnvironment::error();
     const float scale = std::get<float>(GetParam());
     drawAtScale(scale);
-    // Below the right column of tiles only the lobby's background is drawn.
-    const engine::Color4B background = pixelUnder({480, 300});
+    // Below the lowest row of tiles only the lobby's background is drawn.
+    const engine::Color4B background = pixelUnder({480, 200});
     const std::pair<const char*, engine::Node*> tiles[] = {
         {"free chips", freeChips()},
         {"slots", main()->findGame(e_game_type_slots)->tile.get()},
         {"baccarat", main()->findGame(e_game_type_baccarat)->tile.get()},
         {"video poker", main()->findGame(e_game_type_videopoker)->tile.get()},
         {"texas hold'em", main()->findGame(e_game_type_texasholdem)->tile.get()},
+        {"roulette", main()->findGame(e_game_type_roulette)->tile.get()},
         {"welfare", welfareTile()},
     };
     for (const auto& [name, tile] : tiles) {
