@@ -145,6 +145,7 @@ void UserInfoViewInfo::showOwnButtons() {
     }
     // The profile is changed only from the lobby.
     _edit.setEnabled(!me->inRoom());
+    show(_likeTime, false);
 }
 
 void UserInfoViewInfo::showOthersButtons(bool enabled) {
@@ -155,6 +156,7 @@ void UserInfoViewInfo::showOthersButtons(bool enabled) {
     _delFriend.setVisible(isFriend);
     for (ButtonWrapper* shown : {&_report, &_getGift, &_like, &_join})
         shown->setVisible(true);
+    show(_likeTime, true);
     _report.setEnabled(false);
     for (ButtonWrapper* social : {&_addFriend, &_delFriend, &_getGift, &_like})
         social->setEnabled(enabled);

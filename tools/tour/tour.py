@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The headless tour: runs the client against a running sandbox server through its screens
 (splash, login by device, the lobby, the shop, the welfare window, the settings panel, a
-video poker room and one hand there) and writes a screenshot of each into the output folder. Arguments after "--" go to the client unchanged (server address, data folder).
+video poker room and one hand there, the own profile with each of its tabs, the friends and
+the leaderboard panels) and writes a screenshot of each into the output folder. Arguments after "--" go to the client unchanged (server address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
@@ -45,6 +46,7 @@ def tour(client, out):
     screenshot(client, out, "4-lobby")
     lobby_windows(client, out)
     video_poker_hand(client, out)
+    profile_and_social(client, out)
 
 
 def settle(client):
@@ -95,6 +97,31 @@ def video_poker_hand(client, out):
     client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
     settle(client)
     screenshot(client, out, "12-back")
+
+
+def profile_and_social(client, out):
+    client.must({"cmd": "tap", "target": "Lobby/Face"})
+    client.must({"cmd": "wait", "visible": "UserInfoViewInfo", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "13-profile")
+    for tab, name in (("TitleBtn_Tit", "14-fortune"), ("TitleBtn_Ach", "15-achievements"), ("TitleBtn_Gif", "16-gifts")):
+        client.must({"cmd": "tap", "target": tab})
+        settle(client)
+        screenshot(client, out, name)
+    client.must({"cmd": "tap", "target": "UserInfo/BtnClose"})
+    settle(client)
+    client.must({"cmd": "tap", "target": "BtnFriends"})
+    settle(client)
+    screenshot(client, out, "17-friends")
+    client.must({"cmd": "tap", "target": "BtnLeaderboards"})
+    settle(client)
+    screenshot(client, out, "18-leaderboards")
+    client.must({"cmd": "tap", "target": "BtnTotal"})
+    client.must({"cmd": "tap", "target": "BtnChipLeaders"})
+    settle(client)
+    screenshot(client, out, "19-chip-leaders")
+    client.must({"cmd": "tap", "target": "BtnLobby"})
+    settle(client)
 
 
 def main():
