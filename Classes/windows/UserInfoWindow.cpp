@@ -100,7 +100,7 @@ void UserInfoWindow::show(UserInfo* record) {
         return;
     window->reset(record->uid);
     window->update(record);
-    window->fadeIn();
+    window->open();
 }
 
 void UserInfoWindow::show(std::int32_t uid) {
@@ -119,7 +119,14 @@ void UserInfoWindow::show(std::int32_t uid) {
     Net::instance().send(ID1_CG_ACCOUNT, ID2_C2G_GET_USER_INFO, 0, &request);
     // A profile may take its time; the player closes the window to give up.
     Loading::show(window, 0, false, nullptr);
-    window->fadeIn();
+    window->open();
+}
+
+// Counted as shown from the start of its fade, so that a second touch in the same frame
+// finds the profile already open.
+void UserInfoWindow::open() {
+    fadeIn();
+    setVisible(true);
 }
 
 void UserInfoWindow::showGift() {

@@ -61,6 +61,7 @@ private:
     void buildViews(engine::ui::Widget* root);
     void showTab(Tab tab);
     bool alreadyShows(std::int32_t uid) const;
+    void open();
     void showBadge();
     void close();
 
