@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,8 @@ protected:
 
     void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
     std::string shown(const std::string& path) const {
+        if (const auto* field = dynamic_cast<engine::ui::TextField*>(host.find(path)))
+            return field->getString();
         const auto* label = dynamic_cast<engine::ui::Text*>(host.find(path));
         return label ? label->getString() : "<missing " + path + ">";
     }
@@ -94,9 +97,11 @@ protected:
         return widget && widget->isEnabled();
     }
     std::string messageBox() const { return test_support::messageBoxText(host); }
+    // And lets it fade, so that the next touch reaches the window below.
     void closeMessageBox() {
         if (messageBox() != kNoBox)
             tap("Message/BtnOK");
+        host.advance(0.3);
     }
     static std::string text(const char* key) { return Strings::instance().val(key); }
 
