@@ -17,7 +17,7 @@ constexpr std::int32_t kRose = 1;        // 1,000 chips
 constexpr std::int32_t kCocktail = 5;    // 20,000 chips
 constexpr std::int32_t kDiamondRing = 8; // 50 gold
 
-class GiftTest : public SocialTest {
+class GiftWindowsTest : public SocialTest {
 protected:
     GiftShopWindow* shop() const { return GiftShopWindow::existing(); }
 
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(GiftTest, OneReceiverOutsideARoomAndTheChoiceOfOneOrTheTableForASeatedPlayer) {
+TEST_F(GiftWindowsTest, OneReceiverOutsideARoomAndTheChoiceOfOneOrTheTableForASeatedPlayer) {
     const struct {
         const char* name;
         bool inRoom;
@@ -82,7 +82,7 @@ TEST_F(GiftTest, OneReceiverOutsideARoomAndTheChoiceOfOneOrTheTableForASeatedPla
     }
 }
 
-TEST_F(GiftTest, SelectingAnItemEnablesBuyingAndDeselectsTheOtherUntilTheShopCloses) {
+TEST_F(GiftWindowsTest, SelectingAnItemEnablesBuyingAndDeselectsTheOtherUntilTheShopCloses) {
     openShop(kOther);
     select(kRose);
     EXPECT_EQ(buyButtons(), (std::vector<std::string>{"Btn_Buy"}));
@@ -102,7 +102,7 @@ TEST_F(GiftTest, SelectingAnItemEnablesBuyingAndDeselectsTheOtherUntilTheShopClo
     EXPECT_EQ(buyButtons(), (std::vector<std::string>{"Btn_Buy(off)"}));
 }
 
-TEST_F(GiftTest, AGoldItemShowsItsGoldPriceAndNeedsThatGold) {
+TEST_F(GiftWindowsTest, AGoldItemShowsItsGoldPriceAndNeedsThatGold) {
     openShop(kOther);
     GiftItemView* ring = item(kDiamondRing);
     ASSERT_TRUE(ring);
@@ -131,7 +131,7 @@ TEST_F(GiftTest, AGoldItemShowsItsGoldPriceAndNeedsThatGold) {
     EXPECT_EQ(messageBox(), kNoBox);
 }
 
-TEST_F(GiftTest, GivingToATableOfFourChecksFourTimesThePrice) {
+TEST_F(GiftWindowsTest, GivingToATableOfFourChecksFourTimesThePrice) {
     seatFourPlayers();
     me->chips = 4 * 20000 - 1;
     openShop(kOther);
@@ -159,7 +159,7 @@ TEST_F(GiftTest, GivingToATableOfFourChecksFourTimesThePrice) {
     EXPECT_EQ(messageBox(), text("gift_buy_failed"));
 }
 
-TEST_F(GiftTest, AReceivedGiftSlidesInAndListsInTheOwnGiftTab) {
+TEST_F(GiftWindowsTest, AReceivedGiftSlidesInAndListsInTheOwnGiftTab) {
     msg_g2c_give_gift_res gift;
     gift.set_frompid(kOther);
     gift.set_frompface(4);
