@@ -34,6 +34,7 @@ void LobbyFriend::build() {
     addChild(_grid);
     auto addFriend = Utility::createButton(
         kAddFriendPicture, [this](Widget* sender, Widget::TouchEventType type) { onBtnAddFriend(sender, type); });
+    addFriend->setName(kAddFriendTile);
     _grid->add(addFriend.get(), kTileCells, kTileCells);
 }
 

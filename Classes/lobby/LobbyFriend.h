@@ -16,6 +16,8 @@ public:
     // Cells of every tile of the grid.
     static constexpr int kTileCells = 2;
     static constexpr const char* kAddFriendPicture = "GUI/Friend/AddFriend.png";
+    // What scripts and tests touch.
+    static constexpr const char* kAddFriendTile = "AddFriendTile";
 
     static engine::RefPtr<LobbyFriend> create();
 

@@ -15,6 +15,7 @@ using engine::ui::Widget;
 ReceivedGiftWindow::ReceivedGiftWindow() {
     auto picture = engine::ui::ImageView::create(kPicture);
     _picture = picture.get();
+    _picture->setName(kPictureName);
     _picture->setAnchorPoint({0, 0});
     _picture->setPosition(hiddenPlace());
     _picture->setTouchEnabled(true);

@@ -13,6 +13,8 @@ class ImageView;
 class ReceivedGiftWindow : public PopupWindow<ReceivedGiftWindow, 10011> {
 public:
     static constexpr const char* kPicture = "GUI/Gifts/ReceivedGift.png";
+    // What scripts and tests touch.
+    static constexpr const char* kPictureName = "ReceivedGift";
     // Distance from the right edge, and the seconds of each slide and of the wait between.
     static constexpr float kRightInset = 50;
     static constexpr float kSlideSeconds = 1;
