@@ -2,6 +2,7 @@
 
 #include "common/ResultCodes.h"
 #include "core/Config.h"
+#include "room/PlayerView.h"
 #include "windows/UserInfoWindow.h"
 
 namespace social_test {
@@ -273,6 +274,41 @@ TEST_F(UserInfoWindowTest, TheOwnProfileFollowsProfileChangesAndAttributeUpdates
     update.set_value(2500000);
     fromServer(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, 0, &update);
     EXPECT_EQ(shown("Info/Chip_Label"), "2.5M");
+}
+
+// ---- seats ----
+
+TEST_F(UserInfoWindowTest, TouchingASeatedPlayerOpensTheirProfileAndTheOwnSeatTheOwnOne) {
+    auto seat = PlayerView::create();
+    ASSERT_TRUE(seat);
+    scene->addChild(seat);
+    msg_g2c_room_player_join join;
+    join.set_uid(kOther);
+    join.set_sex(2);
+    join.set_face(5);
+    join.set_nickname("Other");
+    join.set_chips(2500);
+    join.set_seat(1);
+    join.set_lv(3);
+    join.set_exp(40);
+    seat->showOthers();
+    seat->setData(join);
+    host.frame();
+    tap("Others");
+    auto requests = sent(ID1_CG_ACCOUNT, ID2_C2G_GET_USER_INFO);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].as<msg_c2g_get_user_info>().uid(), kOther);
+    tap("UserInfo/BtnClose");
+    host.advance(0.5);
+
+    join.set_uid(kMe);
+    seat->showSelf(true);
+    seat->setData(join);
+    host.frame();
+    tap("Self");
+    host.advance(0.3);
+    EXPECT_TRUE(sent(ID1_CG_ACCOUNT, ID2_C2G_GET_USER_INFO).empty());
+    EXPECT_EQ(shown("UserInfo/UserName"), "Me");
 }
 
 } // namespace
