@@ -86,8 +86,6 @@ void UserInfoEditWindow::refresh(float) {
     loadFaces(me->sex);
     if (_pageView && me->face >= 1 && me->face <= kFacePages)
         _pageView->scrollToPage(static_cast<std::size_t>(me->face - 1));
-    for (InputWrapper* field : {&_nickName, &_birthday, &_city, &_signature})
-        field->setString("");
     _nickName.setString(me->nickname);
     _birthday.setString(me->birthday);
     _city.setString(me->city);
