@@ -1,5 +1,6 @@
 #include "common/GameConfig.h"
 
+#include "common/GameGroups.h"
 #include "common/TextUtil.h"
 
 #include <array>
@@ -143,6 +144,12 @@ std::int64_t GameConfig::roomMinBet(std::int32_t game, std::int32_t subType, std
 std::int64_t GameConfig::roomMaxBet(std::int32_t game, std::int32_t subType, std::int32_t level) {
     const _RoomConfig* room = findRoom(game, subType, level);
     return room ? room->maxBet : 0;
+}
+
+std::int64_t GameConfig::roomEntryStake(std::int32_t game, std::int32_t subType, std::int32_t level) {
+    const GameGroup* group = GameGroups::ofGame(game);
+    const bool largest = group && group->entry == EntryStake::LargestBet;
+    return largest ? roomMaxBet(game, subType, level) : roomMinBet(game, subType, level);
 }
 
 std::int64_t GameConfig::roomMaxPlayer(std::int32_t game) {

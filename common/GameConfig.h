@@ -43,6 +43,8 @@ public:
 
     static std::int64_t roomMinBet(std::int32_t game, std::int32_t subType, std::int32_t level);
     static std::int64_t roomMaxBet(std::int32_t game, std::int32_t subType, std::int32_t level);
+    // What a player must hold to sit down: the smallest or the largest bet, as the game's group says.
+    static std::int64_t roomEntryStake(std::int32_t game, std::int32_t subType, std::int32_t level);
     static std::int64_t roomMaxPlayer(std::int32_t game);
 
     // Outputs stay untouched when no step has that capacity.

@@ -118,13 +118,14 @@ const LobbyMain::Game* LobbyMain::findGame(std::int32_t game) const {
 
 // ---- the grids ----
 
-// Roulette has a tile but no place here: its rooms are reached through invitations and
-// other players' profiles.
+// Every game has its tile here: invitations and profiles lead only to rooms someone already
+// sits in, so a game without a tile could never be started.
 void LobbyMain::onBtnLobby() {
     _grid->removeAll();
     _grid->add(_freeChips.get(), kTileWidth, kTileHeight);
     _grid->add(_shop.get(), kTileWidth, kTileHeight);
-    for (std::int32_t game : {e_game_type_slots, e_game_type_baccarat, e_game_type_videopoker, e_game_type_texasholdem})
+    for (std::int32_t game : {e_game_type_slots, e_game_type_baccarat, e_game_type_videopoker, e_game_type_roulette,
+                              e_game_type_texasholdem})
         _grid->add(findGame(game)->tile.get(), kTileWidth, kTileHeight);
     _grid->add(_welfare.get(), kTileWidth, kTileHeight);
 }
@@ -155,12 +156,10 @@ void LobbyMain::onBtnRoom(std::int32_t game, std::int32_t level) { enterRoom(gam
 
 // ---- entering a room ----
 
-// A Hold'em table takes a seat only with the room's largest bet in hand.
+// A Hold'em table takes a seat only with the room's largest bet in hand; the shared table of
+// games says which stake each game asks for, as the server checks it.
 bool LobbyMain::enoughChips(std::int32_t game, std::int32_t subType, std::int32_t level) {
-    const Config& config = Config::instance();
-    if (me->chips < config.roomMinBet(game, subType, level))
-        return false;
-    return game != e_game_type_texasholdem || me->chips >= config.roomMaxBet(game, subType, level);
+    return me->chips >= Config::roomEntryStake(game, subType, level);
 }
 
 void LobbyMain::enterRoom(std::int32_t game, std::int32_t subType, std::int32_t level) {

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "engine/io/FileUtils.h"
 
@@ -23,6 +24,32 @@ int mixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX
 Uint8 panLevel(float level) { return static_cast<Uint8>(std::lround(std::clamp(level, 0.0f, 1.0f) * 255)); }
 
 std::string resolve(const std::string& file) { return FileUtils::getInstance().fullPathForFilename(file); }
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes every failed step of opening a missing card to standard error, eight lines
+// where one says enough. SDL loads the library by name, so setting its error handler in the
+// same library first keeps it quiet; the reason still reaches us through SDL_GetError. The
+// library stays loaded: it is SDL's as well, and the handler must outlive our use of it.
+void silenceAlsa() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa)
+        return;
+    if (auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(ignoreAlsaError);
+}
+
+void closeMixer() {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string mixerError() {
+    const std::string reason = Mix_GetError();
+    return reason.empty() ? "unknown reason" : reason;
+}
 
 } // namespace
 
@@ -43,8 +70,7 @@ struct SdlMixerAudioBackend::Mixer {
         for (const auto& entry : chunks)
             Mix_FreeChunk(entry.second);
         Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        closeMixer();
     }
 
     Mix_Chunk* chunk(const std::string& file) {
@@ -75,13 +101,20 @@ struct SdlMixerAudioBackend::Mixer {
     }
 };
 
-std::unique_ptr<AudioEngine> SdlMixerAudioBackend::create() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+std::unique_ptr<AudioEngine> SdlMixerAudioBackend::create(std::string& error) {
+    silenceAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
         return nullptr;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    }
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+        error = "no MP3 decoder: " + mixerError();
+        closeMixer();
+        return nullptr;
+    }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        error = mixerError();
+        closeMixer();
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
@@ -161,7 +194,10 @@ float SdlMixerAudioBackend::getEffectsVolume() const { return _mixer->effectsVol
 
 namespace engine {
 
-std::unique_ptr<AudioEngine> SdlMixerAudioBackend::create() { return nullptr; }
+std::unique_ptr<AudioEngine> SdlMixerAudioBackend::create(std::string& error) {
+    error = "this build has no SDL_mixer";
+    return nullptr;
+}
 
 } // namespace engine
 

@@ -11,8 +11,9 @@ namespace engine {
 // no per-sound pitch, so pitch is ignored.
 class SdlMixerAudioBackend final : public AudioEngine {
 public:
-    // Opens the audio device; null when this build has no mixer or there is no device.
-    static std::unique_ptr<AudioEngine> create();
+    // Opens the audio device; null, with the reason in `error`, when this build has no mixer,
+    // the mixer cannot decode MP3 or there is no device. Nothing is written to standard error.
+    static std::unique_ptr<AudioEngine> create(std::string& error);
     ~SdlMixerAudioBackend() override;
 
     void preloadEffect(const std::string& file) override;

@@ -98,7 +98,7 @@ bool DesktopApp::setUpControl(std::string& error) {
 
 bool DesktopApp::setUpFiles(std::string& error) {
     auto& files = engine::FileUtils::getInstance();
-    files.setSearchPaths({_options.resourceDir, _options.artDir});
+    files.setSearchPaths({_options.resourceDir, _options.artDir, _options.soundDir});
     files.setWritablePath(_options.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : _options.dataDir);
     if (!files.ensureWritablePath()) {
         error = "cannot make the data folder " + files.getWritablePath();
@@ -149,7 +149,10 @@ void DesktopApp::setUpClock() {
 }
 
 void DesktopApp::setUpSound() {
-    std::unique_ptr<engine::AudioEngine> speaker = _window ? engine::SdlMixerAudioBackend::create() : nullptr;
+    std::string why;
+    std::unique_ptr<engine::AudioEngine> speaker = _window ? engine::SdlMixerAudioBackend::create(why) : nullptr;
+    if (_window && !speaker)
+        std::fprintf(stderr, "lumora: no sound device (%s); playing silently\n", why.c_str());
     if (!speaker) {
         engine::RecordingAudioBackend& recording = engine::RecordingAudioBackend::install();
         _takeSounds = [&recording] { return recording.takeStarted(); };

@@ -41,6 +41,7 @@ const std::map<std::string_view, Setter>& valueOptions() {
          }},
         {"--res", [](ProgramOptions& o, std::string_view v) { return setText(o.resourceDir, v); }},
         {"--art", [](ProgramOptions& o, std::string_view v) { return setText(o.artDir, v); }},
+        {"--sound", [](ProgramOptions& o, std::string_view v) { return setText(o.soundDir, v); }},
         {"--data-dir", [](ProgramOptions& o, std::string_view v) { return setText(o.dataDir, v); }},
         {"--lang",
          [](ProgramOptions& o, std::string_view v) { return (v == "cn" || v == "en") && setText(o.language, v); }},
@@ -68,6 +69,7 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
     ProgramOptions options;
     options.resourceDir = LUMORA_DEFAULT_RES_DIR;
     options.artDir = LUMORA_DEFAULT_ART_DIR;
+    options.soundDir = LUMORA_DEFAULT_SOUND_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
         if (const auto flag = switches().find(name); flag != switches().end()) {
@@ -99,6 +101,7 @@ const char* ProgramOptions::usage() {
            "  --control stdio     JSON commands on standard input, one answer per line on standard output\n"
            "  --res DIR           resource folder (the source tree's res/)\n"
            "  --art DIR           placeholder art, searched after the resources (the build's art/)\n"
+           "  --sound DIR         placeholder sounds, searched after the art (the build's sound/)\n"
            "  --data-dir DIR      settings, device identity and keys (the user's data folder)\n"
            "  --lang cn|en        the device language (from the environment)\n"
            "  --server-ip URL     login server, ws://host or wss://host (ServerIP of Config.txt)\n"

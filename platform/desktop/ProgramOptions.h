@@ -13,6 +13,8 @@ struct ProgramOptions {
     std::string resourceDir;
     // Searched after the resources: the placeholder art made by the build.
     std::string artDir;
+    // Searched after the art: the placeholder sounds made by the build.
+    std::string soundDir;
     // Empty: the user's data folder.
     std::string dataDir;
     // "cn" or "en"; empty: the device's own language.

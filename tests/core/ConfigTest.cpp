@@ -142,18 +142,19 @@ TEST(ConfigTables, ValueListsAreZeroOutsideTheirRange) {
 TEST(ConfigTables, RoomLimits) {
     const struct {
         std::int32_t game, subType, level;
-        std::int64_t minBet, maxBet;
+        std::int64_t minBet, maxBet, entryStake;
     } cases[] = {
-        {1, 1, 1, 1, 100},  {1, 1, 6, 50000000, 5000000000},
-        {2, 1, 5, 0, 0},    {3, 1, 5, 100000000, 10000000000},
-        {5, 1, 1, 10, 500}, {1, 2, 1, 0, 0},
-        {6, 1, 1, 0, 0},
+        {1, 1, 1, 1, 100, 1},    {1, 1, 6, 50000000, 5000000000, 50000000},
+        {2, 1, 5, 0, 0, 0},      {3, 1, 5, 100000000, 10000000000, 100000000},
+        {5, 1, 1, 10, 500, 500}, {1, 2, 1, 0, 0, 0},
+        {6, 1, 1, 0, 0, 0},
     };
     Config config;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.game << "/" << c.subType << "/" << c.level);
         EXPECT_EQ(config.roomMinBet(c.game, c.subType, c.level), c.minBet);
         EXPECT_EQ(config.roomMaxBet(c.game, c.subType, c.level), c.maxBet);
+        EXPECT_EQ(config.roomEntryStake(c.game, c.subType, c.level), c.entryStake);
     }
     EXPECT_EQ(config.roomMaxPlayer(1), 5);
     EXPECT_EQ(config.roomMaxPlayer(2), 6);
