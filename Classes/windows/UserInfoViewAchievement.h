@@ -30,6 +30,8 @@ public:
     static engine::RefPtr<UserInfoViewAchievement> create();
 
     void reset();
+    // Beside the frame update, which stays reachable.
+    using engine::Node::update;
     void update(UserInfo* record);
     void refreshList(std::int32_t type);
     void refreshItem(std::int32_t type, std::int32_t subType);

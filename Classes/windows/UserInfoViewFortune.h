@@ -29,6 +29,8 @@ public:
     static std::string picturePath(std::int32_t level);
 
     void reset();
+    // Beside the frame update, which stays reachable.
+    using engine::Node::update;
     void update(UserInfo* record);
 
     void onBtnMyFortune(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);

@@ -24,6 +24,8 @@ public:
 
     // Nothing to clear: update fills the whole list.
     void reset() {}
+    // Beside the frame update, which stays reachable.
+    using engine::Node::update;
     void update(UserInfo* record);
 
     void onMsgBuyGift(const tagNetPacketHead* head);

@@ -33,6 +33,8 @@ public:
 
     // Sets the buttons for the profile about to be shown and blanks the figures.
     void reset(std::int32_t uid);
+    // Beside the frame update, which stays reachable.
+    using engine::Node::update;
     void update(UserInfo* record);
 
     void onBtnEdit(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);

@@ -33,6 +33,8 @@ public:
     static void showGift();
 
     void reset(std::int32_t uid);
+    // Beside the frame update, which stays reachable.
+    using engine::Node::update;
     void update(UserInfo* record);
 
     void onBtnInfo(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
