@@ -21,6 +21,7 @@ bool UserInfoViewGift::build() {
     addChild(layout);
     setContentSize(layout->getContentSize());
     _list = engine::ui::Helper::seekWidgetByName<engine::ui::ListView>(layout.get(), "GiftList");
+    _noGifts = engine::ui::Helper::seekWidgetByName(layout.get(), "NoGifts");
     for (std::size_t i = 0; i < UserInfo::kMaxGifts; ++i)
         _items.push_back(GiftItemView::create());
     return true;
@@ -30,6 +31,8 @@ void UserInfoViewGift::update(UserInfo* record) {
     if (!record)
         return;
     _record = engine::RefPtr<UserInfo>(record);
+    if (_noGifts)
+        _noGifts->setVisible(record->gifts.empty());
     if (!_list)
         return;
     _list->removeAllItems();

@@ -9,6 +9,7 @@
 
 namespace engine::ui {
 class ListView;
+class Widget;
 } // namespace engine::ui
 
 class GiftItemView;
@@ -38,6 +39,8 @@ private:
     bool build();
 
     engine::ui::ListView* _list = nullptr;
+    // Says so when the list is empty, which would look unfinished.
+    engine::ui::Widget* _noGifts = nullptr;
     // Built once; the own list never holds more, and another player's beyond them is left out.
     std::vector<engine::RefPtr<GiftItemView>> _items;
     engine::RefPtr<UserInfo> _record;

@@ -184,6 +184,7 @@ TEST_F(GiftWindowsTest, AReceivedGiftSlidesInAndListsInTheOwnGiftTab) {
     host.tap(engine::HeadlessHost::centreOf(*banner->getPicture()));
     host.advance(0.3);
     EXPECT_TRUE(visible("UserInfoViewGift"));
+    EXPECT_FALSE(visible("NoGifts"));
     EXPECT_FALSE(visible("UserInfoViewInfo"));
     EXPECT_EQ(shown("Giver/NickName"), "Giver");
     EXPECT_EQ(picture("Giver/Face"), "GUI/Face/female04.png");

@@ -120,6 +120,8 @@ TEST_F(UserInfoWindowTest, OnlyTheChosenTabShows) {
         for (const auto& other : tabs)
             EXPECT_EQ(visible(other.view), other.view == each.view) << other.view << " after " << each.tab;
     }
+    tap("TitleBtn_Gif");
+    EXPECT_TRUE(visible("UserInfoViewGift/NoGifts")) << "the own record has no gifts";
     tap("TitleBtn_Ach");
     window()->setVisible(false);
     UserInfoWindow::show(me);
