@@ -17,7 +17,9 @@
 #include "net/Net.h"
 #include "net/PacketBody.h"
 #include "ui/TouchEnded.h"
+#include "windows/GiftShopWindow.h"
 #include "windows/ShopWindow.h"
+#include "windows/UserInfoWindow.h"
 
 #include "engine/2d/Sprite.h"
 #include "engine/audio/AudioEngine.h"
@@ -119,6 +121,10 @@ void SceneLobby::findPlayerWidgets(Widget* root) {
     _goldLabel = Helper::seekWidgetByName<engine::ui::TextBMFont>(root, "GoldLabel");
     _likeLabel = Helper::seekWidgetByName<engine::ui::TextBMFont>(root, "LikeLabel");
     _face = Helper::seekWidgetByName<engine::ui::ImageView>(root, "Face");
+    if (_face) {
+        _face->setTouchEnabled(true);
+        _face->addTouchEventListener([this](Widget* s, Widget::TouchEventType t) { onTouchFace(s, t); });
+    }
     _levelLabel = Helper::seekWidgetByName<engine::ui::TextAtlas>(root, "LevelLabel");
     _exp = Helper::seekWidgetByName<engine::ui::LoadingBar>(root, "Exp");
     _newAchievement = Helper::seekWidgetByName(root, "NewAchievement");
@@ -169,6 +175,8 @@ void SceneLobby::onEnter() {
     engine::Scene::onEnter();
     setUserInfo();
     engine::AudioEngine::getInstance().playBackgroundMusic(kMusic, true);
+    GiftShopWindow::preload(this);
+    UserInfoWindow::preload(this);
     registerHandlers();
 }
 
@@ -220,6 +228,11 @@ void SceneLobby::onBtnMessage(Widget*, Widget::TouchEventType type) {
 void SceneLobby::onBtnShop(Widget*, Widget::TouchEventType type) {
     if (touchEnded(type))
         ShopWindow::show();
+}
+
+void SceneLobby::onTouchFace(Widget*, Widget::TouchEventType type) {
+    if (touchEnded(type))
+        UserInfoWindow::show(me);
 }
 
 void SceneLobby::showLobbyTab() {

@@ -67,6 +67,8 @@ public:
     void onBtnSettings(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
     void onBtnMessage(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
     void onBtnShop(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
+    // The own profile, from the player model: nothing is asked of the server.
+    void onTouchFace(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
 
     // The game grid shows a game's rooms: its logo replaces the lobby's, and the lobby tab
     // lets go so that touching it again brings the home grid back.

@@ -16,6 +16,7 @@
 #include "net/Net.h"
 #include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
+#include "windows/ReceivedGiftWindow.h"
 #include "windows/WelfareWindow.h"
 
 #include <cstdint>
@@ -146,6 +147,7 @@ void PreHandlers::onGiftReceived(const tagNetPacketHead* head) {
         return;
     if (gift.has_topid() && !isMe(gift.topid()))
         return;
+    ReceivedGiftWindow::show();
     me->addGift(gift);
 }
 

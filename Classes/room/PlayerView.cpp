@@ -8,6 +8,7 @@
 #include "core/UserInfo.h"
 #include "core/Utility.h"
 #include "room/InviteWindow.h"
+#include "windows/UserInfoWindow.h"
 
 #include "engine/2d/Sprite.h"
 #include "engine/actions/CallFunc.h"
@@ -91,6 +92,11 @@ bool PlayerView::init() {
     show(_iconChip, false);
     _empty->setTouchEnabled(true);
     _empty->addTouchEventListener([this](Widget* sender, Widget::TouchEventType type) { onBtnInvite(sender, type); });
+    for (Widget* seated : {_self, _others}) {
+        seated->setTouchEnabled(true);
+        seated->addTouchEventListener(
+            [this](Widget* sender, Widget::TouchEventType type) { onTouchFace(sender, type); });
+    }
     return true;
 }
 
@@ -98,6 +104,15 @@ void PlayerView::onBtnInvite(Widget* sender, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED)
         return;
     InviteWindow::show();
+}
+
+void PlayerView::onTouchFace(Widget*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED)
+        return;
+    if (ownerUid == me->uid)
+        UserInfoWindow::show(me);
+    else
+        UserInfoWindow::show(ownerUid);
 }
 
 void PlayerView::onExit() {

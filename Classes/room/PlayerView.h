@@ -76,6 +76,8 @@ protected:
 
 private:
     void onBtnInvite(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
+    // The seated player's profile; the own one from the player model.
+    void onTouchFace(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
     void showPanels(bool empty, bool self, bool others, bool share);
     void showShareMode(bool name, bool reward, bool timer);
     void stopTimer();

@@ -16,6 +16,8 @@
 #include "room/RoomChatWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
+#include "windows/GiftShopWindow.h"
+#include "windows/UserInfoWindow.h"
 
 #include "engine/2d/Sprite.h"
 #include "engine/audio/AudioEngine.h"
@@ -110,6 +112,8 @@ void Room::onEnter() {
     if (seatViews.empty())
         createSeatViews();
     RoomChatWindow::preload(this);
+    GiftShopWindow::preload(this);
+    UserInfoWindow::preload(this);
 }
 
 // Every room tells the server once it shows, so that the server seats the player and sends

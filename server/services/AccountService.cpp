@@ -16,6 +16,10 @@
 
 #include "PB/message.pb.h"
 
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
 namespace server {
 
 namespace {
@@ -23,14 +27,51 @@ namespace {
 constexpr std::size_t kMinPassword = 6;
 constexpr std::size_t kMaxPassword = 128;
 constexpr int kShownGifts = 20;
-constexpr std::size_t kMaxNickname = 32;
-constexpr std::size_t kMaxBirthday = 16;
+// A nickname counts characters, not bytes, so that names in any script have the same room.
+constexpr std::size_t kMaxNicknameCharacters = 16;
+constexpr std::size_t kMaxNicknameBytes = 4 * kMaxNicknameCharacters;
+constexpr int kFirstBirthYear = 1900;
+constexpr int kLastBirthYear = 2100;
 constexpr std::size_t kMaxCity = 32;
 constexpr std::size_t kMaxSignature = 120;
 constexpr std::int32_t kFaces = 10;
 
+std::size_t characterCount(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
+
+// Names are shown on seats and leaderboards beside other players' names: no blanks at either
+// end, where they would make two players look alike.
 bool isNickname(const std::string& text) {
-    return TextRules::isPlainText(text, kMaxNickname) && text.find_first_not_of(' ') != std::string::npos;
+    return TextRules::isPlainText(text, kMaxNicknameBytes) && !text.empty() && text.front() != ' ' &&
+           text.back() != ' ' && characterCount(text) <= kMaxNicknameCharacters;
+}
+
+int digitsAt(const std::string& text, std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// "YYYY-MM-DD" of a day the calendar has; the empty text clears the birthday.
+bool isBirthday(const std::string& text) {
+    if (text.empty())
+        return true;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    const int year = digitsAt(text, 0, 4);
+    if (year < kFirstBirthYear || year > kLastBirthYear)
+        return false;
+    const std::chrono::year_month_day day{std::chrono::year(year),
+                                          std::chrono::month(static_cast<unsigned>(digitsAt(text, 5, 2))),
+                                          std::chrono::day(static_cast<unsigned>(digitsAt(text, 8, 2)))};
+    return day.ok();
 }
 
 void fillRoom(msg_user_info& info, const Room& room) {
@@ -154,7 +195,7 @@ std::optional<ProfileChange> AccountService::validProfileChange(const msg_c2g_se
         return std::nullopt;
     if (request.has_nickname() && !isNickname(request.nickname()))
         return std::nullopt;
-    if (request.has_birthday() && !TextRules::isPlainText(request.birthday(), kMaxBirthday))
+    if (request.has_birthday() && !isBirthday(request.birthday()))
         return std::nullopt;
     if (request.has_city() && !TextRules::isPlainText(request.city(), kMaxCity))
         return std::nullopt;

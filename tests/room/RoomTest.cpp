@@ -143,8 +143,15 @@ TEST_F(RoomTest, EnteringBuildsTheSeatsOnceAndRegistersTheRoomHandlersWhileInThe
     EXPECT_EQ(view(0)->getPosition(), engine::Vec2(20, 200));
     EXPECT_EQ(view(4)->getPosition(), engine::Vec2(20, 460));
     EXPECT_TRUE(RoomChatWindow::instance() && RoomChatWindow::instance()->getParent() == room.get());
+    // The windows the room preloads listen on some of these pairs as well.
     for (const auto& [id1, id2] : pairs)
-        EXPECT_EQ(Net::instance().handlerCount(id1, id2), 1u) << id1 << "/" << id2;
+        EXPECT_GE(Net::instance().handlerCount(id1, id2), 1u) << id1 << "/" << id2;
+    const auto roomHandlers = [] {
+        const std::vector<std::string> names = Net::instance().handlerNames();
+        return std::count_if(names.begin(), names.end(),
+                             [](const std::string& name) { return name.rfind("Room::", 0) == 0; });
+    };
+    EXPECT_EQ(roomHandlers(), static_cast<long>(std::size(pairs)));
 
     host.run(engine::Scene::create());
     for (const auto& [id1, id2] : pairs)

@@ -4,6 +4,7 @@ namespace {
 
 constexpr std::uint32_t kRose = 1;      // 1000 chips
 constexpr std::uint32_t kBeer = 2;      // 2000 chips
+constexpr std::uint32_t kCocktail = 5;  // 20000 chips
 constexpr std::uint32_t kChampagne = 7; // 10 gold
 constexpr std::uint32_t kRocket = 12;   // 2000 gold
 
@@ -84,6 +85,24 @@ TEST_F(GiftTest, ARoomGiftGoesToEveryoneElseSeatedAndShowsOnTheirSeats) {
         EXPECT_LE(notice.giftlefttime(), 600u);
     }
     EXPECT_TRUE(sawGift) << "a newcomer sees the gift still shown on bob's seat";
+}
+
+TEST_F(GiftTest, ARoomGiftThatTheBalanceCoversForOnlySomeReceiversChargesNothingAndGivesNothing) {
+    Player ann = join("device-ann");
+    Player bob = join("device-bob");
+    Player cid = join("device-cid");
+    const int room = enterRoom(ann, 3, 1).as<msg_c2g_enter_room_rsp>().roomid();
+    ASSERT_EQ(enterRoom(bob, 3, 1, room).code, 20);
+    ASSERT_EQ(enterRoom(cid, 3, 1, room).code, 20);
+
+    EXPECT_EQ(giveGift(ann, kCocktail).code, 25) << "two cocktails cost 40000 chips, ann has 20000";
+    EXPECT_EQ(userInfo(ann, ann.uid).chips(), 20000);
+    EXPECT_TRUE(bob.gate->nothingFor(3, 8));
+    EXPECT_EQ(userInfo(ann, bob.uid).giftinfos_size(), 0);
+    EXPECT_EQ(userInfo(ann, cid.uid).giftinfos_size(), 0);
+
+    ASSERT_EQ(giveGift(ann, kCocktail, bob.uid).code, 24) << "one cocktail is within the balance";
+    EXPECT_EQ(userInfo(ann, ann.uid).chips(), 0) << "charged once, at the catalogue's price";
 }
 
 } // namespace

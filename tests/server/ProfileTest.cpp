@@ -45,7 +45,15 @@ TEST_F(ProfileTest, AnyProfileCanBeReadAndOnlyValidEditsAreSaved) {
         {"sex 3", [](msg_c2g_set_user_info& m) { m.set_sex(3); }},
         {"empty nickname", [](msg_c2g_set_user_info& m) { m.set_nickname(""); }},
         {"blank nickname", [](msg_c2g_set_user_info& m) { m.set_nickname("   "); }},
-        {"33-byte nickname", [](msg_c2g_set_user_info& m) { m.set_nickname(std::string(33, 'n')); }},
+        {"17-character nickname", [](msg_c2g_set_user_info& m) { m.set_nickname(std::string(17, 'n')); }},
+        {"nickname with a leading blank", [](msg_c2g_set_user_info& m) { m.set_nickname(" Ann"); }},
+        {"nickname with a trailing blank", [](msg_c2g_set_user_info& m) { m.set_nickname("Ann "); }},
+        {"nickname with a tab", [](msg_c2g_set_user_info& m) { m.set_nickname("A\tnn"); }},
+        {"birthday in another form", [](msg_c2g_set_user_info& m) { m.set_birthday("02/01/1990"); }},
+        {"birthday on 30 February", [](msg_c2g_set_user_info& m) { m.set_birthday("1990-02-30"); }},
+        {"birthday on 29 February of a common year", [](msg_c2g_set_user_info& m) { m.set_birthday("1900-02-29"); }},
+        {"birthday in month 13", [](msg_c2g_set_user_info& m) { m.set_birthday("1990-13-01"); }},
+        {"birthday before 1900", [](msg_c2g_set_user_info& m) { m.set_birthday("1899-12-31"); }},
         {"broken UTF-8", [](msg_c2g_set_user_info& m) { m.set_nickname("Bad\xC3"); }},
         {"control character", [](msg_c2g_set_user_info& m) { m.set_signature("two\nlines"); }},
         {"33-byte city", [](msg_c2g_set_user_info& m) { m.set_city(std::string(33, 'c')); }},
@@ -63,6 +71,20 @@ TEST_F(ProfileTest, AnyProfileCanBeReadAndOnlyValidEditsAreSaved) {
         EXPECT_EQ(reply.code, 32) << c.what;
         EXPECT_TRUE(reply.body.empty()) << c.what;
     }
+
+    // Sixteen characters in any script, and a leap day.
+    msg_c2g_set_user_info wide;
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += "\xE5\xBC\xA0";
+    wide.set_nickname(sixteen);
+    wide.set_birthday("2000-02-29");
+    ASSERT_EQ(ask(ann, 4, 5, 0, &wide, 6).code, 31);
+    edit.clear_face();
+    edit.clear_sex();
+    edit.clear_city();
+    edit.clear_signature();
+    ASSERT_EQ(ask(ann, 4, 5, 0, &edit, 6).code, 31);
 
     const msg_user_info seen = userInfo(bob, ann.uid);
     EXPECT_EQ(seen.face(), 3);

@@ -2,9 +2,10 @@
 """The headless tour: runs the client against a running sandbox server through its screens
 (splash, login by device, the lobby, the shop, the welfare window, the settings panel, a
 video poker room and one hand there, a roulette room and one round there, a slots room and
-spins there until one wins, a baccarat table and one coup there) and writes a screenshot of
-each into the output folder, numbered in the order taken. Arguments after "--" go to the
-client unchanged (server address, data folder).
+spins there until one wins, a baccarat table and one coup there, the own profile with each of
+its tabs, the friends and the leaderboard panels) and writes a screenshot of each into the
+output folder, numbered in the order taken. Arguments after "--" go to the client unchanged
+(server address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
@@ -56,6 +57,7 @@ def tour(client, out):
     roulette_round(client, out)
     slots_spins(client, out)
     baccarat_coup(client, out)
+    profile_and_social(client, out)
 
 
 def settle(client):
@@ -192,6 +194,31 @@ def baccarat_coup(client, out):
     settle(client)
     screenshot(client, out, "baccarat-road")
     leave_room(client)
+
+
+def profile_and_social(client, out):
+    client.must({"cmd": "tap", "target": "Lobby/Face"})
+    client.must({"cmd": "wait", "visible": "UserInfoViewInfo", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "profile")
+    for tab, name in (("TitleBtn_Tit", "profile-fortune"), ("TitleBtn_Ach", "profile-achievements"), ("TitleBtn_Gif", "profile-gifts")):
+        client.must({"cmd": "tap", "target": tab})
+        settle(client)
+        screenshot(client, out, name)
+    client.must({"cmd": "tap", "target": "UserInfo/BtnClose"})
+    settle(client)
+    client.must({"cmd": "tap", "target": "BtnFriends"})
+    settle(client)
+    screenshot(client, out, "friends")
+    client.must({"cmd": "tap", "target": "BtnLeaderboards"})
+    settle(client)
+    screenshot(client, out, "leaderboards")
+    client.must({"cmd": "tap", "target": "BtnTotal"})
+    client.must({"cmd": "tap", "target": "BtnChipLeaders"})
+    settle(client)
+    screenshot(client, out, "leaderboard-chip-leaders")
+    client.must({"cmd": "tap", "target": "BtnLobby"})
+    settle(client)
 
 
 def main():
