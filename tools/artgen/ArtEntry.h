@@ -6,7 +6,23 @@
 
 namespace artgen {
 
-enum class ArtKind { Box, Panel, Text, Suit, Card, Back, Chip, Glyphs, Cells };
+enum class ArtKind {
+    Box,
+    Panel,
+    Text,
+    Suit,
+    Card,
+    Back,
+    Chip,
+    Glyphs,
+    Cells,
+    Face,
+    Spinner,
+    Icon,
+    Wordmark,
+    Backdrop,
+    Button,
+};
 
 struct Colour {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
