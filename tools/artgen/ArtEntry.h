@@ -22,6 +22,8 @@ enum class ArtKind {
     Wordmark,
     Backdrop,
     Button,
+    Title,
+    Glow,
 };
 
 struct Colour {

@@ -22,6 +22,7 @@ constexpr KindName kKinds[] = {
     {"chip", ArtKind::Chip},         {"glyphs", ArtKind::Glyphs},     {"cells", ArtKind::Cells},
     {"face", ArtKind::Face},         {"spinner", ArtKind::Spinner},   {"icon", ArtKind::Icon},
     {"wordmark", ArtKind::Wordmark}, {"backdrop", ArtKind::Backdrop}, {"button", ArtKind::Button},
+    {"title", ArtKind::Title},       {"glow", ArtKind::Glow},
 };
 
 constexpr const char* kIcons[] = {"mail", "plus", "close", "gold", "vip", "level", "like", "gift"};
@@ -202,7 +203,8 @@ bool ArtManifest::parseEntry(const std::vector<std::string>& fields, int line, A
         if (fields.size() > 4)
             out.labels.push_back(joined(fields, 4));
         const bool needsLabel = out.kind == ArtKind::Text || out.kind == ArtKind::Chip || out.kind == ArtKind::Suit ||
-                                out.kind == ArtKind::Icon || out.kind == ArtKind::Wordmark;
+                                out.kind == ArtKind::Icon || out.kind == ArtKind::Wordmark ||
+                                out.kind == ArtKind::Title;
         if (needsLabel && out.labels.empty())
             return fail(error, line, "this kind needs a label");
         if (out.kind == ArtKind::Suit && !isSuitName(out.labels[0]))

@@ -108,7 +108,8 @@ bool drawsLabels(ArtKind kind) {
     case ArtKind::Cells:
     case ArtKind::Wordmark:
     case ArtKind::Backdrop:
-    case ArtKind::Button: return true;
+    case ArtKind::Button:
+    case ArtKind::Title: return true;
     default: return false;
     }
 }
@@ -164,6 +165,8 @@ void Painter::draw(SDL_Surface* target, const ArtEntry& entry) {
     case ArtKind::Wordmark: drawWordmark(target, entry); break;
     case ArtKind::Backdrop: drawBackdrop(target, entry); break;
     case ArtKind::Button: drawButton(target, entry); break;
+    case ArtKind::Title: drawTitle(target, entry); break;
+    case ArtKind::Glow: drawGlow(target, entry); break;
     }
 }
 
@@ -475,9 +478,14 @@ void Painter::drawButton(SDL_Surface* target, const ArtEntry& entry) {
     const std::vector<std::string> lines = entry.labels.empty() ? std::vector<std::string>{} : linesOf(entry.labels[0]);
     const float band = std::min(h, 126.0f);
     const float top = (h - band) / 2;
-    if (!lines.empty())
+    const Colour emblem = mixed(entry.colour, kWhite, 0.75f);
+    const int outline = std::max(1, int(band / 60));
+    if (lines.size() == 1) // a tile's emblem, above the caption the screen lays over it
+        drawLabel(target, {int(w * 0.15f), int(h * 0.1f), int(w * 0.7f), int(h * 0.55f)}, lines[0], emblem, outline,
+                  mixed(entry.colour, kBlack, 0.5f));
+    else if (!lines.empty())
         drawLabel(target, {int(w * 0.05f), int(top + band * 0.14f), int(w * 0.36f), int(band * 0.66f)}, lines[0],
-                  mixed(entry.colour, kWhite, 0.75f), std::max(1, int(band / 60)), mixed(entry.colour, kBlack, 0.5f));
+                  emblem, outline, mixed(entry.colour, kBlack, 0.5f));
     if (lines.size() > 1) {
         const float bx = w * 0.62f, by = top + band * (lines.size() > 2 ? 0.36f : 0.5f), br = band * 0.26f;
         canvas.disc(bx, by + br * 0.08f, br, mixed(kGold, kBlack, 0.45f));
@@ -496,7 +504,58 @@ void Painter::drawButton(SDL_Surface* target, const ArtEntry& entry) {
     }
 }
 
+// Titles of one height share one size whatever their length, so that a row of tiles reads as
+// one set; a shadow keeps them legible on any colour.
+void Painter::drawTitle(SDL_Surface* target, const ArtEntry& entry) {
+    const int size = target->h * 3 / 5;
+    const int margin = target->h / 4;
+    const SDL_Rect area{margin, 0, target->w - 2 * margin, target->h};
+    drawLabelAtSize(target, {area.x + 1, area.y + 2, area.w, area.h}, entry.labels[0], Canvas::withAlpha(kBlack, 110),
+                    size);
+    drawLabelAtSize(target, area, entry.labels[0], entry.colour, size);
+}
+
+// A soft halo that fades out towards the edges of the picture.
+void Painter::drawGlow(SDL_Surface* target, const ArtEntry& entry) {
+    Canvas canvas(target);
+    const float fade = std::min(canvas.width(), canvas.height()) * 0.12f;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const float edge = std::min({x + 0.5f, y + 0.5f, canvas.width() - x - 0.5f, canvas.height() - y - 0.5f});
+            const float strength = std::clamp(edge / fade, 0.0f, 1.0f);
+            canvas.tint(
+                x, y, Canvas::withAlpha(entry.colour, static_cast<std::uint8_t>(entry.colour.a * strength * strength)));
+        }
+    }
+}
+
 // ---- text ----
+
+void Painter::drawLabelAtSize(SDL_Surface* target, const SDL_Rect& area, const std::string& text, Colour colour,
+                              int size) {
+    FontChooser::Family family;
+    std::string unused;
+    if (text.empty() || !_fonts.familyFor(text, family, unused))
+        return;
+    int width = 0, height = 0;
+    for (; size >= kSmallestText; --size) {
+        TTF_Font* face = _fonts.font(family, size);
+        if (!face || TTF_SizeUTF8(face, text.c_str(), &width, &height) != 0)
+            return;
+        if (width <= area.w)
+            break;
+    }
+    if (size < kSmallestText)
+        return;
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(_fonts.font(family, size), text.c_str(), {colour.r, colour.g, colour.b, colour.a});
+    if (!rendered)
+        return;
+    SDL_Rect at{area.x, area.y + (area.h - height) / 2, rendered->w, rendered->h};
+    SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(rendered, nullptr, target, &at);
+    SDL_FreeSurface(rendered);
+}
 
 void Painter::drawLabel(SDL_Surface* target, const SDL_Rect& area, const std::string& text, Colour colour,
                         int outlineWidth, Colour outline) {

@@ -41,6 +41,8 @@ private:
     void drawWordmark(SDL_Surface* target, const ArtEntry& entry);
     void drawBackdrop(SDL_Surface* target, const ArtEntry& entry);
     void drawButton(SDL_Surface* target, const ArtEntry& entry);
+    void drawTitle(SDL_Surface* target, const ArtEntry& entry);
+    void drawGlow(SDL_Surface* target, const ArtEntry& entry);
     void drawMail(Canvas& canvas, Colour colour);
     void drawCoin(Canvas& canvas, Colour colour, const std::string& mark);
     void drawCrown(Canvas& canvas, Colour colour);
@@ -50,6 +52,9 @@ private:
     // With an outline, the text is ringed by that many pixels of `outline`.
     void drawLabel(SDL_Surface* target, const SDL_Rect& area, const std::string& text, Colour colour,
                    int outlineWidth = 0, Colour outline = {});
+    // The text at one size, from the left of the area and centred across it; smaller only
+    // when it would not fit.
+    void drawLabelAtSize(SDL_Surface* target, const SDL_Rect& area, const std::string& text, Colour colour, int size);
     // Every text the entry draws has a font with all of its characters.
     bool lettered(const ArtEntry& entry, std::string& error);
 
