@@ -8,6 +8,7 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/GameView.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/TextInputFocus.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -20,7 +21,9 @@ class Scene;
 
 // A window on the desktop that shows the director's scenes. The left mouse button is the
 // finger (touch 0); typed text and Backspace go to the focused text field, Return ends its
-// input. One window per process: it reads every window event there is.
+// input. One window per process: it reads every window event there is. The window can be
+// resized: the picture keeps the design's shape, centred between black bars, and touches on
+// the bars belong to no one.
 class SdlWindowView : public GameView {
 public:
     // Null, with the reason on stderr, when no window can be opened (no display).
@@ -28,7 +31,9 @@ public:
     ~SdlWindowView() override;
 
     void setTitle(const std::string& title) override;
+    // The picture's size; the window takes that size too.
     void setFrameSize(const Size& size) override;
+    const Letterbox& letterbox() const { return _letterbox; }
 
     // Turns the waiting window events into engine input.
     void pollEvents();
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<Window> _window;
     SdlRenderer _renderer;
     TextInputFocus _textInput;
+    Letterbox _letterbox;
     bool _touching = false;
     bool _quitRequested = false;
     std::string _lastError;
