@@ -92,8 +92,11 @@ void GameApp::checkStrings() {
         return;
     }
     for (const std::string& problem : Strings::instance().problems()) {
+        // "Strings.txt:5: ..." as compilers and editors write a place in a file.
         const bool atLine = problem.starts_with("line ");
-        _problems.push_back({kStringsFile + (atLine ? ":" + problem.substr(5) : ": " + problem)});
+        std::string text(kStringsFile);
+        text.append(atLine ? ":" : ": ").append(atLine ? problem.substr(5) : problem);
+        _problems.push_back({text});
     }
 }
 
