@@ -181,6 +181,28 @@ TEST_F(ClientProgram, CommandsThatFailAreAnsweredAndTheClientGoesOn) {
     EXPECT_EQ(client.quit(), 0);
 }
 
+// A field's text in a dump is what was typed, masked in a password field, never the blinking
+// caret; the hint comes apart as the placeholder.
+TEST_F(ClientProgram, ATextFieldDumpsWhatWasTypedApartFromItsCaretAndPlaceholder) {
+    LumoraClient::Setup offline = setup();
+    offline.serverPort = 1; // the login fails, so the login scene stays
+    LumoraClient client(offline);
+    must(client, {{"cmd", "wait"}, {"scene", "SceneLogin"}, {"timeout", kSceneTimeout}});
+    const auto field = [&](const char* name) { return must(client, {{"cmd", "dump"}, {"target", name}})["root"]; };
+
+    const Json account = field("TextFieldAccount");
+    EXPECT_EQ(account["text"], "");
+    EXPECT_EQ(account["placeholder"], "E-mail address");
+
+    must(client, {{"cmd", "type"}, {"target", "TextFieldPassword"}, {"text", "abc"}});
+    must(client, {{"cmd", "tap"}, {"target", "TextFieldPassword"}}); // attached: the caret blinks
+    for (const double seconds : {0.0, 0.5}) {
+        must(client, {{"cmd", "advance"}, {"seconds", seconds}});
+        EXPECT_EQ(field("TextFieldPassword")["text"], "***") << "after " << seconds << " s";
+    }
+    EXPECT_EQ(client.quit(), 0);
+}
+
 // Mistakes a script makes are refused by name, so that none of them silently does something
 // else (a misspelt "timeout" would wait the default ten seconds).
 TEST_F(ClientProgram, TheDriverRefusesAMistakeByName) {
