@@ -54,6 +54,23 @@ constexpr std::uint16_t kBuyGoldShort = 42;
 constexpr std::uint16_t kItemUnknown = 43;
 constexpr std::uint16_t kPurchaseCredited = 44;
 constexpr std::uint16_t kPurchaseRefused = 45;
+// Answers to a roulette player's own bet, move and take-back; the refusals are the server's.
+constexpr std::uint16_t kRouletteBetAccepted = 46;
+constexpr std::uint16_t kRouletteBetRefused = 47;
+constexpr std::uint16_t kRouletteMoveAccepted = 49;
+constexpr std::uint16_t kRouletteMoveRefused = 50;
+constexpr std::uint16_t kRouletteTakeBackAccepted = 51;
+constexpr std::uint16_t kRouletteTakeBackRefused = 52;
+// Baccarat bets, their withdrawal and their move to another area.
+constexpr std::uint16_t kBaccaratBetAccepted = 53;
+constexpr std::uint16_t kBaccaratBetRefused = 54;
+constexpr std::uint16_t kBaccaratBetOverLimit = 55;
+constexpr std::uint16_t kBaccaratUndoAccepted = 56;
+constexpr std::uint16_t kBaccaratUndoRefused = 57;
+constexpr std::uint16_t kBaccaratChangeAccepted = 58;
+constexpr std::uint16_t kBaccaratChangeRefused = 59;
+constexpr std::uint16_t kBaccaratChangeOverLimit = 60;
+constexpr std::uint16_t kSlotsSpinRefused = 62;
 constexpr std::uint16_t kMonthCardActive = 70;
 constexpr std::uint16_t kMonthCardNone = 71;
 constexpr std::uint16_t kMonthCardGiven = 72;

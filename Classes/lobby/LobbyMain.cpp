@@ -118,13 +118,14 @@ const LobbyMain::Game* LobbyMain::findGame(std::int32_t game) const {
 
 // ---- the grids ----
 
-// Roulette has a tile but no place here: its rooms are reached through invitations and
-// other players' profiles.
+// Every game has its tile here: invitations and profiles lead only to rooms someone already
+// sits in, so a game without a tile could never be started.
 void LobbyMain::onBtnLobby() {
     _grid->removeAll();
     _grid->add(_freeChips.get(), kTileWidth, kTileHeight);
     _grid->add(_shop.get(), kTileWidth, kTileHeight);
-    for (std::int32_t game : {e_game_type_slots, e_game_type_baccarat, e_game_type_videopoker, e_game_type_texasholdem})
+    for (std::int32_t game : {e_game_type_slots, e_game_type_baccarat, e_game_type_videopoker, e_game_type_roulette,
+                              e_game_type_texasholdem})
         _grid->add(findGame(game)->tile.get(), kTileWidth, kTileHeight);
     _grid->add(_welfare.get(), kTileWidth, kTileHeight);
 }

@@ -8,12 +8,18 @@
 //   loop
 
 #include "engine/base/Director.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -23,9 +29,12 @@ namespace engine {
 
 struct SdlWindowView::Window {
     SDL_Window* handle = nullptr;
+    SDL_GLContext gl = nullptr;
 
-    explicit Window(SDL_Window* window) : handle(window) {}
+    Window(SDL_Window* window, SDL_GLContext context) : handle(window), gl(context) {}
     ~Window() {
+        if (gl)
+            SDL_GL_DeleteContext(gl);
         SDL_DestroyWindow(handle);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -82,28 +91,80 @@ void SdlWindowView::Window::handleKey(SdlWindowView& view, const SDL_KeyboardEve
 
 // ---- window ----
 
-RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, const Size& frameSize) {
-    // The picture is made in software already; presenting it through a GL texture would only
-    // load a graphics driver.
+namespace {
+
+// Mesa's drivers are unloaded when the display connection closes, and what they keep until then
+// is left unreachable: kept loaded to the end, a leak checker still sees it as the driver's.
+void keepGlDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+
+// A window with an OpenGL ES 3.0 context, or a plain one whose surface takes the software
+// picture; null when no such window can be had.
+std::unique_ptr<SdlWindowView::Window> SdlWindowView::openWindow(const std::string& title, const Size& frameSize,
+                                                                 bool withGl) {
+    if (withGl) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    SDL_Window* handle = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(std::lround(frameSize.width)),
+        static_cast<int>(std::lround(frameSize.height)), SDL_WINDOW_RESIZABLE | (withGl ? SDL_WINDOW_OPENGL : 0));
+    if (!handle)
+        return nullptr;
+    SDL_GLContext context = withGl ? SDL_GL_CreateContext(handle) : nullptr;
+    if (withGl && !context) {
+        SDL_DestroyWindow(handle);
+        return nullptr;
+    }
+    // The frame loop keeps its own pace.
+    if (context) {
+        SDL_GL_SetSwapInterval(0);
+        keepGlDriversLoaded();
+    }
+    return std::make_unique<Window>(handle, context);
+}
+
+RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, const Size& frameSize, bool preferGpu) {
+    // A software picture presented through a GL texture would only load a graphics driver.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::cerr << "cannot open a window: " << SDL_GetError() << '\n';
         return nullptr;
     }
-    SDL_Window* handle = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(std::lround(frameSize.width)),
-                                          static_cast<int>(std::lround(frameSize.height)), SDL_WINDOW_RESIZABLE);
-    if (!handle) {
+    std::unique_ptr<Window> window = preferGpu ? openWindow(title, frameSize, true) : nullptr;
+    if (preferGpu && !window)
+        std::cerr << "no OpenGL ES 3.0 for the window (" << SDL_GetError() << "); drawing in software\n";
+    if (!window)
+        window = openWindow(title, frameSize, false);
+    if (!window) {
         std::cerr << "cannot open a window: " << SDL_GetError() << '\n';
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_StartTextInput();
-    return RefPtr<SdlWindowView>(new SdlWindowView(title, frameSize, std::make_unique<Window>(handle)));
+    return RefPtr<SdlWindowView>(new SdlWindowView(title, frameSize, std::move(window)));
 }
 
 SdlWindowView::SdlWindowView(const std::string& title, const Size& frameSize, std::unique_ptr<Window> window)
-    : GameView(title, frameSize), _window(std::move(window)), _letterbox(Letterbox::fit(frameSize, {})) {}
+    : GameView(title, frameSize), _window(std::move(window)), _letterbox(Letterbox::fit(frameSize, {})) {
+    if (!_window->gl) {
+        _renderer = std::make_unique<SdlRenderer>();
+        return;
+    }
+    auto gpu = std::make_unique<GlRenderer>();
+    _gpu = gpu.get();
+    _renderer = std::move(gpu);
+}
 
 SdlWindowView::~SdlWindowView() = default;
 
@@ -180,13 +241,33 @@ void SdlWindowView::cancelTouch() {
 // ---- output ----
 
 void SdlWindowView::draw(Scene& scene) {
-    _renderer.fitToDirector();
-    _renderer.renderScene(scene);
+    _renderer->fitToDirector();
+    _renderer->renderScene(scene);
 }
 
 void SdlWindowView::present() {
+    if (!_gpu) {
+        presentSoftware();
+        return;
+    }
+    int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(_window->handle, &width, &height);
+    SDL_GetWindowSize(_window->handle, &windowWidth, &windowHeight);
+    // The letterbox is in window points; a high-density drawable has more pixels per point.
+    const float perPointX = windowWidth > 0 ? static_cast<float>(width) / windowWidth : 1.0f;
+    const float perPointY = windowHeight > 0 ? static_cast<float>(height) / windowHeight : 1.0f;
+    const Vec2& origin = _letterbox.pictureOrigin();
+    const Size& picture = _letterbox.pictureSize();
+    _gpu->presentInto(static_cast<int>(std::lround(origin.x * perPointX)),
+                      static_cast<int>(std::lround(origin.y * perPointY)),
+                      static_cast<int>(std::lround(picture.width * perPointX)),
+                      static_cast<int>(std::lround(picture.height * perPointY)), width, height);
+    SDL_GL_SwapWindow(_window->handle);
+}
+
+void SdlWindowView::presentSoftware() {
     SDL_Surface* target = SDL_GetWindowSurface(_window->handle);
-    const PixelView pixels = _renderer.pixels();
+    const PixelView pixels = _renderer->pixels();
     if (!target || !pixels.data)
         return;
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data), pixels.width,
@@ -205,6 +286,12 @@ void SdlWindowView::present() {
 
 bool SdlWindowView::writeScreenshot(const std::string& path) {
     _lastError.clear();
+    // A GL window has no surface to read; the last frame drawn is what it shows.
+    if (_gpu) {
+        const bool saved = _renderer->savePng(path);
+        _lastError = _renderer->lastError();
+        return saved;
+    }
     SDL_Surface* shown = SDL_GetWindowSurface(_window->handle);
     SDL_Surface* copy = shown ? SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (!copy) {

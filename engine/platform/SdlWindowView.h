@@ -10,24 +10,28 @@
 #include "engine/base/GameView.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/TextInputFocus.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/FrameRenderer.h"
 
 #include <memory>
 #include <string>
 
 namespace engine {
 
+class GlRenderer;
 class Scene;
 
 // A window on the desktop that shows the director's scenes. The left mouse button is the
 // finger (touch 0); typed text and Backspace go to the focused text field, Return ends its
-// input. One window per process: it reads every window event there is. The window can be
-// resized: the picture keeps the design's shape, centred between black bars, and touches on
+// input. One window per process: it reads every window event there is. It draws with OpenGL ES
+// 3.0 through SDL's context, or in software where no such context can be made. The window can
+// be resized: the picture keeps the design's shape, centred between black bars, and touches on
 // the bars belong to no one.
 class SdlWindowView : public GameView {
 public:
-    // Null, with the reason on stderr, when no window can be opened (no display).
-    static RefPtr<SdlWindowView> create(const std::string& title, const Size& frameSize = {640, 960});
+    // Null, with the reason on stderr, when no window can be opened (no display). With
+    // `preferGpu` false the window draws in software even where GL is there.
+    static RefPtr<SdlWindowView> create(const std::string& title, const Size& frameSize = {640, 960},
+                                        bool preferGpu = true);
     ~SdlWindowView() override;
 
     void setTitle(const std::string& title) override;
@@ -43,7 +47,8 @@ public:
     // Draws `scene` at the director's frame size and view scale; present() shows it.
     void draw(Scene& scene);
     void present();
-    SdlRenderer& renderer() { return _renderer; }
+    FrameRenderer& renderer() { return *_renderer; }
+    bool drawsOnGpu() const { return _gpu != nullptr; }
     // Writes what the window shows as PNG; false when it cannot, with the reason in lastError().
     bool writeScreenshot(const std::string& path);
     const std::string& lastError() const { return _lastError; }
@@ -58,12 +63,16 @@ public:
 private:
     struct Window;
     SdlWindowView(const std::string& title, const Size& frameSize, std::unique_ptr<Window> window);
+    static std::unique_ptr<Window> openWindow(const std::string& title, const Size& frameSize, bool withGl);
+    void presentSoftware();
     void dispatchTouch(EventDispatcher::Phase phase, int x, int y);
     void cancelTouch();
     void resized(int width, int height);
 
     std::unique_ptr<Window> _window;
-    SdlRenderer _renderer;
+    // Declared after the window, whose GL context must outlive it.
+    std::unique_ptr<FrameRenderer> _renderer;
+    GlRenderer* _gpu = nullptr; // _renderer, when it draws on the GPU
     TextInputFocus _textInput;
     Letterbox _letterbox;
     bool _touching = false;

@@ -28,6 +28,8 @@ public:
         pixel = a == 255 ? premultiplied : PackedColor::over(premultiplied, pixel);
     }
 
+    uint32_t* row(int y) { return _pixels.data() + static_cast<size_t>(y) * _width; }
+
     // Transparent black outside the picture.
     Color4B pixelAt(int x, int y) const;
     PixelView view() const { return {reinterpret_cast<const uint8_t*>(_pixels.data()), _width, _height, _width * 4}; }

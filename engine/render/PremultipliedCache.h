@@ -17,6 +17,7 @@ public:
         std::vector<uint32_t> pixels; // PackedColor words, rows top first
         int width = 0;
         int height = 0;
+        bool opaque = false; // every texel has full alpha
     };
 
     // Null when the picture cannot be decoded.

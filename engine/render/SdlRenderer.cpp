@@ -7,8 +7,9 @@
 //   pictures     drawTexture
 //   clipping
 
-#include "engine/base/Director.h"
+#include "engine/render/PictureGeometry.h"
 #include "engine/render/RenderVisitor.h"
+#include "engine/render/RowBlender.h"
 #include "engine/render/TextureSampler.h"
 
 #include <algorithm>
@@ -16,7 +17,22 @@
 
 namespace engine {
 
+// A rectangle in some space (a node's, a texture's) and the map from pixel centres into it.
+struct MappedRect {
+    AffineTransform fromPixels;
+    Rect shape;
+    PixelBounds area; // pixels worth looking at
+    // Set when the rectangle stays upright on the picture: `area` is then exactly the pixels
+    // it covers.
+    bool upright = false;
+};
+
 namespace {
+
+using PictureGeometry::isDrawable;
+using PictureGeometry::isFinite;
+using PictureGeometry::nodeToTexture;
+using PictureGeometry::regionInTexture;
 
 // ---- geometry ----
 
@@ -24,22 +40,6 @@ namespace {
 constexpr double kFarAway = 1 << 24;
 
 int clampToInt(double value) { return static_cast<int>(std::clamp(value, -kFarAway, kFarAway)); }
-
-bool isFinite(const AffineTransform& t) {
-    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
-           std::isfinite(t.tx) && std::isfinite(t.ty);
-}
-
-// A transform that flattens the plane (zero scale, a card seen edge-on) has nothing to show.
-bool isDrawable(const AffineTransform& t) {
-    const double determinant = static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c;
-    return isFinite(t) && std::fabs(determinant) > 1e-12;
-}
-
-bool isDrawable(const Rect& r) {
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-           std::isfinite(r.size.height) && r.size.width > 0 && r.size.height > 0;
-}
 
 // The pixels whose centres the rectangle `local` covers once mapped, as whole-pixel bounds.
 PixelBounds pixelBox(const AffineTransform& pixelMap, const Rect& local) {
@@ -64,17 +64,46 @@ void narrow(double start, double step, double low, double high, double& from, do
     to = std::min(to, std::floor((low - start) / step) + 1);
 }
 
-// A rectangle in some space (a node's, a texture's) and the map from pixel centres into it.
-struct MappedRect {
-    AffineTransform fromPixels;
-    Rect shape;
-    PixelBounds area; // pixels worth looking at
-};
+bool staysUpright(const AffineTransform& pixelMap) { return pixelMap.b == 0 && pixelMap.c == 0; }
+
+// Edges are snapped to 1/256 pixel, as graphics hardware snaps vertices: two pieces that meet
+// at one design point share one edge even when float rounding put them a hair apart, so no
+// pixel centre on that edge can fall between them (or on both).
+int firstCentreFrom(double edge) { return clampToInt(std::ceil(std::round(edge * 256) / 256 - 0.5)); }
+
+// The pixels whose centres an upright rectangle covers, found once instead of row by row.
+PixelBounds uprightCover(const AffineTransform& pixelMap, const Rect& local) {
+    double x0 = static_cast<double>(pixelMap.a) * local.getMinX() + pixelMap.tx;
+    double x1 = static_cast<double>(pixelMap.a) * local.getMaxX() + pixelMap.tx;
+    double y0 = static_cast<double>(pixelMap.d) * local.getMinY() + pixelMap.ty;
+    double y1 = static_cast<double>(pixelMap.d) * local.getMaxY() + pixelMap.ty;
+    if (x1 < x0)
+        std::swap(x0, x1);
+    if (y1 < y0)
+        std::swap(y0, y1);
+    return {firstCentreFrom(x0), firstCentreFrom(y0), firstCentreFrom(x1), firstCentreFrom(y1)};
+}
+
+// `fromPixels` maps pixels into the space of `shape`; `pixelMap` maps `local`, the same
+// rectangle in node space, onto the picture.
+MappedRect mapRect(const AffineTransform& fromPixels, const Rect& shape, const AffineTransform& pixelMap,
+                   const Rect& local, const PixelBounds& drawable) {
+    if (staysUpright(pixelMap))
+        return {fromPixels, shape, uprightCover(pixelMap, local).intersect(drawable), true};
+    return {fromPixels, shape, pixelBox(pixelMap, local).intersect(drawable), false};
+}
 
 // Calls onSpan(y, x0, x1) for every row's run of pixels whose centres fall in the shape; the
 // runs are convex, so one per row.
 template <class OnSpan>
 void forEachSpan(const MappedRect& rect, OnSpan&& onSpan) {
+    if (rect.upright) {
+        if (rect.area.empty())
+            return;
+        for (int y = rect.area.y0; y < rect.area.y1; ++y)
+            onSpan(y, rect.area.x0, rect.area.x1);
+        return;
+    }
     const AffineTransform& m = rect.fromPixels;
     for (int y = rect.area.y0; y < rect.area.y1; ++y) {
         const Vec2 start = m.apply({0.5f, static_cast<float>(y) + 0.5f});
@@ -87,36 +116,6 @@ void forEachSpan(const MappedRect& rect, OnSpan&& onSpan) {
     }
 }
 
-// Maps a destination rectangle (node space, y up) onto the source region of a texture (pixels,
-// y down), mirrored and turned back as the renderer interface describes.
-AffineTransform nodeToTexture(const Rect& destination, const Rect& source, bool rotated, bool flipX, bool flipY) {
-    // To the unit square, v down from the top of the destination.
-    AffineTransform unit{1 / destination.size.width,
-                         0,
-                         0,
-                         -1 / destination.size.height,
-                         -destination.origin.x / destination.size.width,
-                         destination.getMaxY() / destination.size.height};
-    if (flipX)
-        unit = AffineTransform{-1, 0, 0, 1, 1, 0}.concat(unit);
-    if (flipY)
-        unit = AffineTransform{1, 0, 0, -1, 0, 1}.concat(unit);
-    const float w = source.size.width;
-    const float h = source.size.height;
-    // A rotated region holds the upright picture turned a quarter clockwise: upright (x, y)
-    // lies at texture (h - y, x).
-    const AffineTransform toRegion = rotated ? AffineTransform{0, w, -h, 0, source.origin.x + h, source.origin.y}
-                                             : AffineTransform{w, 0, 0, h, source.origin.x, source.origin.y};
-    return toRegion.concat(unit);
-}
-
-// Where the source lies in the texture, and the texels it may read.
-Rect regionInTexture(const Rect& source, bool rotated) {
-    if (!rotated)
-        return source;
-    return {source.origin, {source.size.height, source.size.width}};
-}
-
 PixelBounds texelsOf(const Rect& region, const PremultipliedCache::Image& pixels) {
     return PixelBounds{clampToInt(std::floor(region.getMinX())), clampToInt(std::floor(region.getMinY())),
                        clampToInt(std::ceil(region.getMaxX())), clampToInt(std::ceil(region.getMaxY()))}
@@ -126,7 +125,9 @@ PixelBounds texelsOf(const Rect& region, const PremultipliedCache::Image& pixels
 // Texel positions as 16.16 fixed point; anything this far out is clamped to the region anyway.
 int64_t toFixed(double texels) {
     constexpr double kLimit = 1e12;
-    return static_cast<int64_t>(std::llround(std::clamp(texels, -kLimit, kLimit) * TextureSampler::kOne));
+    const double fixed = std::clamp(texels, -kLimit, kLimit) * TextureSampler::kOne;
+    // Half away from zero, as llround, without the library call every row would pay.
+    return fixed >= 0 ? static_cast<int64_t>(fixed + 0.5) : -static_cast<int64_t>(0.5 - fixed);
 }
 
 // Where a row of pixels reads the texture: the position under pixel x is start + x * step.
@@ -146,9 +147,11 @@ struct TexelWalk {
 
 // Pictures drawn at their own size on whole pixels (most of a screen) read one texel per
 // pixel; blending four would only cost time.
+// Texel offsets this close to whole count as whole.
+constexpr float kShift = 1e-3f;
+
 bool readsWholeTexels(const AffineTransform& fromPixels) {
     constexpr float kSlack = 1e-5f;
-    constexpr float kShift = 1e-3f;
     const auto whole = [&](float v) { return std::fabs(v - std::round(v)) < kShift; };
     return std::fabs(fromPixels.a - 1) < kSlack && std::fabs(fromPixels.d - 1) < kSlack &&
            std::fabs(fromPixels.b) < kSlack && std::fabs(fromPixels.c) < kSlack && whole(fromPixels.tx) &&
@@ -205,7 +208,106 @@ void forEachTexel(const MappedRect& rect, const TextureSampler& sampler, OnTexel
     });
 }
 
+// Rounds n / d (d > 0) up, for either sign of n.
+int64_t divideUp(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -(-n / d); }
+
+// A picture on whole pixels: a row of texels per row of pixels. Pixels beyond the region's
+// edges repeat its edge texels, one at a time.
+void copyRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler& sampler) {
+    const int dx = static_cast<int>(std::lround(rect.fromPixels.tx));
+    const int dy = static_cast<int>(std::lround(rect.fromPixels.ty));
+    const PixelBounds& texels = sampler.region();
+    const RowBlender blender(sampler.tint());
+    const int x0 = rect.area.x0;
+    const int x1 = rect.area.x1;
+    const int inside0 = std::clamp(texels.x0 - dx, x0, x1);
+    const int inside1 = std::clamp(texels.x1 - dx, inside0, x1);
+    for (int y = rect.area.y0; y < rect.area.y1; ++y) {
+        for (int x = x0; x < inside0; ++x)
+            canvas.blend(x, y, sampler.texel(x + dx, y + dy));
+        const uint32_t* source = sampler.row(std::clamp(y + dy, texels.y0, texels.y1 - 1));
+        blender.copy(source + inside0 + dx, canvas.row(y) + inside0, inside1 - inside0);
+        for (int x = inside1; x < x1; ++x)
+            canvas.blend(x, y, sampler.texel(x + dx, y + dy));
+    }
+}
+
+// A fixed-point texel position within kShift of a texel centre is moved onto it, as
+// readsWholeTexels does for both axes at once: a picture on whole pixels along one axis then
+// mixes texels along the other only.
+int64_t onNearCentre(int64_t position) {
+    constexpr int64_t kOne = TextureSampler::kOne;
+    constexpr auto kNear = static_cast<int64_t>(kShift * kOne);
+    const int64_t offset = position - kOne / 2;
+    const int64_t whole = ((offset + kOne / 2) >> 16) * kOne;
+    return std::abs(offset - whole) < kNear ? whole + kOne / 2 : position;
+}
+
+// A picture at its own size between whole pixels: every pixel of a row mixes the same two
+// rows with the same weights, except beyond the region's edges, where the edge column
+// repeats. Where the columns fall is the same in every row, so it is found once.
+struct ColumnMix {
+    int inside0 = 0; // [inside0, inside1): a texel and the one after it both in the region
+    int inside1 = 0;
+    int first = 0; // the left texel of pixel inside0
+    uint32_t across = 0;
+
+    ColumnMix(const MappedRect& rect, const PixelBounds& texels) {
+        constexpr int64_t kOne = TextureSampler::kOne;
+        const int64_t start = onNearCentre(TexelWalk(rect.fromPixels, rect.area.y0).u) - kOne / 2;
+        const int x0 = rect.area.x0;
+        const int x1 = rect.area.x1;
+        inside0 = static_cast<int>(std::clamp<int64_t>(divideUp(texels.x0 * kOne - start, kOne), x0, x1));
+        inside1 = static_cast<int>(std::clamp<int64_t>(divideUp((texels.x1 - 1) * kOne - start, kOne), inside0, x1));
+        const int64_t position = start + inside0 * kOne;
+        first = static_cast<int>(position >> 16);
+        across = static_cast<uint32_t>((position >> 8) & 0xff);
+    }
+};
+
+void mixRow(PixelCanvas& canvas, const MappedRect& rect, const ColumnMix& columns, int y, const TextureSampler& sampler,
+            const RowBlender& blender) {
+    const PixelBounds& texels = sampler.region();
+    const int64_t v = onNearCentre(toFixed(rect.fromPixels.apply({0.5f, static_cast<float>(y) + 0.5f}).y));
+    const TextureSampler::Axis down = TextureSampler::axis(v, texels.y0, texels.y1);
+    const uint32_t* top = sampler.row(down.first);
+    const uint32_t* bottom = sampler.row(down.second);
+    uint32_t* pixels = canvas.row(y);
+    const int x0 = rect.area.x0;
+    const int x1 = rect.area.x1;
+    blender.spread(top + texels.x0, bottom + texels.x0, down.weight, pixels + x0, columns.inside0 - x0);
+    blender.mix(top + columns.first, bottom + columns.first, columns.across, down.weight, pixels + columns.inside0,
+                columns.inside1 - columns.inside0);
+    blender.spread(top + texels.x1 - 1, bottom + texels.x1 - 1, down.weight, pixels + columns.inside1,
+                   x1 - columns.inside1);
+}
+
+// One texel a pixel along every row, each row starting at the same column, exactly as the walk
+// steps it.
+bool stepsOneTexelAPixel(const AffineTransform& fromPixels) {
+    return toFixed(fromPixels.a) == TextureSampler::kOne && toFixed(fromPixels.b) == 0 && fromPixels.c == 0;
+}
+
+// Pictures upright at their own size go a row at a time; false for any other picture.
+bool paintRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler& sampler) {
+    if (!rect.upright || rect.area.empty())
+        return false;
+    if (readsWholeTexels(rect.fromPixels)) {
+        copyRows(canvas, rect, sampler);
+        return true;
+    }
+    if (!stepsOneTexelAPixel(rect.fromPixels))
+        return false;
+    const RowBlender blender(sampler.tint());
+    const ColumnMix columns(rect, sampler.region());
+    for (int y = rect.area.y0; y < rect.area.y1; ++y)
+        mixRow(canvas, rect, columns, y, sampler, blender);
+    return true;
+}
+
 void paintTexels(PixelCanvas& canvas, ClipMasks& clips, const MappedRect& rect, const TextureSampler& sampler) {
+    if (!clips.isClipping() && paintRows(canvas, rect, sampler))
+        return;
     if (!clips.isClipping()) {
         forEachTexel(rect, sampler, [&](int x, int y, uint32_t color) { canvas.blend(x, y, color); });
         return;
@@ -239,22 +341,23 @@ void SdlRenderer::setCanvas(int pixelsWide, int pixelsHigh, float viewScale) {
     _clips.reset(_canvas.width(), _canvas.height());
 }
 
-void SdlRenderer::fitToDirector() {
-    const Director& director = Director::getInstance();
-    const Size& frame = director.getFrameSize();
-    setCanvas(clampToInt(std::lround(frame.width)), clampToInt(std::lround(frame.height)), director.getViewScale());
-}
-
 void SdlRenderer::renderScene(Node& root) {
-    _canvas.clear(_clearColor);
+    _clearPending = true;
     _clips.reset(_canvas.width(), _canvas.height());
     _pictures.beginFrame();
     RenderVisitor(*this).visit(root);
+    clearUnlessHiddenBy(nullptr, false);
 }
 
-bool SdlRenderer::savePng(const std::string& path) {
-    _lastError.clear();
-    return _canvas.savePng(path, _lastError);
+void SdlRenderer::clearUnlessHiddenBy(const MappedRect* rect, bool opaque) {
+    if (!_clearPending)
+        return;
+    _clearPending = false;
+    const PixelBounds all{0, 0, _canvas.width(), _canvas.height()};
+    const bool hidden = rect && opaque && rect->upright && !_clips.isClipping() && rect->area.x0 == all.x0 &&
+                        rect->area.y0 == all.y0 && rect->area.x1 == all.x1 && rect->area.y1 == all.y1;
+    if (!hidden)
+        _canvas.clear(_clearColor);
 }
 
 AffineTransform SdlRenderer::toPixels(const AffineTransform& world) const {
@@ -292,7 +395,8 @@ void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, cons
     const AffineTransform pixelMap = toPixels(world);
     if (!isDrawable(pixelMap) || !isDrawable(local) || !showsSolid(color.a))
         return;
-    const MappedRect rect{pixelMap.inverse(), local, pixelBox(pixelMap, local).intersect(_clips.bounds())};
+    const MappedRect rect = mapRect(pixelMap.inverse(), local, pixelMap, local, _clips.bounds());
+    clearUnlessHiddenBy(&rect, color.a == 255);
     const uint32_t premultiplied = PackedColor::premultiply(color);
     forEachSpan(rect, [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
 }
@@ -309,6 +413,7 @@ void SdlRenderer::fillPolygon(const AffineTransform& world, const std::vector<Ve
             return;
         points.push_back(q);
     }
+    clearUnlessHiddenBy(nullptr, false);
     const uint32_t premultiplied = PackedColor::premultiply(color);
     forEachPolygonSpan(points, _clips.bounds(), [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
 }
@@ -335,8 +440,9 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotat
         nodeToTexture(destination, source, rotated, flipX, flipY).concat(pixelMap.inverse());
     if (!isFinite(toTexture))
         return;
-    const MappedRect rect{toTexture, region, pixelBox(pixelMap, destination).intersect(_clips.bounds())};
+    const MappedRect rect = mapRect(toTexture, region, pixelMap, destination, _clips.bounds());
     const TextureSampler sampler(*pixels, texels, tint);
+    clearUnlessHiddenBy(&rect, pixels->opaque && tint.a == 255);
     if (stencil) {
         markTexels(_clips, rect, sampler);
     } else {
@@ -347,6 +453,7 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotat
 // ---- clipping ----
 
 void SdlRenderer::beginClipStencil(bool inverted, float alphaThreshold) {
+    clearUnlessHiddenBy(nullptr, false);
     _clips.beginStencil(inverted, alphaThreshold);
 }
 

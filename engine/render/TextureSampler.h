@@ -38,21 +38,23 @@ public:
         return tinted(row(std::clamp(y, _region.y0, _region.y1 - 1))[std::clamp(x, _region.x0, _region.x1 - 1)]);
     }
 
-private:
-    enum class Tint { None, Opacity, Colour };
+    // The two texels that a position between low and high reads along one axis.
     struct Axis {
         int first;
         int second;
         uint32_t weight; // of `second`, 0..256
     };
-
-    const uint32_t* row(int y) const { return _image.pixels.data() + static_cast<size_t>(y) * _image.width; }
-
     static Axis axis(int64_t at, int low, int high) {
         const int64_t position = std::clamp<int64_t>(at - kOne / 2, int64_t{low} * kOne, int64_t{high - 1} * kOne);
         const int first = static_cast<int>(position >> 16);
         return {first, std::min(first + 1, high - 1), static_cast<uint32_t>((position >> 8) & 0xff)};
     }
+    const uint32_t* row(int y) const { return _image.pixels.data() + static_cast<size_t>(y) * _image.width; }
+    const PixelBounds& region() const { return _region; }
+    const Color4B& tint() const { return _tint; }
+
+private:
+    enum class Tint { None, Opacity, Colour };
 
     uint32_t tinted(uint32_t c) const {
         if (_kind == Tint::None)

@@ -82,7 +82,8 @@ bool DesktopApp::setUp(std::string& error) {
     PlatformBridge::setInstance(&_bridge);
     if (!_options.language.empty())
         engine::DeviceLanguage::setOverride(_options.language);
-    setUpView();
+    if (!setUpView(error))
+        return false;
     setUpSound();
     setUpClock();
     _frames = std::make_unique<FrameRunner>(_virtualClock, _window.get(), *_network);
@@ -142,16 +143,20 @@ bool DesktopApp::setUpNetwork(std::string& error) {
     return true;
 }
 
-void DesktopApp::setUpView() {
+bool DesktopApp::setUpView(std::string& error) {
     engine::Director& director = engine::Director::getInstance();
     if (!_options.headless && hasDisplay()) {
-        _window = engine::SdlWindowView::create(GameApp::kTitle, kWindowSize);
+        _window = engine::SdlWindowView::create(GameApp::kTitle, kWindowSize, _options.renderer != "software");
         if (!_window)
             std::fprintf(stderr, "lumora: no window; running headless\n");
     }
     if (_window) {
         _window->install();
-        return;
+        return true;
+    }
+    if (_options.renderer == "gl" && !_offscreen.useGpu(error)) {
+        error = "--renderer gl: " + error;
+        return false;
     }
     if (!_options.controlStdio) {
         std::fprintf(stderr, "lumora: running headless, without a window, until it is stopped (Ctrl-C); "
@@ -162,6 +167,7 @@ void DesktopApp::setUpView() {
     // fast as they can, only when a screenshot asks for the picture.
     if (!_options.virtualTime)
         director.setDrawHandler([this](engine::Scene&) { _offscreen.render(); });
+    return true;
 }
 
 void DesktopApp::setUpClock() {

@@ -48,7 +48,7 @@ private:
     bool checkResourceFolder(std::string& error) const;
     bool setUpFiles(std::string& error);
     bool setUpNetwork(std::string& error);
-    void setUpView();
+    bool setUpView(std::string& error);
     void setUpSound();
     void setUpClock();
     bool setUpControl(std::string& error);

@@ -50,6 +50,8 @@ const std::map<std::string_view, Setter>& valueOptions() {
          [](ProgramOptions& o, std::string_view v) { return isServerAddress(v) && setText(o.serverIp, v); }},
         {"--server-port", [](ProgramOptions& o, std::string_view v) { return isPort(v) && setText(o.serverPort, v); }},
         {"--record", [](ProgramOptions& o, std::string_view v) { return setText(o.recordFile, v); }},
+        {"--renderer", [](ProgramOptions& o,
+                          std::string_view v) { return (v == "gl" || v == "software") && setText(o.renderer, v); }},
     };
     return options;
 }
@@ -107,5 +109,6 @@ const char* ProgramOptions::usage() {
            "  --lang cn|en        the device language (from the environment)\n"
            "  --server-ip URL     login server, ws://host or wss://host (ServerIP of Config.txt)\n"
            "  --server-port N     login server port (ServerPort of Config.txt)\n"
-           "  --record FILE       append every packet sent and received, with its time (JSON lines)\n";
+           "  --record FILE       append every packet sent and received, with its time (JSON lines)\n"
+           "  --renderer gl|software  draw with OpenGL ES or in software (GL in a window, software headless)\n";
 }

@@ -23,6 +23,8 @@ struct ProgramOptions {
     std::string serverIp;
     std::string serverPort;
     std::string recordFile;
+    // "gl" or "software"; empty: GL in a window where it can be had, software headless.
+    std::string renderer;
     bool help = false;
 
     // The options, or nullopt with what is wrong in `error`.

@@ -17,6 +17,10 @@
 #include "server/data/Schema.h"
 #include "server/games/ScriptedDeckSource.h"
 #include "server/games/SecureDeckSource.h"
+#include "server/games/baccarat/BaccaratTable.h"
+#include "server/games/roulette/RouletteStakes.h"
+#include "server/games/roulette/RouletteTable.h"
+#include "server/games/slots/SlotsTable.h"
 #include "server/games/videopoker/VideoPokerTable.h"
 #include "server/net/Listener.h"
 #include "server/rooms/GameList.h"
@@ -37,6 +41,7 @@
 #include "server/sessions/Sessions.h"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
@@ -147,6 +152,12 @@ struct Server::Parts {
         gate.addPresenceListener(rooms);
         games.setTable(e_game_type_videopoker,
                        [this](TableContext& room) { return std::make_unique<VideoPokerTable>(room, *decks); });
+        games.setTable(e_game_type_roulette, [](TableContext& room) { return std::make_unique<RouletteTable>(room); });
+        games.setTable(e_game_type_slots, [](TableContext& room) { return std::make_unique<SlotsTable>(room); });
+        games.setTable(e_game_type_baccarat,
+                       BaccaratTable::maker(tableServices, *decks, [this](std::function<void()> job) {
+                           boost::asio::post(io, std::move(job));
+                       }));
     }
 
     static std::chrono::steady_clock::duration seconds(double value) {
@@ -210,6 +221,10 @@ bool Server::start(std::string& error) {
         return false;
     if (!Schema::apply(_parts->database)) {
         error = "cannot set up the tables of " + _options.databasePath;
+        return false;
+    }
+    if (!RouletteStakes::refundUnsettled(_parts->database, _parts->ledger)) {
+        error = "cannot return the stakes of an unfinished roulette round in " + _options.databasePath;
         return false;
     }
     if (!_parts->gateListener.start(error) || !_parts->loginListener.start(error))

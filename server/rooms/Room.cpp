@@ -1,6 +1,7 @@
 #include "server/rooms/Room.h"
 
 #include "common/ResultCodes.h"
+#include "server/rooms/JoinNotice.h"
 #include "server/rooms/TableServices.h"
 #include "server/rooms/TableTimer.h"
 #include "server/sessions/Sessions.h"
@@ -78,17 +79,7 @@ bool Room::introduceBot(std::int32_t botUid, std::int32_t toUid) {
 }
 
 msg_g2c_room_player_join Room::botJoinNotice(std::int32_t uid, std::int32_t seat) const {
-    const BotProfile& bot = _bots.at(uid);
-    msg_g2c_room_player_join notice;
-    notice.set_uid(uid);
-    notice.set_sex(bot.sex);
-    notice.set_face(bot.face);
-    notice.set_nickname(bot.nickname);
-    notice.set_chips(bot.chips);
-    notice.set_seat(seat);
-    notice.set_lv(bot.level);
-    notice.set_exp(static_cast<std::int32_t>(bot.exp));
-    return notice;
+    return JoinNotice::of(uid, _bots.at(uid), seat);
 }
 
 // ---- sending ----

@@ -11,6 +11,8 @@
 #include "server/data/Accounts.h"
 #include "server/data/Gifts.h"
 #include "server/rooms/GameList.h"
+#include "server/rooms/GiftInfo.h"
+#include "server/rooms/JoinNotice.h"
 #include "server/rooms/TableServices.h"
 #include "server/services/Request.h"
 #include "server/services/Router.h"
@@ -147,15 +149,7 @@ void RoomService::seatPlayer(Client& client, Room& room, const PlayerRecord& pla
 }
 
 msg_g2c_room_player_join RoomService::joinNotice(const PlayerRecord& player, std::int32_t seat) {
-    msg_g2c_room_player_join notice;
-    notice.set_uid(player.uid);
-    notice.set_sex(player.sex);
-    notice.set_face(player.face);
-    notice.set_nickname(player.nickname);
-    notice.set_chips(player.chips);
-    notice.set_seat(seat);
-    notice.set_lv(player.level);
-    notice.set_exp(static_cast<std::int32_t>(player.exp));
+    msg_g2c_room_player_join notice = JoinNotice::of(player.uid, player, seat);
     const std::vector<Gifts::Received> newest = _gifts.received(player.uid, 1);
     Item item;
     if (newest.empty() || !_items.getItem(newest.front().itemId, item))
@@ -165,13 +159,7 @@ msg_g2c_room_player_join RoomService::joinNotice(const PlayerRecord& player, std
     if (secondsLeft <= 0)
         return notice;
     notice.set_giftlefttime(static_cast<std::uint32_t>(secondsLeft));
-    msg_GiftInfo* shown = notice.mutable_giftinfo();
-    shown->set_itemid(static_cast<std::uint32_t>(gift.itemId));
-    shown->set_gifttime(static_cast<std::uint32_t>(gift.at));
-    shown->set_playerid(static_cast<std::uint32_t>(gift.fromUid));
-    shown->set_playername(gift.fromNickname);
-    shown->set_playericonid(static_cast<std::uint32_t>(gift.fromFace));
-    shown->set_playersex(static_cast<std::uint32_t>(gift.fromSex));
+    GiftInfo::fill(*notice.mutable_giftinfo(), gift);
     return notice;
 }
 

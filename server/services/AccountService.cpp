@@ -7,6 +7,7 @@
 #include "server/data/Accounts.h"
 #include "server/data/Gifts.h"
 #include "server/data/Likes.h"
+#include "server/rooms/GiftInfo.h"
 #include "server/rooms/RoomService.h"
 #include "server/services/Request.h"
 #include "server/services/Router.h"
@@ -136,15 +137,8 @@ void AccountService::userInfo(Client& client, const Packet& packet) {
     info.set_signature(player->signature);
     if (const Room* room = _rooms.roomOf(player->uid))
         fillRoom(info, *room);
-    for (const Gifts::Received& gift : _gifts.received(player->uid, kShownGifts)) {
-        msg_GiftInfo* shown = info.add_giftinfos();
-        shown->set_itemid(static_cast<std::uint32_t>(gift.itemId));
-        shown->set_gifttime(static_cast<std::uint32_t>(gift.at));
-        shown->set_playerid(static_cast<std::uint32_t>(gift.fromUid));
-        shown->set_playername(gift.fromNickname);
-        shown->set_playericonid(static_cast<std::uint32_t>(gift.fromFace));
-        shown->set_playersex(static_cast<std::uint32_t>(gift.fromSex));
-    }
+    for (const Gifts::Received& gift : _gifts.received(player->uid, kShownGifts))
+        GiftInfo::fill(*info.add_giftinfos(), gift);
     client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO}, common::code::kNone, &info);
 }
 

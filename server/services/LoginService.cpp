@@ -80,10 +80,6 @@ void LoginService::deviceLogin(const std::shared_ptr<Connection>& connection, co
         refuse(connection, common::code::kLoginFailed, "database failure");
         return;
     }
-    if (player->disabled) {
-        refuse(connection, common::code::kAccountDisabled, "account disabled");
-        return;
-    }
     admit(connection, *player);
 }
 
@@ -112,15 +108,16 @@ void LoginService::accountLogin(const std::shared_ptr<Connection>& connection, c
             refuse(connection, common::code::kWrongPassword, "wrong password");
             return;
         }
-        if (player->disabled) {
-            refuse(connection, common::code::kAccountDisabled, "account disabled");
-            return;
-        }
         admit(connection, *player);
     });
 }
 
+// Whichever way the player proved who it is, a disabled account goes no further.
 void LoginService::admit(const std::shared_ptr<Connection>& connection, const PlayerRecord& player) {
+    if (player.disabled) {
+        refuse(connection, common::code::kAccountDisabled, "account disabled");
+        return;
+    }
     msg_l2c_login reply;
     reply.set_uid(player.uid);
     reply.set_sessionkey(_sessions.issueKey(player.uid));

@@ -46,8 +46,9 @@ WelfareService::WelfareService(Router& router, Database& database, Ledger& ledge
 void WelfareService::info(Client& client, const Packet&) {
     sendMonthCardInfo(client);
     sendSignInInfo(client);
-    sendTimes(client, Kind::Benefit);
-    sendTimes(client, Kind::GoldenFinger);
+    const std::int64_t today = _clock.today();
+    sendTimes(client, Kind::Benefit, today, ID2_G2C_BENEFIT_INFO, common::code::kNone);
+    sendTimes(client, Kind::GoldenFinger, today, ID2_G2C_GOLDENFINGER_INFO, common::code::kNone);
 }
 
 void WelfareService::sendMonthCardInfo(Client& client) {
@@ -71,19 +72,18 @@ void WelfareService::sendSignInInfo(Client& client) {
     client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_SIGNIN_INFO}, common::code::kNone, &info);
 }
 
-void WelfareService::sendTimes(Client& client, Kind kind) {
-    const bool isBenefit = kind == Kind::Benefit;
+void WelfareService::sendTimes(Client& client, Kind kind, std::int64_t day, std::uint16_t id2, std::uint16_t code) {
     msg_g2c_benefit_info info;
-    info.set_gottimes(static_cast<std::uint32_t>(claims(client.uid(), kind, _clock.today())));
-    info.set_maxtimes(static_cast<std::uint32_t>(isBenefit ? kBenefitTimes : kGoldenFingerTimes));
-    if (isBenefit) {
-        client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_BENEFIT_INFO}, common::code::kNone, &info);
+    info.set_gottimes(static_cast<std::uint32_t>(claims(client.uid(), kind, day)));
+    info.set_maxtimes(static_cast<std::uint32_t>(timesADay(kind)));
+    if (kind == Kind::Benefit) {
+        client.send(MessageId{ID1_CG_WELFARE, id2}, code, &info);
         return;
     }
     msg_g2c_goldenfinger_info finger;
     finger.set_gottimes(info.gottimes());
     finger.set_maxtimes(info.maxtimes());
-    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_GOLDENFINGER_INFO}, common::code::kNone, &finger);
+    client.send(MessageId{ID1_CG_WELFARE, id2}, code, &finger);
 }
 
 // ---- the claims ----
@@ -131,33 +131,29 @@ void WelfareService::benefit(Client& client, const Packet& packet) {
     const std::int64_t today = _clock.today();
     const bool given = _database.transaction([&] {
         const std::optional<std::int64_t> chips = _ledger.chips(client.uid());
-        return chips && *chips < kBenefitThreshold && claims(client.uid(), Kind::Benefit, today) < kBenefitTimes &&
-               recordClaim(client.uid(), Kind::Benefit, today) && _ledger.addChips(client.uid(), kBenefitChips);
+        return chips && *chips < kBenefitThreshold && claimCounted(client.uid(), Kind::Benefit, today, kBenefitChips);
     });
     if (!given)
         Request::refuse(client, packet, "too many chips or no benefit left today");
-    msg_g2c_benefit_info info;
-    info.set_gottimes(static_cast<std::uint32_t>(claims(client.uid(), Kind::Benefit, today)));
-    info.set_maxtimes(static_cast<std::uint32_t>(kBenefitTimes));
-    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_BENEFIT_GET},
-                given ? common::code::kBenefitGiven : common::code::kBenefitRefused, &info);
+    sendTimes(client, Kind::Benefit, today, ID2_G2C_BENEFIT_GET,
+              given ? common::code::kBenefitGiven : common::code::kBenefitRefused);
 }
 
 void WelfareService::goldenFinger(Client& client, const Packet& packet) {
     const std::int64_t today = _clock.today();
-    const bool given = _database.transaction([&] {
-        return claims(client.uid(), Kind::GoldenFinger, today) < kGoldenFingerTimes &&
-               recordClaim(client.uid(), Kind::GoldenFinger, today) &&
-               _ledger.addChips(client.uid(), kGoldenFingerChips);
-    });
+    const bool given = _database.transaction(
+        [&] { return claimCounted(client.uid(), Kind::GoldenFinger, today, kGoldenFingerChips); });
     if (!given)
         Request::refuse(client, packet, "no golden finger left today");
-    msg_g2c_goldenfinger_info info;
-    info.set_gottimes(static_cast<std::uint32_t>(claims(client.uid(), Kind::GoldenFinger, today)));
-    info.set_maxtimes(static_cast<std::uint32_t>(kGoldenFingerTimes));
-    client.send(MessageId{ID1_CG_WELFARE, ID2_G2C_GOLDENFINGER_GET},
-                given ? common::code::kGoldenFingerGiven : common::code::kGoldenFingerRefused, &info);
+    sendTimes(client, Kind::GoldenFinger, today, ID2_G2C_GOLDENFINGER_GET,
+              given ? common::code::kGoldenFingerGiven : common::code::kGoldenFingerRefused);
 }
+
+bool WelfareService::claimCounted(std::int32_t uid, Kind kind, std::int64_t day, std::int64_t chips) {
+    return claims(uid, kind, day) < timesADay(kind) && recordClaim(uid, kind, day) && _ledger.addChips(uid, chips);
+}
+
+std::int64_t WelfareService::timesADay(Kind kind) { return kind == Kind::Benefit ? kBenefitTimes : kGoldenFingerTimes; }
 
 // ---- the claim records ----
 

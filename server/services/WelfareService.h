@@ -25,12 +25,18 @@ private:
     void info(Client& client, const Packet& packet);
     void sendMonthCardInfo(Client& client);
     void sendSignInInfo(Client& client);
-    void sendTimes(Client& client, Kind kind);
+    // The times a counted reward was taken on the day and may be taken a day, as the message
+    // `id2` carries them.
+    void sendTimes(Client& client, Kind kind, std::int64_t day, std::uint16_t id2, std::uint16_t code);
 
     void monthCardReward(Client& client, const Packet& packet);
     void signIn(Client& client, const Packet& packet);
     void benefit(Client& client, const Packet& packet);
     void goldenFinger(Client& client, const Packet& packet);
+    // Inside a transaction: the benefit or the golden finger taken once more on the day, while
+    // the day's times allow it.
+    bool claimCounted(std::int32_t uid, Kind kind, std::int64_t day, std::int64_t chips);
+    static std::int64_t timesADay(Kind kind);
 
     std::int64_t claims(std::int32_t uid, Kind kind, std::int64_t day);
     std::int64_t signedDaysThisMonth(std::int32_t uid);

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "core/SceneSwitch.h"
+#include "core/UserInfo.h"
 
 #include "engine/2d/Sprite.h"
 
@@ -38,6 +39,8 @@ TEST_F(SwitchScene, ShowsOneOfTheThreeLoadingPicturesWhateverTheSeed) {
 }
 
 TEST_F(SwitchScene, OpensTheChosenSceneAfterATenthOfASecond) {
+    // As after entering a room: the rooms open at a level they have.
+    me->roomLevel = 1;
     const struct {
         e_scene target;
         const char* scene;

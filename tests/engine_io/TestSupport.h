@@ -1,8 +1,8 @@
 #pragma once
 
+#include "LineCount.h"
 #include "TemporaryFolder.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +49,6 @@ inline std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+using test_support::lineCount;
 
 } // namespace engine_io_test

@@ -1,28 +1,26 @@
 #pragma once
 
-#include "engine/2d/SpriteFrameCache.h"
-#include "engine/2d/TextureCache.h"
-#include "engine/io/FileUtils.h"
+#include "EngineFixtures.h"
+
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Widget.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace engine_ui_test {
 
-inline std::string fixtureFolder() { return std::string(LUMORA_TEST_ROOT) + "/fixtures/ui/"; }
+using test_support::lineCount;
+
+inline std::string fixtureFolder() { return test_support::engineFixtureFolder("ui"); }
 
 // A headless host running an empty scene, with file lookups in the fixtures and empty caches.
 class UiTest : public ::testing::Test {
 protected:
     UiTest() {
-        engine::FileUtils::getInstance().setSearchPaths({fixtureFolder()});
-        engine::TextureCache::getInstance().removeAllTextures();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        test_support::lookUpOnlyIn(fixtureFolder());
         host.run(scene);
     }
 
@@ -47,7 +45,5 @@ public:
     }
     std::vector<std::string> phases;
 };
-
-inline int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 } // namespace engine_ui_test

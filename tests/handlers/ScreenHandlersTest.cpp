@@ -5,6 +5,7 @@
 #include "ClientResources.h"
 #include "FakeDevice.h"
 #include "SettingsStore.h"
+#include "TextInput.h"
 #include "core/Config.h"
 #include "core/Items.h"
 #include "core/Loading.h"
@@ -70,13 +71,7 @@ protected:
     }
 
     void tap(const char* path) { ASSERT_TRUE(host.tapPath(path)) << path; }
-    void type(const char* name, const std::string& typed) {
-        auto* field = dynamic_cast<engine::ui::TextField*>(host.find(name));
-        ASSERT_TRUE(field) << name;
-        field->attachWithIME();
-        field->insertText(typed);
-        field->detachWithIME();
-    }
+    void type(const char* name, const std::string& typed) { test_support::typeInto(host, name, typed); }
 
 public:
     // Each enters a family and leaves one of its requests waiting.

@@ -38,6 +38,7 @@ protected:
                 main()->findGame(e_game_type_slots)->tile.get(),
                 main()->findGame(e_game_type_baccarat)->tile.get(),
                 main()->findGame(e_game_type_videopoker)->tile.get(),
+                main()->findGame(e_game_type_roulette)->tile.get(),
                 main()->findGame(e_game_type_texasholdem)->tile.get(),
                 welfareTile()};
     }
@@ -66,9 +67,8 @@ TEST_F(LobbySceneTest, OpensOnTheHomeGridWithTheLobbyLogoMusicAndThePlayersFigur
     EXPECT_EQ(visibleLogos(*lobby()), std::vector<std::string>{"Lobby"});
     EXPECT_TRUE(main()->isVisible());
     const auto items = main()->getGrid()->getItems();
-    ASSERT_EQ(items.size(), 7u);
-    EXPECT_EQ(gridNodes(), homeGrid());
-    EXPECT_EQ(main()->findGame(e_game_type_roulette)->tile->getParent(), nullptr) << "roulette is not on the home grid";
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(gridNodes(), homeGrid()) << "every game has its tile, roulette too";
     for (const GridView::Item& item : items) {
         EXPECT_EQ(item.width, 4);
         EXPECT_EQ(item.height, 2);

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "ClientPackets.h"
-#include "ClientResources.h"
-#include "FakeGate.h"
-#include "LoggedInPlayerTest.h"
-#include "MessageBox.h"
+#include "GatePlayerTest.h"
 #include "PB/message.pb.h"
-#include "SettingsStore.h"
 #include "core/Achievements.h"
 #include "core/Loading.h"
 #include "core/SceneSwitch.h"
@@ -38,20 +34,14 @@ using test_support::Packet;
 // A logged-in player of level 1 without VIP level, with the gate open on the fake server, the
 // built-in pre-handlers, the shipped strings, layouts and placeholder art, and a settings store
 // of its own; the lobby is opened as the login does it, through the switch scene.
-class LobbyTest : public test_support::LoggedInPlayerTest {
+class LobbyTest : public test_support::GatePlayerTest {
 protected:
-    static constexpr const char* kNoBox = test_support::kNoBox;
-
-    LobbyTest() {
-        PreHandlers::install();
+    LobbyTest() : GatePlayerTest("lumora-lobby") {
         me->level = 1;
         me->nickname = "Ada";
         resetWelfare();
     }
-    ~LobbyTest() override {
-        Loading::hide(nullptr);
-        engine::Director::getInstance().getEventDispatcher().setEnabled(true);
-    }
+    ~LobbyTest() override { engine::Director::getInstance().getEventDispatcher().setEnabled(true); }
 
     static void resetWelfare() {
         Welfare& welfare = Welfare::instance();
@@ -77,13 +67,6 @@ protected:
     LobbyMainFreeChips* freeChips() const { return main()->getFreeChips(); }
     LobbyMainWelfare* welfareTile() const { return main()->getWelfare(); }
 
-    void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-                    const google::protobuf::Message* body = nullptr) {
-        gate.send(id1, id2, code, body);
-    }
-    std::vector<Packet> sent() { return gate.sent(); }
-    std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) { return gate.sent(id1, id2); }
-
     void tap(engine::Node* node) {
         ASSERT_NE(node, nullptr);
         host.tap(engine::HeadlessHost::centreOf(*node));
@@ -96,23 +79,15 @@ protected:
     void tapGameTile(std::int32_t game) { tap(main()->findGame(game)->tile.get()); }
     void tapRoom(std::int32_t game, int level) { tap(main()->findGame(game)->rooms[level - 1].get()); }
 
-    std::string messageBox() const { return test_support::messageBoxText(host); }
     void closeMessageBox() {
         tap("Message/BtnOK");
         host.advance(0.3);
     }
-    static std::string text(const char* key) { return Strings::instance().val(key); }
-
     bool windowShown(int id) const {
         engine::Node* window = host.scene()->getChildByTag(id);
         return window && window->isVisible();
     }
     bool touchInput() { return engine::Director::getInstance().getEventDispatcher().isEnabled(); }
-
-    engine::HeadlessHost host;
-    test_support::SettingsStore store{"lumora-lobby"};
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
 };
 
 } // namespace lobby_test

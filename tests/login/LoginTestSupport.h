@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "SettingsStore.h"
+#include "TextInput.h"
 #include "core/Config.h"
 #include "core/Loading.h"
 #include "core/PlatformBridge.h"
@@ -127,14 +128,7 @@ protected:
     engine::ui::TextField* field(const char* name) const {
         return dynamic_cast<engine::ui::TextField*>(host.find(name));
     }
-    // As the input method does it: attach, type, detach.
-    void type(const char* fieldName, const std::string& typed) {
-        engine::ui::TextField* target = field(fieldName);
-        ASSERT_TRUE(target) << fieldName;
-        target->attachWithIME();
-        target->insertText(typed);
-        target->detachWithIME();
-    }
+    void type(const char* fieldName, const std::string& typed) { test_support::typeInto(host, fieldName, typed); }
     void tap(const char* path) { ASSERT_TRUE(host.tapPath(path)) << path; }
     std::string messageBox() const { return test_support::messageBoxText(host); }
     static std::string setting(const char* key) { return engine::UserDefault::getInstance().getStringForKey(key); }

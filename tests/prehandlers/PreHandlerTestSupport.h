@@ -1,10 +1,7 @@
 #pragma once
 
 #include "ClientPackets.h"
-#include "ClientResources.h"
-#include "FakeGate.h"
-#include "LoggedInPlayerTest.h"
-#include "MessageBox.h"
+#include "GatePlayerTest.h"
 #include "PB/message.pb.h"
 #include "core/Config.h"
 #include "core/Friend.h"
@@ -32,36 +29,17 @@ using test_support::Packet;
 // A logged-in player on some screen: the gate connection open on the fake server, every
 // pre-handler installed, the shipped strings and the message box layout at hand. The models
 // start empty: no friends, no benefit left, the player in no room.
-class PreHandlerTest : public test_support::LoggedInPlayerTest {
+class PreHandlerTest : public test_support::GatePlayerTest {
 protected:
     static constexpr std::int32_t kSomeoneElse = 78;
-    static constexpr const char* kNoBox = test_support::kNoBox;
 
     PreHandlerTest() {
-        PreHandlers::install();
         host.run(engine::Scene::create());
         Friend::instance().clearFriends();
         Welfare& welfare = Welfare::instance();
         welfare.benefitGotTimes = 0;
         welfare.benefitMaxTimes = 0;
     }
-    ~PreHandlerTest() override { Loading::hide(nullptr); }
-
-    void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-                    const google::protobuf::Message* body = nullptr) {
-        gate.send(id1, id2, code, body);
-    }
-    std::vector<Packet> sent() { return gate.sent(); }
-
-    std::string messageBox() const { return test_support::messageBoxText(host); }
-    // A confirmation box shows Cancel next to OK.
-    bool boxAsks() const {
-        const engine::Node* cancel = host.find("Message/BtnCancel");
-        return cancel && cancel->isVisibleInTree();
-    }
-    void answer(bool ok) { ASSERT_TRUE(host.tapPath(ok ? "Message/BtnOK" : "Message/BtnCancel")); }
-    void closeBox() { host.tapPath("Message/BtnClose"); }
-    static std::string text(const char* key) { return Strings::instance().val(key); }
 
     static msg_friend friendOf(std::int32_t uid, const std::string& nickname, e_friend_state state = online) {
         msg_friend f;
@@ -72,10 +50,6 @@ protected:
         f.set_state(state);
         return f;
     }
-
-    engine::HeadlessHost host;
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
 };
 
 } // namespace prehandler_test

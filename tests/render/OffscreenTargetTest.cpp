@@ -16,11 +16,16 @@ protected:
     test_support::TemporaryFolder folder{"lumora-render"};
 };
 
-TEST_F(OffscreenTargetTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {
+class OffscreenRendererTest : public OffscreenTargetTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OffscreenRendererTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {
     auto layer = LayerColor::create({0, 0, 255, 255}, 100, 960);
     scene->addChild(layer);
 
     OffscreenTarget target;
+    std::string error;
+    if (GetParam())
+        ASSERT_TRUE(target.useGpu(error)) << error;
     const std::string path = folder / "shot.png";
     ASSERT_TRUE(target.writePng(path)) << target.lastError();
 
@@ -38,6 +43,9 @@ TEST_F(OffscreenTargetTest, WritesTheRunningSceneAsAPngAtTheFrameSize) {
     EXPECT_EQ(pixel(49, 240), kBlue);
     EXPECT_EQ(pixel(50, 240), kBlack);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, OffscreenRendererTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Gpu" : "Software"; });
 
 TEST_F(OffscreenTargetTest, ReportsWhyNoPictureWasWritten) {
     OffscreenTarget target;

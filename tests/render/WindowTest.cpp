@@ -6,6 +6,7 @@
 #include "engine/base/LayerColor.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/SdlWindowView.h"
+#include "engine/render/EglSurfacelessContext.h"
 #include "engine/ui/TextField.h"
 
 #include <SDL.h>
@@ -29,12 +30,16 @@ protected:
         if (!display.available())
             GTEST_SKIP() << "no display, and no virtual display server to start";
         ASSERT_EQ(display.error(), "");
-        view = SdlWindowView::create("Lumora", {320, 480});
+        // Tests before may have left their windowless context current.
+        EglSurfacelessContext::releaseCurrent();
+        view = SdlWindowView::create("Lumora", {320, 480}, prefersGpu());
         ASSERT_NE(view, nullptr);
         view->install();
         // Whatever the window system has to say about the new window comes first.
         view->pollEvents();
     }
+
+    virtual bool prefersGpu() const { return true; }
 
     // The window closes before the display goes away.
     void TearDown() override {
@@ -76,7 +81,14 @@ protected:
     RefPtr<SdlWindowView> view;
 };
 
-TEST_F(WindowTest, ShowsTheRunningSceneAndItsScreenshotHasIt) {
+// The virtual display has Mesa's GL, so a window asked to draw on the GPU does.
+class WindowRendererTest : public WindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool prefersGpu() const override { return GetParam(); }
+};
+
+TEST_P(WindowRendererTest, ShowsTheRunningSceneAndItsScreenshotHasIt) {
+    EXPECT_EQ(view->drawsOnGpu(), GetParam());
     scene->addChild(LayerColor::create({255, 0, 0, 255}, 640, 960));
     scene->addChild(LayerColor::create({0, 0, 255, 255}, 320, 960));
     view->runFrame();
@@ -96,6 +108,28 @@ TEST_F(WindowTest, ShowsTheRunningSceneAndItsScreenshotHasIt) {
     };
     EXPECT_EQ(pixel(80, 240), kBlue);
     EXPECT_EQ(pixel(240, 240), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Gpu" : "Software"; });
+
+// Where no GL context can be made the window still opens, and draws in software.
+class WindowWithoutGlTest : public WindowTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1", 1);
+        setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
+        WindowTest::SetUp();
+        unsetenv("SDL_OPENGL_LIBRARY");
+        unsetenv("SDL_VIDEO_EGL_DRIVER");
+    }
+};
+
+TEST_F(WindowWithoutGlTest, FallsBackToSoftware) {
+    EXPECT_FALSE(view->drawsOnGpu());
+    scene->addChild(LayerColor::create({255, 0, 0, 255}, 640, 960));
+    view->runFrame();
+    EXPECT_EQ(view->renderer().pixelAt(160, 240), kRed);
 }
 
 TEST_F(WindowTest, TheLeftButtonIsAFingerInDesignCoordinates) {
@@ -216,13 +250,15 @@ TEST_F(WindowTest, AResizedWindowLetterboxesThePictureAndMapsTouchesIntoIt) {
         auto shot = Texture2D::createWithFile(path);
         ASSERT_NE(shot, nullptr);
         const PixelView pixels = shot->getPixels();
-        ASSERT_EQ(pixels.width, size.width);
         const auto pixel = [&](int px, int py) {
             const uint8_t* p = pixels.data + py * pixels.pitch + px * 4;
             return Color4B{p[0], p[1], p[2], 255};
         };
-        EXPECT_EQ(pixel(size.width / 2, size.height / 2), kRed);
-        if (!(size.origin == Vec2()))
+        EXPECT_EQ(pixel(pixels.width / 2, pixels.height / 2), kRed);
+        // A software window's screenshot is the whole window, bars and all; a GL window's is
+        // the picture it drew.
+        const bool wholeWindow = pixels.width == size.width && pixels.height == size.height;
+        if (wholeWindow && !(size.origin == Vec2()))
             EXPECT_EQ(pixel(0, 0), Color4B(0, 0, 0, 255)) << "the bar is black";
     }
 }

@@ -35,7 +35,12 @@ TEST_F(GameRoomsTest, EveryRoomSeatsItsPlayersAndTellsTheServerOnceItShows) {
         {"roulette", [] { return engine::RefPtr<Room>(SceneRoulette::create()); }, e_game_type_roulette, 5},
         {"video poker", [] { return engine::RefPtr<Room>(SceneVideoPoker::create()); }, e_game_type_videopoker, 6},
         {"baccarat", [] { return engine::RefPtr<Room>(SceneBaccarat::create()); }, e_game_type_baccarat, 6},
-        {"slots", [] { return engine::RefPtr<Room>(SceneSlots::create()); }, e_game_type_slots, 6},
+        {"slots",
+         [] {
+             me->roomLevel = 1; // a slots room has bets only at the levels it has
+             return engine::RefPtr<Room>(SceneSlots::create());
+         },
+         e_game_type_slots, 6},
         {"Texas Hold'em", [] { return engine::RefPtr<Room>(SceneTexasHoldem::create()); }, e_game_type_texasholdem, 6},
     };
     for (const Case& c : cases) {

@@ -143,8 +143,9 @@ TEST_F(FlightTest, ANodeWaitsTravelsRestsAndFadesForItsTimesThenLandsOnce) {
         host.advance(c.times.travel / 2 + kFrame);
         expectNear(worldOf(chip), to, c.name);
         EXPECT_EQ(chip->getOpacity(), 255) << c.name << ": shown in full until it fades";
-        if (c.times.rest > 0 || c.times.fade > 0)
+        if (c.times.rest > 0 || c.times.fade > 0) {
             EXPECT_TRUE(landed.empty()) << c.name << ": lands after its rest and fade";
+        }
 
         host.advance(c.times.rest + c.times.fade + kFrame);
         ASSERT_EQ(landed, std::vector<engine::Node*>{chip}) << c.name;

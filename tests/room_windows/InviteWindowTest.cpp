@@ -43,12 +43,12 @@ protected:
         fromServer(ID1_CW_FRIEND, ID2_W2C_GET_FRIEND_LIST, 0, &list);
     }
     static std::string entry(int i) { return "Invite/Player" + std::to_string(i); }
-    bool checked(int i) const { return shown(entry(i) + "/ChackMark_Frame"); }
-    bool allMark() const { return shown("Invite/BtnAll/CheckMark"); }
+    bool checked(int i) const { return visible(entry(i) + "/ChackMark_Frame"); }
+    bool allMark() const { return visible("Invite/BtnAll/CheckMark"); }
     std::vector<std::string> names() const {
         std::vector<std::string> shownNames;
         for (int i = 1; i <= 3; ++i) {
-            if (shown(entry(i)))
+            if (visible(entry(i)))
                 shownNames.push_back(textOf(entry(i) + "/Name"));
         }
         return shownNames;
@@ -62,7 +62,7 @@ TEST_F(InviteWindowTest, OpeningAsksForTheFriendsAndWaitsWithNothingToPress) {
     EXPECT_EQ(effects(), std::vector<std::string>{"Sound/sfx_ui_popup.mp3"});
     EXPECT_TRUE(busy());
     EXPECT_TRUE(names().empty());
-    EXPECT_FALSE(shown("Invite/LabelAllOffilne"));
+    EXPECT_FALSE(visible("Invite/LabelAllOffilne"));
     EXPECT_FALSE(enabled("Invite/BtnAll"));
     EXPECT_FALSE(enabled("Invite/BtnInvite"));
 }
@@ -80,7 +80,7 @@ TEST_F(InviteWindowTest, FriendsAtTheTableAreSkippedAndThreeAreOfferedInListOrde
     EXPECT_TRUE(enabled("Invite/BtnAll"));
     EXPECT_FALSE(enabled("Invite/BtnInvite"));
     EXPECT_FALSE(allMark());
-    EXPECT_FALSE(shown("Invite/LabelAllOffilne"));
+    EXPECT_FALSE(visible("Invite/LabelAllOffilne"));
 }
 
 TEST_F(InviteWindowTest, WhatAListWithNobodyToOfferShows) {
@@ -100,7 +100,7 @@ TEST_F(InviteWindowTest, WhatAListWithNobodyToOfferShows) {
         open();
         friendList(c.friends);
         EXPECT_TRUE(names().empty());
-        EXPECT_EQ(shown("Invite/LabelAllOffilne"), c.allOffline);
+        EXPECT_EQ(visible("Invite/LabelAllOffilne"), c.allOffline);
         EXPECT_EQ(enabled("Invite/BtnAll"), c.btnAll);
         EXPECT_FALSE(enabled("Invite/BtnInvite"));
         tap("Invite/BtnClose");
@@ -112,14 +112,14 @@ TEST_F(InviteWindowTest, NoAnswerInFiveSecondsShowsAllOfflineAndALateListStillFi
     open();
     host.advance(4.5);
     EXPECT_TRUE(busy());
-    EXPECT_FALSE(shown("Invite/LabelAllOffilne"));
+    EXPECT_FALSE(visible("Invite/LabelAllOffilne"));
     host.advance(0.6);
     EXPECT_FALSE(busy());
-    EXPECT_TRUE(shown("Invite/LabelAllOffilne"));
+    EXPECT_TRUE(visible("Invite/LabelAllOffilne"));
 
     friendList({{11, "ann"}});
     EXPECT_EQ(names(), std::vector<std::string>{"ann"});
-    EXPECT_FALSE(shown("Invite/LabelAllOffilne")) << "it would contradict the list";
+    EXPECT_FALSE(visible("Invite/LabelAllOffilne")) << "it would contradict the list";
 }
 
 TEST_F(InviteWindowTest, SelectAllAndSingleEntriesDecideWhetherInviteCanBePressed) {
@@ -211,7 +211,7 @@ TEST_F(InviteWindowTest, ABrokenListOnlyEndsTheWait) {
     fromServerBytes(bytes);
     EXPECT_FALSE(busy());
     EXPECT_TRUE(names().empty());
-    EXPECT_FALSE(shown("Invite/LabelAllOffilne"));
+    EXPECT_FALSE(visible("Invite/LabelAllOffilne"));
 }
 
 TEST_F(InviteWindowTest, TheHandlerLeavesWithTheScene) {

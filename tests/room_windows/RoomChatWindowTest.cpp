@@ -1,4 +1,5 @@
 #include "RoomWindowsTestSupport.h"
+#include "TextInput.h"
 
 #include "room/ChatBannerWindow.h"
 #include "room/RoomChatWindow.h"
@@ -25,13 +26,7 @@ protected:
         RoomChatWindow::show();
         host.advance(0.3);
     }
-    void type(const std::string& typed) {
-        auto* field = dynamic_cast<engine::ui::TextField*>(host.find("RoomChat/ChatInput"));
-        ASSERT_TRUE(field);
-        field->attachWithIME();
-        field->insertText(typed);
-        field->detachWithIME();
-    }
+    void type(const std::string& typed) { test_support::typeInto(host, "RoomChat/ChatInput", typed); }
     void chatFrom(const std::string& nickname, const std::string& line) {
         msg_g2c_room_chat chat;
         chat.set_uid(5);

@@ -2,8 +2,7 @@
 
 #include "ClientPackets.h"
 #include "ClientResources.h"
-#include "FakeGate.h"
-#include "LoggedInPlayerTest.h"
+#include "GatePlayerTest.h"
 #include "PB/message.pb.h"
 #include "core/Loading.h"
 #include "core/Strings.h"
@@ -39,41 +38,19 @@ struct SeatedPlayers : Room {
 
 // A player in a room: the gate open on the fake server, the pre-handlers installed, the
 // shipped layouts and strings, and a running scene that the windows put themselves in.
-class RoomWindowsTest : public test_support::LoggedInPlayerTest {
+class RoomWindowsTest : public test_support::GatePlayerTest {
 protected:
     RoomWindowsTest() {
-        PreHandlers::install();
         host.run(scene);
         SeatedPlayers::clear();
         SeatedPlayers::seat(kMe);
     }
-    ~RoomWindowsTest() override {
-        SeatedPlayers::clear();
-        Loading::hide(nullptr);
-    }
+    ~RoomWindowsTest() override { SeatedPlayers::clear(); }
 
     static void useLanguage(const char* language) { test_support::ClientResources::useLanguage(language); }
 
-    void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-                    const google::protobuf::Message* body = nullptr) {
-        gate.send(id1, id2, code, body);
-    }
     void fromServerBytes(std::vector<std::uint8_t> bytes) { gate.sendBytes(std::move(bytes)); }
-    std::vector<Packet> sent() { return gate.sent(); }
 
-    void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
-    bool shown(const std::string& path) const {
-        const engine::Node* node = host.find(path);
-        return node && node->isVisibleInTree();
-    }
-    bool enabled(const std::string& path) const {
-        const auto* widget = dynamic_cast<engine::ui::Widget*>(host.find(path));
-        return widget && widget->isEnabled();
-    }
-    std::string textOf(const std::string& path) const {
-        const auto* text = dynamic_cast<engine::ui::Text*>(host.find(path));
-        return text ? text->getString() : "<no text>";
-    }
     std::vector<std::string> effects() {
         std::vector<std::string> files;
         for (const auto& effect : host.audio().effects())
@@ -81,10 +58,7 @@ protected:
         return files;
     }
 
-    engine::HeadlessHost host;
-    test_support::ClientResources resources;
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    test_support::FakeGate gate{host};
 };
 
 } // namespace room_windows_test

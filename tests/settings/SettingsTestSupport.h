@@ -1,13 +1,10 @@
 #pragma once
 
 #include "ClientPackets.h"
-#include "ClientResources.h"
 #include "FakeDevice.h"
-#include "FakeGate.h"
-#include "LoggedInPlayerTest.h"
-#include "MessageBox.h"
+#include "GatePlayerTest.h"
 #include "PB/message.pb.h"
-#include "SettingsStore.h"
+#include "TextInput.h"
 #include "core/Loading.h"
 #include "core/PlatformBridge.h"
 #include "core/Strings.h"
@@ -37,18 +34,14 @@ using test_support::Packet;
 
 // A logged-in player in a scene holding the settings panel: the gate open on the fake
 // server, the shipped strings and layouts, a settings store of its own, in English.
-class SettingsTest : public test_support::LoggedInPlayerTest {
+class SettingsTest : public test_support::GatePlayerTest {
 protected:
-    static constexpr const char* kNoBox = test_support::kNoBox;
-
-    SettingsTest() {
+    SettingsTest() : GatePlayerTest("lumora-settings") {
         PlatformBridge::setInstance(&device);
-        PreHandlers::install();
         host.run(scene);
     }
     ~SettingsTest() override {
         SceneLogin::forgetScene();
-        Loading::hide(nullptr);
         engine::Director::getInstance().getEventDispatcher().setEnabled(true);
         PlatformBridge::setInstance(nullptr);
     }
@@ -66,21 +59,7 @@ protected:
         host.frame();
     }
 
-    void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-                    const google::protobuf::Message* body = nullptr) {
-        gate.send(id1, id2, code, body);
-    }
-    std::vector<Packet> sent() { return gate.sent(); }
-
-    void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
-    // As the input method does it: attach, type, detach.
-    void type(const char* name, const std::string& typed) {
-        auto* target = dynamic_cast<engine::ui::TextField*>(host.find(name));
-        ASSERT_TRUE(target) << name;
-        target->attachWithIME();
-        target->insertText(typed);
-        target->detachWithIME();
-    }
+    void type(const char* name, const std::string& typed) { test_support::typeInto(host, name, typed); }
     // What a text or a text field shows.
     std::string shown(const std::string& path) const {
         if (const auto* field = dynamic_cast<engine::ui::TextField*>(host.find(path)))
@@ -88,25 +67,10 @@ protected:
         const auto* label = dynamic_cast<engine::ui::Text*>(host.find(path));
         return label ? label->getString() : "<missing " + path + ">";
     }
-    bool enabled(const std::string& path) const {
-        const auto* widget = dynamic_cast<engine::ui::Widget*>(host.find(path));
-        return widget && widget->isEnabled();
-    }
-    bool visible(const std::string& path) const {
-        const engine::Node* node = host.find(path);
-        return node && node->isVisibleInTree();
-    }
-    std::string messageBox() const { return test_support::messageBoxText(host); }
-    void answer(bool ok) { tap(ok ? "Message/BtnOK" : "Message/BtnCancel"); }
     static bool inputEnabled() { return engine::Director::getInstance().getEventDispatcher().isEnabled(); }
-    static std::string text(const char* key) { return Strings::instance().val(key); }
     static engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
 
     FakeDevice device;
-    engine::HeadlessHost host;
-    test_support::SettingsStore store{"lumora-settings"};
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
     engine::RefPtr<LobbySetting> panel;
 };

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "ClientPackets.h"
-#include "ClientResources.h"
 #include "FakeDevice.h"
-#include "FakeGate.h"
-#include "LoggedInPlayerTest.h"
-#include "MessageBox.h"
+#include "GatePlayerTest.h"
 #include "PB/message.pb.h"
-#include "SettingsStore.h"
 #include "core/Loading.h"
 #include "core/PlatformBridge.h"
 #include "core/Strings.h"
@@ -49,17 +45,13 @@ public:
 
 // A logged-in player (uid 77) on some scene with the gate open on the fake server, the shipped
 // strings and layouts, a settings store of its own, and the shop shown and faded in.
-class ShopTest : public test_support::LoggedInPlayerTest {
+class ShopTest : public test_support::GatePlayerTest {
 protected:
-    static constexpr const char* kNoBox = test_support::kNoBox;
-
-    ShopTest() {
+    ShopTest() : GatePlayerTest("lumora-shop") {
         PlatformBridge::setInstance(&billing);
-        PreHandlers::install();
         host.run(scene);
     }
     ~ShopTest() override {
-        Loading::hide(nullptr);
         engine::Director::getInstance().getEventDispatcher().setEnabled(true);
         Utility::_iabConsumeCallback = nullptr;
         PlatformBridge::setInstance(nullptr);
@@ -71,33 +63,15 @@ protected:
     }
     ShopWindow* window() const { return ShopWindow::instance(); }
 
-    void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-                    const google::protobuf::Message* body = nullptr) {
-        gate.send(id1, id2, code, body);
-    }
-    std::vector<Packet> sent() { return gate.sent(); }
-
-    void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
     std::string shown(const std::string& path) const {
         const auto* label = dynamic_cast<engine::ui::Text*>(host.find(path));
         return label ? label->getString() : "<missing " + path + ">";
     }
-    bool visible(const std::string& path) const {
-        const engine::Node* node = host.find(path);
-        return node && node->isVisibleInTree();
-    }
-    std::string messageBox() const { return test_support::messageBoxText(host); }
-    void answer(bool ok) { tap(ok ? "Message/BtnOK" : "Message/BtnCancel"); }
     bool waiting() const { return Loading::get(window()) != nullptr; }
     static bool inputEnabled() { return engine::Director::getInstance().getEventDispatcher().isEnabled(); }
-    static std::string text(const char* key) { return Strings::instance().val(key); }
     static engine::UserDefault& settings() { return engine::UserDefault::getInstance(); }
 
     FakeBilling billing;
-    engine::HeadlessHost host;
-    test_support::SettingsStore store{"lumora-shop"};
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
 };
 

@@ -97,7 +97,7 @@ TEST_F(WelfareWindowTest, TheMonthCardGroupShowsWhatTheCardAllows) {
         monthCard(c.owned, c.gotToday, c.yesterdayOpen);
         std::vector<bool> shownNow;
         for (const char* widget : widgets)
-            shownNow.push_back(shown(std::string("MonthCard/") + widget));
+            shownNow.push_back(visible(std::string("MonthCard/") + widget));
         EXPECT_EQ(shownNow, c.shown) << "owned " << c.owned << ", today " << c.gotToday << ", yesterday "
                                      << c.yesterdayOpen;
     }
@@ -124,9 +124,9 @@ TEST_F(WelfareWindowTest, TheCalendarCountsSignInsFromTheFirstDay) {
     signIn(3, false);
     open();
     EXPECT_EQ(calendar(), states("1112"));
-    EXPECT_FALSE(shown("Signin/Condition"));
-    EXPECT_FALSE(shown("Signin/Btn_info"));
-    EXPECT_TRUE(shown("Signin/Btn_Receive"));
+    EXPECT_FALSE(visible("Signin/Condition"));
+    EXPECT_FALSE(visible("Signin/Btn_info"));
+    EXPECT_TRUE(visible("Signin/Btn_Receive"));
 
     tap("Signin/Btn_Receive");
     const Packet request = onlySent();
@@ -139,9 +139,9 @@ TEST_F(WelfareWindowTest, TheCalendarCountsSignInsFromTheFirstDay) {
     EXPECT_FALSE(busy());
     EXPECT_EQ(messageBox(), text("welfare_get_success"));
     EXPECT_EQ(calendar(), states("1111"));
-    EXPECT_TRUE(shown("Signin/Condition"));
-    EXPECT_TRUE(shown("Signin/Btn_info"));
-    EXPECT_FALSE(shown("Signin/Btn_Receive"));
+    EXPECT_TRUE(visible("Signin/Condition"));
+    EXPECT_TRUE(visible("Signin/Btn_info"));
+    EXPECT_FALSE(visible("Signin/Btn_Receive"));
 
     signIn(0, true);
     EXPECT_EQ(calendar(), states("")) << "signed today with no day counted marks nothing";
@@ -165,22 +165,22 @@ TEST_F(WelfareWindowTest, TheCalendarLaysOutThirtyFiveCellsInRowsOfSeven) {
 TEST_F(WelfareWindowTest, TheSignInPanelOpensFromTheMenuAndClosingResetsThePanels) {
     signIn(2, true);
     open();
-    EXPECT_TRUE(shown("PanelMenu"));
-    EXPECT_FALSE(shown("PanelSignin"));
+    EXPECT_TRUE(visible("PanelMenu"));
+    EXPECT_FALSE(visible("PanelSignin"));
     tap("Signin/Btn_info");
-    EXPECT_FALSE(shown("PanelMenu"));
-    EXPECT_TRUE(shown("PanelSignin"));
+    EXPECT_FALSE(visible("PanelMenu"));
+    EXPECT_TRUE(visible("PanelSignin"));
     tap("BtnCloseSignin");
-    EXPECT_TRUE(shown("PanelMenu"));
-    EXPECT_FALSE(shown("PanelSignin"));
+    EXPECT_TRUE(visible("PanelMenu"));
+    EXPECT_FALSE(visible("PanelSignin"));
 
     tap("Signin/Btn_info");
     host.tap({320, 10});
     settle();
     EXPECT_FALSE(WelfareWindow::instance()->isVisible()) << "the backdrop closes the window";
     open();
-    EXPECT_TRUE(shown("PanelMenu"));
-    EXPECT_FALSE(shown("PanelSignin"));
+    EXPECT_TRUE(visible("PanelMenu"));
+    EXPECT_FALSE(visible("PanelSignin"));
 }
 
 TEST_F(WelfareWindowTest, ClosingTheMenuStopsWaiting) {
@@ -280,7 +280,7 @@ TEST_F(WelfareWindowTest, RetrievingYesterdaysRewardTakesMoreThanNineGold) {
     fromServer(ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD, 72, &reward);
     EXPECT_FALSE(busy());
     EXPECT_EQ(messageBox(), text("welfare_get_success"));
-    EXPECT_FALSE(shown("MonthCard/Btn_Retrieve"));
+    EXPECT_FALSE(visible("MonthCard/Btn_Retrieve"));
 }
 
 TEST_F(WelfareWindowTest, TodaysMonthCardRewardIsClaimedOnce) {
@@ -295,9 +295,9 @@ TEST_F(WelfareWindowTest, TodaysMonthCardRewardIsClaimedOnce) {
     reward.set_type(E_MONTHCARD_GET_REWARD_TYPE_TODYA);
     fromServer(ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD, 72, &reward);
     closeBox();
-    EXPECT_FALSE(shown("MonthCard/Btn_Receive"));
-    EXPECT_TRUE(shown("MonthCard/Btn_Renewals"));
-    EXPECT_TRUE(shown("MonthCard/Condition"));
+    EXPECT_FALSE(visible("MonthCard/Btn_Receive"));
+    EXPECT_TRUE(visible("MonthCard/Btn_Renewals"));
+    EXPECT_TRUE(visible("MonthCard/Condition"));
 
     // The model may say taken while the button still shows, e.g. the card bought today.
     Welfare::instance().monthCardGotToday = false;
@@ -343,7 +343,7 @@ TEST_F(WelfareWindowTest, ARefusedClaimOnlySaysSoAndEveryOtherAnswerRedraws) {
             fromServer(ID1_CG_WELFARE, claim.id2, a.code, body);
             EXPECT_FALSE(busy()) << claim.id2 << " code " << a.code;
             EXPECT_EQ(messageBox(), a.box ? text(a.box) : kNoBox) << claim.id2 << " code " << a.code;
-            const bool redrawn = shown("MonthCard/Expire");
+            const bool redrawn = visible("MonthCard/Expire");
             const bool refused = a.code == claim.success + 1;
             EXPECT_EQ(redrawn, !refused) << claim.id2 << " code " << a.code;
             closeBox();
@@ -385,7 +385,7 @@ TEST_F(WelfareWindowTest, TheHiddenWindowFollowsTheInfoMessages) {
     EXPECT_EQ(calendar(), states("111112"));
     WelfareWindow::show();
     settle();
-    EXPECT_TRUE(shown("MonthCard/Btn_Receive"));
+    EXPECT_TRUE(visible("MonthCard/Btn_Receive"));
 }
 
 TEST_F(WelfareWindowTest, BuyingOrRenewingTheMonthCardLeadsToTheShop) {

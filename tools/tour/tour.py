@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """The headless tour: runs the client against a running sandbox server through its screens
 (splash, login by device, the lobby, the shop, the welfare window, the settings panel, a
-video poker room and one hand there) and writes a screenshot of each into the output folder,
-once in each language: out/en/ and out/cn/. Arguments after "--" go to the client unchanged
-(server address, data folder).
+video poker room and one hand there, a roulette room and one round there, a slots room and
+spins there until one wins, a baccarat table and one coup there) and writes a screenshot of
+each into the output folder, numbered in the order taken, once in each language: out/en/ and
+out/cn/. Arguments after "--" go to the client unchanged (server address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
 
 import argparse
+import itertools
 import os
 import sys
 
@@ -18,8 +20,12 @@ from lumora_driver import Client, DriverError
 SCENE_TIMEOUT = 30
 
 
+# Screenshots are numbered in the order the tour takes them.
+_shots = itertools.count(1)
+
+
 def screenshot(client, out, name):
-    path = os.path.abspath(os.path.join(out, name + ".png"))
+    path = os.path.abspath(os.path.join(out, f"{next(_shots)}-{name}.png"))
     client.must({"cmd": "screenshot", "path": path})
     print(f"tour: {name:<14} {path}", flush=True)
 
@@ -36,17 +42,20 @@ def log_in_by_device(client):
 def tour(client, out):
     # Halfway through the splash's three seconds the picture is fully shown.
     client.must({"cmd": "advance", "seconds": 1.5})
-    screenshot(client, out, "1-splash")
+    screenshot(client, out, "splash")
     client.must({"cmd": "wait", "scene": "SceneLogin", "timeout": SCENE_TIMEOUT})
-    screenshot(client, out, "2-login")
+    screenshot(client, out, "login")
     log_in_by_device(client)
-    screenshot(client, out, "3-switch")
+    screenshot(client, out, "switch")
     client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
     # The player's data arrives just after the lobby opens.
     settle(client)
-    screenshot(client, out, "4-lobby")
+    screenshot(client, out, "lobby")
     lobby_windows(client, out)
     video_poker_hand(client, out)
+    roulette_round(client, out)
+    slots_spins(client, out)
+    baccarat_coup(client, out)
 
 
 def settle(client):
@@ -65,11 +74,11 @@ def open_and_close(client, out, name, opener, window, closer):
 
 
 def lobby_windows(client, out):
-    open_and_close(client, out, "5-shop", "Button_9", "Shop", "Shop/Close")
-    open_and_close(client, out, "6-welfare", "TileWelfare", "PanelMenu", "BtnCloseMenu")
+    open_and_close(client, out, "shop", "Button_9", "Shop", "Shop/Close")
+    open_and_close(client, out, "welfare", "TileWelfare", "PanelMenu", "BtnCloseMenu")
     client.must({"cmd": "tap", "target": "BtnSettings"})
     settle(client)
-    screenshot(client, out, "7-settings")
+    screenshot(client, out, "settings")
     client.must({"cmd": "tap", "target": "BtnLobby"})
     settle(client)
 
@@ -77,26 +86,112 @@ def lobby_windows(client, out):
 def video_poker_hand(client, out):
     client.must({"cmd": "tap", "target": "TileVideoPoker"})
     settle(client)
-    screenshot(client, out, "8-rooms")
+    screenshot(client, out, "rooms")
     client.must({"cmd": "tap", "target": "VideoPoker01"})
     client.must({"cmd": "wait", "scene": "SceneVideoPoker", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "wait", "visible": "btnDeal", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "9-videopoker")
+    screenshot(client, out, "videopoker")
     client.must({"cmd": "tap", "target": "btnDeal"})
     client.must({"cmd": "wait", "visible": "btnDraw", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "10-dealt")
+    screenshot(client, out, "dealt")
     client.must({"cmd": "tap", "target": "btnDraw"})
     client.must({"cmd": "wait", "visible": "btnDeal", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "advance", "seconds": 1.0})
-    screenshot(client, out, "11-result")
+    screenshot(client, out, "result")
+    leave_room(client)
+    screenshot(client, out, "back")
+
+
+# Where a finger lets go so that the chip, carried 70 points above it, lands on red and on 17.
+ROULETTE_RED = [340.5, 474]
+ROULETTE_SEVENTEEN = [532, 448]
+
+
+def roulette_round(client, out):
+    client.must({"cmd": "tap", "target": "TileRoulette"})
+    settle(client)
+    client.must({"cmd": "tap", "target": "Roulette01"})
+    client.must({"cmd": "wait", "scene": "SceneRoulette", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "wait", "visible": "BtnReady", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "roulette")
+    client.must({"cmd": "drag", "from": "BoardChip3", "to": ROULETTE_RED, "steps": 6})
+    client.must({"cmd": "drag", "from": "BoardChip2", "to": ROULETTE_SEVENTEEN, "steps": 6})
+    settle(client)
+    screenshot(client, out, "roulette-bets")
+    client.must({"cmd": "tap", "target": "BtnReady"})
+    # Five seconds in, the wheel is in the middle of the screen with the ball on its spiral.
+    client.must({"cmd": "advance", "seconds": 5})
+    screenshot(client, out, "roulette-spin")
+    client.must({"cmd": "wait", "visible": "ResultBoard", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "advance", "seconds": 1})
+    screenshot(client, out, "roulette-result")
+    client.must({"cmd": "wait", "visible": "BtnReady", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "roulette-next")
+    leave_room(client)
+
+
+def slots_spins(client, out):
+    """A slots room at level 1: the machine, the reels turning, and spins at the largest bet
+    until one wins, shown while its lines are counted."""
+    client.must({"cmd": "tap", "target": "TileSlots"})
+    client.must({"cmd": "wait", "visible": "Slots01", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "tap", "target": "Slots01"})
+    client.must({"cmd": "wait", "scene": "SceneSlots", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "wait", "visible": "btnStart", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "slots")
+    client.must({"cmd": "tap", "target": "btnBetMax"})
+    for spin in range(20):
+        client.must({"cmd": "tap", "target": "btnStart"})
+        client.must({"cmd": "advance", "seconds": 1.0})
+        if spin == 0:
+            screenshot(client, out, "slots-spin")
+        # The last reel rests about 6.7 s after the result; the count-up takes up to 3 s more.
+        client.must({"cmd": "advance", "seconds": 8.0})
+        board = client.send({"cmd": "dump", "target": "ScoreBoard"})
+        if board["ok"] and board["root"]["opacity"] > 0:
+            client.must({"cmd": "advance", "seconds": 2.0})
+            screenshot(client, out, "slots-win")
+            break
+    leave_room(client)
+
+
+def leave_room(client):
+    """The lobby button asks first; the answer to the leave request brings the lobby back."""
     client.must({"cmd": "tap", "target": "BtnLobby"})
     client.must({"cmd": "wait", "visible": "Message/BtnOK", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "tap", "target": "Message/BtnOK"})
     client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "12-back")
+
+
+def baccarat_coup(client, out):
+    """A chip on the banker, ready, the coup dealt and turned, the winner, the payout, the
+    road."""
+    client.must({"cmd": "tap", "target": "TileBaccarat"})
+    settle(client)
+    client.must({"cmd": "tap", "target": "Baccarat01"})
+    client.must({"cmd": "wait", "scene": "SceneBaccarat", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "wait", "visible": "btn_ready", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "baccarat")
+    client.must({"cmd": "drag", "from": "chip_select3", "to": "area_banker", "steps": 8})
+    settle(client)
+    screenshot(client, out, "baccarat-bet")
+    client.must({"cmd": "tap", "target": "btn_ready"})
+    client.must({"cmd": "wait", "visible": "win_marker", "timeout": SCENE_TIMEOUT})
+    client.must({"cmd": "advance", "seconds": 0.5})
+    screenshot(client, out, "baccarat-coup")
+    client.must({"cmd": "advance", "seconds": 3.2})
+    screenshot(client, out, "baccarat-payout")
+    client.must({"cmd": "wait", "visible": "btn_ready", "timeout": SCENE_TIMEOUT})
+    settle(client)
+    screenshot(client, out, "baccarat-road")
+    leave_room(client)
 
 
 def main():
@@ -118,6 +213,8 @@ def main():
 
 
 def tour_in(program, args, out):
+    global _shots
+    _shots = itertools.count(1)  # each language's folder is numbered from 1
     client = Client(program, ["--headless", "--virtual-time", *args])
     try:
         tour(client, out)

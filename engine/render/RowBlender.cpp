@@ -1,0 +1,214 @@
+#include "engine/render/RowBlender.h"
+
+#include "engine/render/PackedColor.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+uint32_t mixOne(uint32_t top0, uint32_t top1, uint32_t bottom0, uint32_t bottom1, uint32_t across, uint32_t down) {
+    return PackedColor::mix(PackedColor::mix(top0, top1, across), PackedColor::mix(bottom0, bottom1, across), down);
+}
+
+#if defined(__SSE2__)
+
+// Two pixels a register, one channel a 16-bit lane.
+struct Lanes {
+    __m128i low;
+    __m128i high;
+};
+
+Lanes widen(__m128i pixels) {
+    const __m128i zero = _mm_setzero_si128();
+    return {_mm_unpacklo_epi8(pixels, zero), _mm_unpackhi_epi8(pixels, zero)};
+}
+
+__m128i narrowLanes(const Lanes& lanes) { return _mm_packus_epi16(lanes.low, lanes.high); }
+
+// value * factor / 256 per lane; no product exceeds 255 * 256, so 16 bits hold it.
+__m128i scaleLane(__m128i value, __m128i factor) { return _mm_srli_epi16(_mm_mullo_epi16(value, factor), 8); }
+
+// a + (b - a) * weight / 256, as a * (256 - weight) + b * weight, which stays below 2^16.
+__m128i mixLane(__m128i a, __m128i b, __m128i keep, __m128i weight) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), 8);
+}
+
+__m128i alphaOfEachPixel(__m128i lanes) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xff), 0xff); }
+
+__m128i overLane(__m128i source, __m128i destination) {
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), alphaOfEachPixel(source));
+    return _mm_add_epi16(source, scaleLane(destination, keep));
+}
+
+__m128i load(const uint32_t* texels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)); }
+
+// Tints four texels and blends them over four pixels.
+class FourPixels {
+public:
+    explicit FourPixels(const Color4B& tint)
+        : _colour(_mm_setr_epi16(tint.r + 1, tint.g + 1, tint.b + 1, 256, tint.r + 1, tint.g + 1, tint.b + 1, 256)),
+          _opacity(_mm_set1_epi16(static_cast<short>(tint.a + 1))),
+          _coloured(tint.r != 255 || tint.g != 255 || tint.b != 255), _faded(tint.a != 255) {}
+
+    // A lane of the colour or of the opacity that multiplies by 256 changes nothing.
+    Lanes tint(Lanes texels) const {
+        if (_coloured)
+            texels = {scaleLane(texels.low, _colour), scaleLane(texels.high, _colour)};
+        if (_faded)
+            texels = {scaleLane(texels.low, _opacity), scaleLane(texels.high, _opacity)};
+        return texels;
+    }
+
+    // Blends what texelsAt(i) gives for each group of four pixels from i on; leaves i at the
+    // first pixel that does not fill a group.
+    template <class TexelsAt>
+    void run(TexelsAt&& texelsAt, uint32_t* destination, int& i, int count) const {
+        for (; i + 4 <= count; i += 4)
+            blend(tint(texelsAt(i)), destination + i);
+    }
+
+    static void blend(const Lanes& source, uint32_t* destination) {
+        const __m128i packed = narrowLanes(source);
+        const __m128i alphas = _mm_and_si128(packed, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff)
+            return;
+        auto* target = reinterpret_cast<__m128i*>(destination);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(static_cast<int>(0xff000000u)))) == 0xffff) {
+            _mm_storeu_si128(target, packed);
+            return;
+        }
+        const Lanes under = widen(_mm_loadu_si128(target));
+        _mm_storeu_si128(target, narrowLanes({overLane(source.low, under.low), overLane(source.high, under.high)}));
+    }
+
+private:
+    __m128i _colour;
+    __m128i _opacity;
+    bool _coloured;
+    bool _faded;
+};
+
+// Between columns, then between rows, as PackedColor::mix does it one pixel at a time. A
+// weight of 0 leaves the first texel as it is, so that half of the work is left out.
+class TexelMix {
+public:
+    TexelMix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down)
+        : _top(top), _bottom(bottom), _across(_mm_set1_epi16(static_cast<short>(across))),
+          _keepAcross(_mm_set1_epi16(static_cast<short>(256 - across))),
+          _down(_mm_set1_epi16(static_cast<short>(down))), _keepDown(_mm_set1_epi16(static_cast<short>(256 - down))) {}
+
+    Lanes both(int i) const { return down(across(_top + i), across(_bottom + i)); }
+    Lanes acrossOnly(int i) const { return across(_top + i); }
+    Lanes downOnly(int i) const { return down(widen(load(_top + i)), widen(load(_bottom + i))); }
+
+private:
+    Lanes across(const uint32_t* texels) const {
+        const Lanes left = widen(load(texels));
+        const Lanes right = widen(load(texels + 1));
+        return {mixLane(left.low, right.low, _keepAcross, _across),
+                mixLane(left.high, right.high, _keepAcross, _across)};
+    }
+    Lanes down(const Lanes& top, const Lanes& bottom) const {
+        return {mixLane(top.low, bottom.low, _keepDown, _down), mixLane(top.high, bottom.high, _keepDown, _down)};
+    }
+
+    const uint32_t* _top;
+    const uint32_t* _bottom;
+    __m128i _across;
+    __m128i _keepAcross;
+    __m128i _down;
+    __m128i _keepDown;
+};
+
+// The pixels at the end of a run that do not fill a group of four still go through the lanes:
+// copied out into a group, blended, copied back.
+template <class BlendGroup>
+void lastGroup(uint32_t* destination, int count, BlendGroup&& blendGroup) {
+    uint32_t pixels[4] = {};
+    std::copy_n(destination, count, pixels);
+    blendGroup(pixels);
+    std::copy_n(pixels, count, destination);
+}
+
+#endif
+
+} // namespace
+
+RowBlender::RowBlender(const Color4B& tint) : _tint(tint) {}
+
+uint32_t RowBlender::tinted(uint32_t texel) const {
+    const Color4B p = PackedColor::unpack(texel);
+    const uint32_t coloured =
+        PackedColor::pack(p.r * (_tint.r + 1) >> 8, p.g * (_tint.g + 1) >> 8, p.b * (_tint.b + 1) >> 8, p.a);
+    return PackedColor::scale(coloured, _tint.a + 1u);
+}
+
+void RowBlender::blendOne(uint32_t source, uint32_t& destination) {
+    const uint32_t a = PackedColor::alpha(source);
+    if (a == 0)
+        return;
+    destination = a == 255 ? source : PackedColor::over(source, destination);
+}
+
+void RowBlender::copy(const uint32_t* source, uint32_t* destination, int count) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const FourPixels lanes(_tint);
+    lanes.run([&](int at) { return widen(load(source + at)); }, destination, i, count);
+    if (i < count) {
+        uint32_t texels[4] = {};
+        std::copy_n(source + i, count - i, texels);
+        lastGroup(destination + i, count - i,
+                  [&](uint32_t* pixels) { FourPixels::blend(lanes.tint(widen(load(texels))), pixels); });
+        return;
+    }
+#endif
+    for (; i < count; ++i)
+        blendOne(tinted(source[i]), destination[i]);
+}
+
+void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down, uint32_t* destination,
+                     int count) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const FourPixels lanes(_tint);
+    const TexelMix texels(top, bottom, across, down);
+    if (across == 0) {
+        lanes.run([&](int at) { return texels.downOnly(at); }, destination, i, count);
+    } else if (down == 0) {
+        lanes.run([&](int at) { return texels.acrossOnly(at); }, destination, i, count);
+    } else {
+        lanes.run([&](int at) { return texels.both(at); }, destination, i, count);
+    }
+    if (i < count) {
+        // A group reads one texel past its last pixel in each row.
+        uint32_t topRest[5] = {};
+        uint32_t bottomRest[5] = {};
+        std::copy_n(top + i, count - i + 1, topRest);
+        std::copy_n(bottom + i, count - i + 1, bottomRest);
+        const TexelMix rest(topRest, bottomRest, across, down);
+        lastGroup(destination + i, count - i,
+                  [&](uint32_t* pixels) { FourPixels::blend(lanes.tint(rest.both(0)), pixels); });
+        return;
+    }
+#endif
+    for (; i < count; ++i)
+        blendOne(tinted(mixOne(top[i], top[i + 1], bottom[i], bottom[i + 1], across, down)), destination[i]);
+}
+
+void RowBlender::spread(const uint32_t* top, const uint32_t* bottom, uint32_t down, uint32_t* destination,
+                        int count) const {
+    if (count <= 0)
+        return;
+    const uint32_t texel = tinted(PackedColor::mix(*top, *bottom, down));
+    for (int i = 0; i < count; ++i)
+        blendOne(texel, destination[i]);
+}
+
+} // namespace engine
