@@ -104,10 +104,15 @@ void LobbySetting::wrapAudioPage(Widget* root) {
     if (_effectVolume)
         _effectVolume->addEventListener(
             [this](Slider* sender, Slider::EventType type) { onSliderEffect(sender, type); });
-    _btnChinese.wrap(page, "BtnChinese", "",
-                     [this](Widget* sender, Widget::TouchEventType type) { onBtnChinese(sender, type); });
-    _btnEnglish.wrap(page, "BtnEnglish", "",
-                     [this](Widget* sender, Widget::TouchEventType type) { onBtnEnglish(sender, type); });
+    _btnChinese.wrap(
+        page, "BtnChinese", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnChinese(sender, type); },
+        kNormalPic, kPressedPic);
+    _btnEnglish.wrap(
+        page, "BtnEnglish", "", [this](Widget* sender, Widget::TouchEventType type) { onBtnEnglish(sender, type); },
+        kNormalPic, kPressedPic);
+    const bool chinese = Strings::instance().getLanguage() == "cn";
+    _btnChinese.setGroup(kLanguageGroup, chinese);
+    _btnEnglish.setGroup(kLanguageGroup, !chinese);
 }
 
 void LobbySetting::showAccounts() {

@@ -24,6 +24,8 @@ class LobbySetting : public engine::Layer {
 public:
     static constexpr const char* kLayout = "Setting.json";
     static constexpr std::int32_t kPageGroup = 4;
+    // The language buttons: the current language shows checked.
+    static constexpr std::int32_t kLanguageGroup = 5;
     static constexpr int kBindTimeout = 5;
     static constexpr int kDefaultVolume = 100;
     // Settings keys.

@@ -3,7 +3,6 @@
 #include "core/Strings.h"
 #include "engine/base/Director.h"
 #include "engine/ui/Helper.h"
-#include "engine/ui/Utf8.h"
 
 using engine::ui::TextField;
 
@@ -12,11 +11,6 @@ namespace {
 const char* const kBlinkKey = "InputWrapper:blink";
 
 engine::Scheduler& scheduler() { return engine::Director::getInstance().getScheduler(); }
-
-void dropCaret(std::string& text) {
-    if (!text.empty() && text.back() == InputWrapper::kCaret)
-        text.pop_back();
-}
 
 } // namespace
 
@@ -36,6 +30,10 @@ void InputWrapper::wrap(engine::Node* root, const std::string& name, Callback ca
         return;
     _hint = _textField->getString();
     _hintColor = _textField->getTextColor();
+    _textField->setString("");
+    _textField->setPlaceHolder(_hint);
+    _textField->setPlaceHolderColor(_hintColor);
+    _textField->setTextColor(_inputColor);
     _textField->addEventListener([this](TextField* sender, TextField::EventType type) { onEvent(sender, type); });
 }
 
@@ -44,26 +42,17 @@ void InputWrapper::wrap(engine::Node* root, const std::string& name, Callback ca
 void InputWrapper::setHint(const std::string& key) {
     _hintKey = key;
     _hint = Strings::instance().val(key);
-    show(_hint, _hintColor);
+    if (_textField)
+        _textField->setPlaceHolder(_hint);
 }
 
+// The hint itself stands for an empty text, as it does when the player leaves the field.
 void InputWrapper::setString(const std::string& text) {
-    if (isAttached()) {
-        _caretShown = false;
-        show(text);
-        return;
-    }
-    showTextOrHint(text);
+    if (_textField)
+        _textField->setString(text == _hint ? std::string() : text);
 }
 
-std::string InputWrapper::getStringValue() const {
-    if (showsHint())
-        return {};
-    std::string value = text();
-    if (_caretShown)
-        dropCaret(value);
-    return value;
-}
+std::string InputWrapper::getStringValue() const { return _textField ? _textField->getString() : std::string(); }
 
 void InputWrapper::setVisible(bool visible) {
     if (_textField)
@@ -84,44 +73,18 @@ void InputWrapper::setColor(const engine::Color4B& color) {
 void InputWrapper::refresh() {
     if (_hintKey.empty())
         return;
-    const bool showedHint = showsHint();
     _hint = Strings::instance().val(_hintKey);
-    if (showedHint)
-        show(_hint, _hintColor);
-}
-
-bool InputWrapper::showsHint() const { return !isAttached() && text() == _hint; }
-
-void InputWrapper::showTextOrHint(const std::string& text) {
-    if (text.empty() || text == _hint)
-        show(_hint, _hintColor);
-    else
-        show(text, _inputColor);
-}
-
-void InputWrapper::show(const std::string& text, const engine::Color4B& color) {
-    if (!_textField)
-        return;
-    _textField->setTextColor(color);
-    _textField->setString(text);
-}
-
-void InputWrapper::show(const std::string& text) {
     if (_textField)
-        _textField->setString(text);
+        _textField->setPlaceHolder(_hint);
 }
-
-std::string InputWrapper::text() const { return _textField ? _textField->getString() : std::string(); }
 
 // ---- input method events ----
 
 void InputWrapper::onEvent(TextField* sender, TextField::EventType type) {
-    switch (type) {
-    case TextField::EventType::ATTACH: onAttach(); break;
-    case TextField::EventType::DETACH: onDetach(); break;
-    case TextField::EventType::INSERT: onInsert(); break;
-    case TextField::EventType::DELETE: onDelete(); break;
-    }
+    if (type == TextField::EventType::ATTACH)
+        onAttach();
+    if (type == TextField::EventType::DETACH)
+        onDetach();
     // Last: the screen may drop this wrapper from inside its callback.
     if (_callback) {
         const Callback callback = _callback;
@@ -132,11 +95,9 @@ void InputWrapper::onEvent(TextField* sender, TextField::EventType type) {
 void InputWrapper::onAttach() {
     if (_attachCount++ > 0)
         return;
-    std::string typed = text();
-    if (typed == _hint)
-        typed.clear();
-    show(typed + kCaret, _inputColor);
-    _caretShown = true;
+    if (_textField->getString() == _hint)
+        _textField->setString("");
+    _textField->setCaretShown(true);
     scheduler().schedule([this](float dt) { blink(dt); }, this, kBlinkInterval, false, kBlinkKey);
 }
 
@@ -144,42 +105,11 @@ void InputWrapper::onDetach() {
     if (_attachCount == 0 || --_attachCount > 0)
         return;
     stopBlinking();
-    std::string typed = text();
-    if (!_caretShown && !typed.empty() && typed != _hint)
-        return;
-    if (_caretShown)
-        dropCaret(typed);
-    _caretShown = false;
-    showTextOrHint(typed);
+    _textField->setCaretShown(false);
+    if (_textField->getString() == _hint)
+        _textField->setString("");
 }
 
-void InputWrapper::onInsert() {
-    if (!_caretShown)
-        return;
-    std::string typed = text();
-    const auto caret = typed.rfind(kCaret);
-    if (caret != std::string::npos)
-        typed.erase(caret, 1);
-    show(typed + kCaret);
-}
-
-void InputWrapper::onDelete() {
-    if (!_caretShown)
-        return;
-    // The field has removed the caret; the character before it goes too.
-    std::string typed = text();
-    engine::ui::Utf8::popBack(typed);
-    show(typed + kCaret);
-}
-
-void InputWrapper::blink(float) {
-    std::string shown = text();
-    if (_caretShown)
-        dropCaret(shown);
-    else
-        shown += kCaret;
-    _caretShown = !_caretShown;
-    show(shown);
-}
+void InputWrapper::blink(float) { _textField->setCaretShown(!_textField->isCaretShown()); }
 
 void InputWrapper::stopBlinking() { scheduler().unschedule(kBlinkKey, this); }

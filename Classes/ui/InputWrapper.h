@@ -8,13 +8,13 @@
 
 // A layout text input that shows a hint (a strings-table key, or the layout's own text) in the
 // field's original colour while empty, and while the input method is attached shows what is
-// typed in the input colour followed by a blinking caret "|". The hint and the caret are
-// part of the field's text; getStringValue gives what the player typed without them.
+// typed in the input colour followed by a blinking caret. The hint is the field's placeholder
+// and the caret is drawn by the field, so neither is ever part of the text: a password field
+// masks what was typed and nothing more.
 class InputWrapper : public LocalizationNode {
 public:
     using Callback = engine::ui::TextField::EventCallback;
 
-    static constexpr char kCaret = '|';
     static constexpr float kBlinkInterval = 0.5f;
 
     InputWrapper() = default;
@@ -34,24 +34,14 @@ public:
 
     engine::ui::TextField* getTextField() const { return _textField.get(); }
     const std::string& getHint() const { return _hint; }
-    bool isCaretShown() const { return _caretShown; }
+    bool isCaretShown() const { return _textField && _textField->isCaretShown(); }
 
 private:
     void onEvent(engine::ui::TextField* sender, engine::ui::TextField::EventType type);
     void onAttach();
     void onDetach();
-    void onInsert();
-    void onDelete();
     void blink(float);
     void stopBlinking();
-
-    bool isAttached() const { return _attachCount > 0; }
-    bool showsHint() const;
-    // The hint for an empty text or the hint itself, else the text in the input colour.
-    void showTextOrHint(const std::string& text);
-    void show(const std::string& text, const engine::Color4B& color);
-    void show(const std::string& text);
-    std::string text() const;
 
     engine::RefPtr<engine::ui::TextField> _textField;
     std::string _hintKey;
@@ -59,6 +49,5 @@ private:
     engine::Color4B _hintColor;
     engine::Color4B _inputColor{255, 255, 255, 255};
     std::int32_t _attachCount = 0;
-    bool _caretShown = false;
     Callback _callback;
 };

@@ -56,7 +56,8 @@ std::optional<WebSocketUrl> WebSocketUrl::parse(std::string_view text) {
         return std::nullopt;
     if (!std::all_of(target.begin(), target.end(), isTargetChar))
         return std::nullopt;
-    url._target = target.empty() || target.front() != '/' ? "/" + std::string(target) : std::string(target);
+    // Appended, not "/" + target: GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
+    url._target = target.empty() || target.front() != '/' ? std::string("/").append(target) : std::string(target);
     return url;
 }
 
@@ -99,7 +100,7 @@ bool WebSocketUrl::parseHost(std::string_view host) {
 std::string WebSocketUrl::hostHeader() const {
     std::string header = _ipv6 ? "[" + _host + "]" : _host;
     if (_port != defaultPort())
-        header += ":" + std::to_string(_port);
+        header.append(":").append(std::to_string(_port));
     return header;
 }
 

@@ -118,7 +118,7 @@ std::unique_ptr<SdlWindowView::Window> SdlWindowView::openWindow(const std::stri
     }
     SDL_Window* handle = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(std::lround(frameSize.width)),
-        static_cast<int>(std::lround(frameSize.height)), withGl ? SDL_WINDOW_OPENGL : 0);
+        static_cast<int>(std::lround(frameSize.height)), SDL_WINDOW_RESIZABLE | (withGl ? SDL_WINDOW_OPENGL : 0));
     if (!handle)
         return nullptr;
     SDL_GLContext context = withGl ? SDL_GL_CreateContext(handle) : nullptr;
@@ -156,7 +156,7 @@ RefPtr<SdlWindowView> SdlWindowView::create(const std::string& title, const Size
 }
 
 SdlWindowView::SdlWindowView(const std::string& title, const Size& frameSize, std::unique_ptr<Window> window)
-    : GameView(title, frameSize), _window(std::move(window)) {
+    : GameView(title, frameSize), _window(std::move(window)), _letterbox(Letterbox::fit(frameSize, {})) {
     if (!_window->gl) {
         _renderer = std::make_unique<SdlRenderer>();
         return;
@@ -175,6 +175,10 @@ void SdlWindowView::setTitle(const std::string& title) {
 
 void SdlWindowView::setFrameSize(const Size& size) {
     GameView::setFrameSize(size);
+    // The picture of a window the person sized: the window stays as it is.
+    if (size == _letterbox.pictureSize())
+        return;
+    _letterbox = Letterbox::fit(size, {});
     const int width = static_cast<int>(std::lround(size.width));
     const int height = static_cast<int>(std::lround(size.height));
     int currentWidth = 0;
@@ -185,12 +189,13 @@ void SdlWindowView::setFrameSize(const Size& size) {
 }
 
 void SdlWindowView::resized(int width, int height) {
-    const Size size{static_cast<float>(width), static_cast<float>(height)};
     Director& director = Director::getInstance();
+    _letterbox =
+        Letterbox::fit({static_cast<float>(width), static_cast<float>(height)}, director.getDesignResolutionSize());
     if (director.getGameView() == this) {
-        director.setFrameSize(size);
+        director.setFrameSize(_letterbox.pictureSize());
     } else {
-        GameView::setFrameSize(size);
+        GameView::setFrameSize(_letterbox.pictureSize());
     }
 }
 
@@ -208,8 +213,11 @@ void SdlWindowView::dispatchTouch(EventDispatcher::Phase phase, int x, int y) {
         return;
     if (phase != Phase::Began && !_touching)
         return;
+    const Vec2 windowPoint{static_cast<float>(x), static_cast<float>(y)};
+    if (phase == Phase::Began && !_letterbox.contains(windowPoint))
+        return;
     Director& director = Director::getInstance();
-    const Vec2 location = director.convertFramePointToDesign({static_cast<float>(x), static_cast<float>(y)});
+    const Vec2 location = director.convertFramePointToDesign(_letterbox.toPicture(windowPoint));
     _touching = phase == Phase::Began || phase == Phase::Moved;
     director.getEventDispatcher().dispatchTouch(phase, 0, location);
     // A released touch may have attached a text field.
@@ -225,9 +233,9 @@ void SdlWindowView::cancelTouch() {
     int y = 0;
     SDL_GetMouseState(&x, &y);
     Director& director = Director::getInstance();
-    director.getEventDispatcher().dispatchTouch(
-        EventDispatcher::Phase::Cancelled, 0,
-        director.convertFramePointToDesign({static_cast<float>(x), static_cast<float>(y)}));
+    const Vec2 windowPoint{static_cast<float>(x), static_cast<float>(y)};
+    director.getEventDispatcher().dispatchTouch(EventDispatcher::Phase::Cancelled, 0,
+                                                director.convertFramePointToDesign(_letterbox.toPicture(windowPoint)));
 }
 
 // ---- output ----
@@ -242,10 +250,18 @@ void SdlWindowView::present() {
         presentSoftware();
         return;
     }
-    int width = 0;
-    int height = 0;
+    int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(_window->handle, &width, &height);
-    _gpu->present(width, height);
+    SDL_GetWindowSize(_window->handle, &windowWidth, &windowHeight);
+    // The letterbox is in window points; a high-density drawable has more pixels per point.
+    const float perPointX = windowWidth > 0 ? static_cast<float>(width) / windowWidth : 1.0f;
+    const float perPointY = windowHeight > 0 ? static_cast<float>(height) / windowHeight : 1.0f;
+    const Vec2& origin = _letterbox.pictureOrigin();
+    const Size& picture = _letterbox.pictureSize();
+    _gpu->presentInto(static_cast<int>(std::lround(origin.x * perPointX)),
+                      static_cast<int>(std::lround(origin.y * perPointY)),
+                      static_cast<int>(std::lround(picture.width * perPointX)),
+                      static_cast<int>(std::lround(picture.height * perPointY)), width, height);
     SDL_GL_SwapWindow(_window->handle);
 }
 
@@ -259,7 +275,11 @@ void SdlWindowView::presentSoftware() {
     if (!picture)
         return;
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(picture, nullptr, target, nullptr);
+    if (!_letterbox.fillsWindow())
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_Rect at{static_cast<int>(_letterbox.pictureOrigin().x), static_cast<int>(_letterbox.pictureOrigin().y),
+                pixels.width, pixels.height};
+    SDL_BlitSurface(picture, nullptr, target, &at);
     SDL_FreeSurface(picture);
     SDL_UpdateWindowSurface(_window->handle);
 }

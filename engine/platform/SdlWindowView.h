@@ -8,6 +8,7 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/GameView.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/TextInputFocus.h"
 #include "engine/render/FrameRenderer.h"
 
@@ -22,7 +23,9 @@ class Scene;
 // A window on the desktop that shows the director's scenes. The left mouse button is the
 // finger (touch 0); typed text and Backspace go to the focused text field, Return ends its
 // input. One window per process: it reads every window event there is. It draws with OpenGL ES
-// 3.0 through SDL's context, or in software where no such context can be made.
+// 3.0 through SDL's context, or in software where no such context can be made. The window can
+// be resized: the picture keeps the design's shape, centred between black bars, and touches on
+// the bars belong to no one.
 class SdlWindowView : public GameView {
 public:
     // Null, with the reason on stderr, when no window can be opened (no display). With
@@ -32,7 +35,9 @@ public:
     ~SdlWindowView() override;
 
     void setTitle(const std::string& title) override;
+    // The picture's size; the window takes that size too.
     void setFrameSize(const Size& size) override;
+    const Letterbox& letterbox() const { return _letterbox; }
 
     // Turns the waiting window events into engine input.
     void pollEvents();
@@ -69,6 +74,7 @@ private:
     std::unique_ptr<FrameRenderer> _renderer;
     GlRenderer* _gpu = nullptr; // _renderer, when it draws on the GPU
     TextInputFocus _textInput;
+    Letterbox _letterbox;
     bool _touching = false;
     bool _quitRequested = false;
     std::string _lastError;

@@ -295,14 +295,22 @@ void GlRenderer::renderScene(Node& root) {
     flush();
 }
 
-void GlRenderer::present(int width, int height) {
+void GlRenderer::present(int width, int height) { presentInto(0, 0, width, height, width, height); }
+
+void GlRenderer::presentInto(int x, int y, int width, int height, int windowWidth, int windowHeight) {
     if (_gpu->framebufferWidth != _width || _gpu->framebufferHeight != _height || _width == 0 || _height == 0)
         return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _gpu->framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (width != windowWidth || height != windowHeight) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     const bool sameSize = width == _width && height == _height;
     // Rows are kept top first; the window's framebuffer has its first row at the bottom.
-    glBlitFramebuffer(0, 0, _width, _height, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+    const int bottom = windowHeight - y - height;
+    glBlitFramebuffer(0, 0, _width, _height, x, bottom + height, x + width, bottom, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, _gpu->framebuffer);
 }

@@ -40,6 +40,9 @@ public:
     // Copies the last frame into the default framebuffer of `width` x `height` pixels (the
     // window's), scaled to fill it.
     void present(int width, int height);
+    // The same into the `width` x `height` pixels at (`x`, `y`) from the top left of a
+    // `windowWidth` x `windowHeight` framebuffer, the rest of which turns black.
+    void presentInto(int x, int y, int width, int height, int windowWidth, int windowHeight);
 
     void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) override;
     void fillPolygon(const AffineTransform& world, const std::vector<Vec2>& local, const Color4B& color) override;

@@ -9,6 +9,7 @@ namespace engine::ui {
 namespace {
 
 constexpr float kDefaultFontSize = 20;
+constexpr const char* kCaret = "|";
 
 std::string repeated(const std::string& piece, size_t count) {
     std::string result;
@@ -114,12 +115,18 @@ void TextField::setPasswordStyleText(const std::string& mask) {
     refreshLabel();
 }
 
-const std::string& TextField::getDisplayedText() const { return _label->getString(); }
+void TextField::setCaretShown(bool shown) {
+    if (_caretShown == shown)
+        return;
+    _caretShown = shown;
+    refreshLabel();
+}
 
 void TextField::refreshLabel() {
-    const bool empty = _text.empty();
-    _label->setString(empty ? _placeholder : _passwordEnabled ? repeated(_passwordMask, getStringLength()) : _text);
-    _label->setTextColor(empty ? _placeholderColor : _textColor);
+    const bool placeholder = isShowingPlaceHolder();
+    _displayed = placeholder ? _placeholder : _passwordEnabled ? repeated(_passwordMask, getStringLength()) : _text;
+    _label->setString(_caretShown && !placeholder ? _displayed + kCaret : _displayed);
+    _label->setTextColor(placeholder ? _placeholderColor : _textColor);
     const Size size = _fixedArea ? _label->getDimensions() : _label->getContentSize();
     setContentSize(size);
     _label->setPosition(size.width / 2, size.height / 2);
@@ -136,6 +143,7 @@ void TextField::attachWithIME() {
     if (_attached)
         return;
     _attached = true;
+    refreshLabel();
     report(EventType::ATTACH);
 }
 
@@ -143,6 +151,7 @@ void TextField::detachWithIME() {
     if (!_attached)
         return;
     _attached = false;
+    refreshLabel();
     report(EventType::DETACH);
 }
 

@@ -10,8 +10,9 @@ namespace engine::ui {
 // A one-line text input. The platform's input method (or a test host) drives it through
 // attachWithIME / detachWithIME / insertText / deleteBackward, and every change is reported
 // to the event callback. A touch released on the field attaches the input method. The field
-// shows the placeholder in its colour while empty, and one mask character per character in
-// password mode. Its size follows what it shows unless a text area is set.
+// shows the placeholder in its colour while empty and detached, and one mask character per
+// character in password mode. The caret is drawn after what the field shows and is never
+// part of its text. Its size follows what it shows unless a text area is set.
 class TextField : public Widget {
 public:
     enum class EventType { ATTACH, DETACH, INSERT, DELETE };
@@ -60,8 +61,13 @@ public:
     void deleteBackward();
     void addEventListener(EventCallback callback) { _eventCallback = std::move(callback); }
 
-    // What the field shows: the text, its mask, or the placeholder.
-    const std::string& getDisplayedText() const;
+    // Drawn after the text; whoever drives the input method makes it blink.
+    void setCaretShown(bool shown);
+    bool isCaretShown() const { return _caretShown; }
+
+    // What the field shows, without the caret: the text, its mask, or the placeholder.
+    const std::string& getDisplayedText() const { return _displayed; }
+    bool isShowingPlaceHolder() const { return _text.empty() && !_attached; }
     Label* getVirtualRenderer() const { return _label.get(); }
 
 protected:
@@ -84,6 +90,8 @@ private:
     std::string _passwordMask = "*";
     bool _fixedArea = false;
     bool _attached = false;
+    bool _caretShown = false;
+    std::string _displayed;
     EventCallback _eventCallback;
 };
 

@@ -320,9 +320,10 @@ void applyCommonProperties(Widget& widget, const LayoutProperties& p) {
 
 std::string childPath(const std::string& parentPath, size_t index, const LayoutProperties& child) {
     const Value& name = child.get("name");
-    const std::string segment = name.getType() == Value::Type::String && !name.asString().empty()
-                                    ? name.asString()
-                                    : "#" + std::to_string(index) + ":" + child.get("class").asString();
+    const std::string segment =
+        name.getType() == Value::Type::String && !name.asString().empty()
+            ? name.asString()
+            : std::string("#").append(std::to_string(index)).append(":").append(child.get("class").asString());
     return parentPath + "/" + segment;
 }
 

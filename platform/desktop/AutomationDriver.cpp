@@ -20,6 +20,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/ui/TextField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -81,7 +82,25 @@ bool readSeconds(const Json& command, const char* key, double fallback, double& 
     return false;
 }
 
-// A target a person could touch: found, and shown if it is a node.
+std::string pointText(const engine::Vec2& point) {
+    std::ostringstream text;
+    text << "[" << point.x << ", " << point.y << "]";
+    return text.str();
+}
+
+// A touch has to land on the screen: x from the left, y up from the bottom, in design units.
+bool onScreen(const engine::Vec2& point, std::string& error) {
+    const engine::Size screen = Director::getInstance().getVisibleSize();
+    if (point.x >= 0 && point.y >= 0 && point.x <= screen.width && point.y <= screen.height)
+        return true;
+    std::ostringstream text;
+    text << pointText(point) << " is off the screen, which runs from [0, 0] at the bottom left to [" << screen.width
+         << ", " << screen.height << "]";
+    error = text.str();
+    return false;
+}
+
+// A target a person could touch: found, shown if it is a node, and on the screen.
 std::optional<TargetResolver::Target> touchable(const Json& command, const char* key, std::string& error) {
     const Json* target = field(command, key);
     if (!target) {
@@ -90,14 +109,32 @@ std::optional<TargetResolver::Target> touchable(const Json& command, const char*
     }
     auto found = TargetResolver::resolve(runningScene(), *target, error);
     if (found && found->node && !found->node->isVisibleInTree()) {
-        error = target->dump() + " is hidden";
+        error = target->dump() + " is hidden in " + sceneName();
         return std::nullopt;
     }
+    if (found && !onScreen(found->point, error))
+        return std::nullopt;
     return found;
+}
+
+// nlohmann's message without its "[json.exception...]" prefix: where the parser stopped and why.
+std::string parseErrorText(const nlohmann::json::parse_error& error) {
+    const std::string what = error.what();
+    const auto end = what.find("] ");
+    return end == std::string::npos ? what : what.substr(end + 2);
 }
 
 void touch(engine::EventDispatcher::Phase phase, const engine::Vec2& point) {
     Director::getInstance().getEventDispatcher().dispatchTouch(phase, 0, point);
+}
+
+std::string keysText(const std::vector<std::string>& keys) {
+    if (keys.empty())
+        return " (it takes none)";
+    std::string text = " (it takes";
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        text += (i == 0 ? " \"" : ", \"") + keys[i] + "\"";
+    return text + ")";
 }
 
 Json pointJson(const engine::Vec2& point) { return Json::array({point.x, point.y}); }
@@ -129,25 +166,35 @@ Json storedValue(const std::string& key) {
 // ---- dispatch ----
 
 std::string AutomationDriver::execute(const std::string& line) {
-    const Json command = Json::parse(line, nullptr, false);
-    const Json answer = command.is_object() ? dispatch(command) : fail("a command is one JSON object per line");
+    Json answer;
+    try {
+        const Json command = Json::parse(line);
+        answer = command.is_object() ? dispatch(command) : fail("a command is one JSON object per line");
+    } catch (const nlohmann::json::parse_error& error) {
+        answer = fail("a command is one JSON object per line; " + parseErrorText(error));
+    }
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Json AutomationDriver::dispatch(const Json& command) {
-    static const std::map<std::string, Command> commands = {
-        {"scene", &AutomationDriver::scene},
-        {"dump", &AutomationDriver::dump},
-        {"settings", &AutomationDriver::settings},
-        {"sounds", &AutomationDriver::sounds},
-        {"sent", &AutomationDriver::sent},
-        {"tap", &AutomationDriver::tap},
-        {"drag", &AutomationDriver::drag},
-        {"type", &AutomationDriver::type},
-        {"advance", &AutomationDriver::advance},
-        {"wait", &AutomationDriver::wait},
-        {"screenshot", &AutomationDriver::screenshot},
-        {"quit", &AutomationDriver::quit},
+    struct Entry {
+        Command run;
+        // Besides "cmd"; any other key is a typing error and is refused.
+        std::vector<std::string> keys;
+    };
+    static const std::map<std::string, Entry> commands = {
+        {"scene", {&AutomationDriver::scene, {}}},
+        {"dump", {&AutomationDriver::dump, {"target"}}},
+        {"settings", {&AutomationDriver::settings, {"key"}}},
+        {"sounds", {&AutomationDriver::sounds, {}}},
+        {"sent", {&AutomationDriver::sent, {}}},
+        {"tap", {&AutomationDriver::tap, {"target"}}},
+        {"drag", {&AutomationDriver::drag, {"from", "to", "steps"}}},
+        {"type", {&AutomationDriver::type, {"target", "text", "clear"}}},
+        {"advance", {&AutomationDriver::advance, {"seconds"}}},
+        {"wait", {&AutomationDriver::wait, {"scene", "visible", "target", "text", "idle", "timeout"}}},
+        {"screenshot", {&AutomationDriver::screenshot, {"path"}}},
+        {"quit", {&AutomationDriver::quit, {}}},
     };
     const Json* name = field(command, "cmd");
     if (!name || !name->is_string())
@@ -155,7 +202,12 @@ Json AutomationDriver::dispatch(const Json& command) {
     const auto found = commands.find(name->get<std::string>());
     if (found == commands.end())
         return fail("unknown command " + name->dump());
-    return (this->*found->second)(command);
+    const std::vector<std::string>& keys = found->second.keys;
+    for (const auto& [key, value] : command.items()) {
+        if (key != "cmd" && std::find(keys.begin(), keys.end(), key) == keys.end())
+            return fail("unknown key \"" + key + "\" for " + found->first + keysText(keys));
+    }
+    return (this->*found->second.run)(command);
 }
 
 // ---- looking ----
@@ -287,6 +339,8 @@ void AutomationDriver::typeInto(engine::ui::TextField& textField, const std::str
 Json AutomationDriver::advance(const Json& command) {
     double seconds = 0;
     std::string error;
+    if (!field(command, "seconds"))
+        return fail("\"seconds\" is missing: how long to run");
     if (!readSeconds(command, "seconds", 0, seconds, error))
         return fail(error);
     FrameRunner& frames = _services.frames;

@@ -26,6 +26,7 @@
 #include "engine/network/WebSocket.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +60,10 @@ int DesktopApp::run() {
         return 1;
     }
     launch();
+    if (!reportProblems()) {
+        shutDown();
+        return 1;
+    }
     if (_options.controlStdio) {
         runControlled();
     } else {
@@ -97,7 +102,22 @@ bool DesktopApp::setUpControl(std::string& error) {
     return true;
 }
 
+// A wrong --res would otherwise open a black window with nothing to say.
+bool DesktopApp::checkResourceFolder(std::string& error) const {
+    std::error_code failure;
+    const std::filesystem::path folder(_options.resourceDir);
+    if (!std::filesystem::exists(folder, failure))
+        error = "the resource folder " + _options.resourceDir + " does not exist";
+    else if (!std::filesystem::is_directory(folder, failure))
+        error = "the resource folder " + _options.resourceDir + " is not a folder";
+    else if (std::filesystem::is_empty(folder, failure))
+        error = "the resource folder " + _options.resourceDir + " is empty";
+    return error.empty();
+}
+
 bool DesktopApp::setUpFiles(std::string& error) {
+    if (!checkResourceFolder(error))
+        return false;
     auto& files = engine::FileUtils::getInstance();
     files.setSearchPaths({_options.resourceDir, _options.artDir, _options.soundDir});
     files.setWritablePath(_options.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : _options.dataDir);
@@ -138,6 +158,10 @@ bool DesktopApp::setUpView(std::string& error) {
         error = "--renderer gl: " + error;
         return false;
     }
+    if (!_options.controlStdio) {
+        std::fprintf(stderr, "lumora: running headless, without a window, until it is stopped (Ctrl-C); "
+                             "to drive it, start it with --control stdio (see the README)\n");
+    }
     director.setFrameSize(kHeadlessSize);
     // In real time every frame is drawn, as in a window; in virtual time, where frames run as
     // fast as they can, only when a screenshot asks for the picture.
@@ -171,6 +195,17 @@ void DesktopApp::setUpSound() {
 }
 
 // ---- launch ----
+
+// False when the game has nothing to start with; what is wrong goes to standard error first.
+bool DesktopApp::reportProblems() const {
+    bool playable = true;
+    for (const GameApp::Problem& problem : _game.problems()) {
+        const std::string where = problem.fatal ? " in " + _options.resourceDir : std::string();
+        std::fprintf(stderr, "lumora: %s%s\n", problem.text.c_str(), where.c_str());
+        playable = playable && !problem.fatal;
+    }
+    return playable;
+}
 
 void DesktopApp::launch() {
     _game.initGLContextAttrs();

@@ -45,6 +45,7 @@ public:
 
 private:
     bool setUp(std::string& error);
+    bool checkResourceFolder(std::string& error) const;
     bool setUpFiles(std::string& error);
     bool setUpNetwork(std::string& error);
     bool setUpView(std::string& error);
@@ -53,6 +54,7 @@ private:
     bool setUpControl(std::string& error);
     void launch();
     void applyServerAddress();
+    bool reportProblems() const;
 
     void runFree();
     void runControlled();

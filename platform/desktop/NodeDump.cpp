@@ -32,6 +32,15 @@ std::optional<std::string> shown(const Node& node) {
     return std::string((typed->*Getter)());
 }
 
+// What was typed (masked in a password field), without the caret; the placeholder is
+// reported on its own.
+std::optional<std::string> fieldText(const Node& node) {
+    const auto* field = dynamic_cast<const engine::ui::TextField*>(&node);
+    if (!field)
+        return std::nullopt;
+    return field->isShowingPlaceHolder() ? std::string() : field->getDisplayedText();
+}
+
 std::optional<std::string> buttonTitle(const Node& node) {
     const auto* button = dynamic_cast<const engine::ui::Button*>(&node);
     if (!button || !button->getTitleRenderer())
@@ -67,7 +76,7 @@ std::optional<std::string> firstFound(const Node& node, std::initializer_list<Pr
 
 std::optional<std::string> NodeDump::textOf(const Node& node) {
     return firstFound(node, {
-                                &shown<engine::ui::TextField, &engine::ui::TextField::getDisplayedText>,
+                                &fieldText,
                                 &shown<engine::ui::Text, &engine::ui::Text::getString>,
                                 &shown<engine::ui::TextBMFont, &engine::ui::TextBMFont::getString>,
                                 &shown<engine::ui::TextAtlas, &engine::ui::TextAtlas::getString>,
@@ -106,6 +115,9 @@ nlohmann::ordered_json NodeDump::describe(const Node& node) {
         out["text"] = *text;
     if (auto picture = pictureOf(node))
         out["picture"] = *picture;
+    if (const auto* field = dynamic_cast<const engine::ui::TextField*>(&node);
+        field && !field->getPlaceHolder().empty())
+        out["placeholder"] = field->getPlaceHolder();
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const auto& child : node.getChildren()) {
         nlohmann::ordered_json described = describe(*child);

@@ -27,7 +27,8 @@ bool isServerAddress(std::string_view text) {
 }
 
 bool setText(std::string& field, std::string_view value) {
-    field = value;
+    // A new string moved in: assigning the view in place draws GCC 12's false -Wrestrict.
+    field = std::string(value);
     return !value.empty();
 }
 

@@ -6,6 +6,8 @@
 #include "engine/network/BeastWebSocket.h"
 #include "engine/network/WebSocketChannel.h"
 
+#include <cstdio>
+
 engine::RefPtr<RecordingWebSocket> RecordingWebSocket::create(std::shared_ptr<PacketRecorder> recorder,
                                                               std::shared_ptr<NetworkMonitor> monitor) {
     return engine::RefPtr<RecordingWebSocket>(new RecordingWebSocket(std::move(recorder), std::move(monitor)));
@@ -23,6 +25,7 @@ RecordingWebSocket::~RecordingWebSocket() {
 void RecordingWebSocket::startTransport(const engine::WebSocketUrl&,
                                         std::shared_ptr<engine::WebSocketChannel> channel) {
     dropTransport();
+    _opened = false;
     _channel = std::move(channel);
     _monitor->connecting(this);
     _transport = engine::BeastWebSocket::create();
@@ -56,6 +59,7 @@ void RecordingWebSocket::dropTransport() {
 void RecordingWebSocket::onOpen(engine::WebSocket&) {
     if (!_channel)
         return;
+    _opened = true;
     _monitor->opened(this);
     _channel->postOpen();
 }
@@ -69,9 +73,15 @@ void RecordingWebSocket::onMessage(engine::WebSocket&, std::span<const std::uint
     _channel->postMessage(std::vector<std::uint8_t>(data.begin(), data.end()), isBinary);
 }
 
+// The screen says only that the server cannot be reached; the person at the terminal also
+// learns which address was tried.
 void RecordingWebSocket::onError(engine::WebSocket&, ErrorCode error) {
-    if (_channel)
-        _channel->postError(error);
+    if (!_channel)
+        return;
+    const char* why = error == ErrorCode::TimeOut ? "timed out" : "refused, unreachable or not a WebSocket server";
+    std::fprintf(stderr, "lumora: %s %s: %s\n", _opened ? "lost the connection to" : "cannot connect to",
+                 getUrl().c_str(), why);
+    _channel->postError(error);
 }
 
 void RecordingWebSocket::onClose(engine::WebSocket&) {

@@ -34,4 +34,5 @@ private:
     std::shared_ptr<NetworkMonitor> _monitor;
     engine::RefPtr<engine::WebSocket> _transport;
     std::shared_ptr<engine::WebSocketChannel> _channel;
+    bool _opened = false;
 };

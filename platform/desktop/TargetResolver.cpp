@@ -15,7 +15,7 @@ std::vector<engine::Node*> TargetResolver::findAll(engine::Node* root, const std
 engine::Node* TargetResolver::findNode(engine::Node* root, const std::string& namePath, std::string& error) {
     const std::vector<engine::Node*> found = findAll(root, namePath);
     if (found.empty()) {
-        error = "no node \"" + namePath + "\"";
+        error = "no node \"" + namePath + "\" in " + (root ? root->getDescription() : std::string("no scene"));
         return nullptr;
     }
     if (found.size() == 1)

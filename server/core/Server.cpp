@@ -45,6 +45,8 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -62,20 +64,30 @@ constexpr int kCloseChecks = 100;
 // The capacity of the first step of the free-chips capacity table.
 constexpr std::int64_t kFirstCapacity = 888;
 
-std::string readFile(const std::string& path) {
+// False, naming the file and why, when it cannot be read.
+bool readFile(const std::string& what, const std::string& path, std::string& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the " + what + " " + path + ": " + std::strerror(errno);
+        return false;
+    }
     std::ostringstream text;
     text << in.rdbuf();
-    return text.str();
+    out = text.str();
+    return true;
 }
 
 bool loadCatalogues(const ServerOptions& options, Catalogues& catalogues, std::string& error) {
-    catalogues.items.loadFromText(readFile(options.itemsPath));
+    std::string items, achievements;
+    if (!readFile("gift catalogue", options.itemsPath, items, error) ||
+        !readFile("achievement catalogue", options.achievementsPath, achievements, error))
+        return false;
+    catalogues.items.loadFromText(items);
     if (catalogues.items.items().empty()) {
         error = "no gifts in " + options.itemsPath;
         return false;
     }
-    catalogues.achievements.loadFromText(readFile(options.achievementsPath));
+    catalogues.achievements.loadFromText(achievements);
     std::map<std::int32_t, Achievement> firstLevels;
     catalogues.achievements.getAll(firstLevels);
     if (firstLevels.empty()) {
@@ -98,8 +110,10 @@ std::optional<StoreKeys::PublicKey> storeKey(const ServerOptions& options, std::
 std::unique_ptr<DeckSource> deckSource(const ServerOptions& options, std::string& error) {
     if (options.deckScriptPath.empty())
         return std::make_unique<SecureDeckSource>();
-    std::string problem;
-    std::optional<ScriptedDeckSource> script = ScriptedDeckSource::fromText(readFile(options.deckScriptPath), problem);
+    std::string text, problem;
+    if (!readFile("deck script", options.deckScriptPath, text, error))
+        return nullptr;
+    std::optional<ScriptedDeckSource> script = ScriptedDeckSource::fromText(text, problem);
     if (!script) {
         error = options.deckScriptPath + ": " + problem;
         return nullptr;

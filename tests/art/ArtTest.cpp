@@ -1,4 +1,5 @@
 #include "ArtManifest.h"
+#include "FontChooser.h"
 #include "engine/io/PlistReader.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +136,81 @@ TEST(GeneratedArt, EveryAtlasListsItsFramesInsideItsTexture) {
     }
 }
 
+// What a picture draws as its text: every label, and each line of a button's label.
+std::vector<std::string> drawnTexts(const artgen::ArtEntry& entry) {
+    using artgen::ArtKind;
+    if (entry.kind == ArtKind::Suit || entry.kind == ArtKind::Icon || entry.kind == ArtKind::Face)
+        return {};
+    std::vector<std::string> texts;
+    for (const std::string& label : entry.labels) {
+        std::istringstream lines(label);
+        for (std::string line; std::getline(lines, line, '|');)
+            texts.push_back(line);
+    }
+    return texts;
+}
+
+std::vector<artgen::ArtEntry> everyEntry(const ArtManifest& manifest) {
+    std::vector<artgen::ArtEntry> entries = manifest.pictures();
+    for (const auto& atlas : manifest.atlases())
+        entries.insert(entries.end(), atlas.frames.begin(), atlas.frames.end());
+    return entries;
+}
+
+TEST(GeneratedArt, NoPictureShowsItsFileNameOrSize) {
+    const std::regex size(R"(.*\b\d+ ?x ?\d+\b.*)");
+    for (const auto& entry : everyEntry(shippedManifest())) {
+        const std::string stem = fs::path(entry.path).stem().string();
+        for (const std::string& text : drawnTexts(entry)) {
+            SCOPED_TRACE(entry.path + ": \"" + text + "\"");
+            EXPECT_NE(text, stem);
+            EXPECT_FALSE(std::regex_match(text, size));
+        }
+    }
+}
+
+TEST(GeneratedArt, EveryCharacterOfAPictureIsInTheFontThatDrawsIt) {
+    artgen::FontChooser fonts(LUMORA_ART_FONT, LUMORA_ART_CJK_FONT);
+    std::string error;
+    ASSERT_TRUE(fonts.open(error)) << error;
+    for (const auto& entry : everyEntry(shippedManifest())) {
+        for (const std::string& text : drawnTexts(entry)) {
+            artgen::FontChooser::Family family;
+            EXPECT_TRUE(fonts.familyFor(text, family, error)) << entry.path << ": " << error;
+            const bool chinese = entry.path.find("_cn.") != std::string::npos;
+            if (chinese && text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos) {
+                EXPECT_EQ(family, artgen::FontChooser::Family::Cjk) << entry.path << " is not drawn in Chinese";
+            }
+        }
+    }
+}
+
+TEST(ArtFonts, AMixOfScriptsNeitherFontHasIsRefusedByItsCharacter) {
+    artgen::FontChooser fonts(LUMORA_ART_FONT, LUMORA_ART_CJK_FONT);
+    std::string error;
+    ASSERT_TRUE(fonts.open(error)) << error;
+    const struct {
+        const char* text;
+        bool drawn;
+        artgen::FontChooser::Family family;
+    } cases[] = {
+        {"JACKPOT", true, artgen::FontChooser::Family::Latin},
+        {"\u5956\u6C60", true, artgen::FontChooser::Family::Cjk},      // 奖池
+        {"WIN \U0010FFFD", false, artgen::FontChooser::Family::Latin}, // a private character no font has
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        artgen::FontChooser::Family family = artgen::FontChooser::Family::Latin;
+        error.clear();
+        EXPECT_EQ(fonts.familyFor(c.text, family, error), c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(family, c.family);
+        } else {
+            EXPECT_NE(error.find("U+10FFFD"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(ArtManifestFormat, RefusesMalformedLines) {
     const struct {
         const char* name;
@@ -145,6 +222,8 @@ TEST(ArtManifestFormat, RefusesMalformedLines) {
         {"short colour", "box a.png 10x10 #FFF\n"},
         {"text without label", "text a.png 10x10 #FFFFFF\n"},
         {"unknown suit", "suit a.png 10x10 #FFFFFF star\n"},
+        {"unknown icon", "icon a.png 10x10 #FFFFFF rocket\n"},
+        {"icon without name", "icon a.png 10x10 #FFFFFF\n"},
         {"cells without labels", "glyphs a.png 10x10 #FFFFFF 4\n"},
         {"parent folder", "box ../a.png 10x10 #FFFFFF\n"},
         {"absolute path", "box /a.png 10x10 #FFFFFF\n"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,28 @@ TEST(StringsFile, RowRules) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(en.val(c.key), c.en);
         EXPECT_EQ(cn.val(c.key), c.cn);
+    }
+}
+
+TEST(StringsFile, ProblemsNameTheLineAsAnEditorCountsIt) {
+    const struct {
+        const char* text;
+        const char* language;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"key\ten\tcn\nhello\tHello\t\xE4\xBD\xA0\xE5\xA5\xBD\r\n", "cn", {}},
+        {"", "en", {"empty"}},
+        {"key\ten\tcn\n", "en", {"a header row and no texts"}},
+        {"key\ten\nhello\tHello\n", "cn", {"line 1: the header row has no column \"cn\""}},
+        {"key\ten\tcn\nhello\tHello\tHi\n\n// note\nbroken\tBroken\n",
+         "en",
+         {"line 5: 2 of the header's 3 tab-separated cells"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Strings strings;
+        strings.loadFromText(c.language, c.text);
+        EXPECT_EQ(strings.problems(), c.problems);
     }
 }
 

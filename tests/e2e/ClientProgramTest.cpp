@@ -181,5 +181,57 @@ TEST_F(ClientProgram, CommandsThatFailAreAnsweredAndTheClientGoesOn) {
     EXPECT_EQ(client.quit(), 0);
 }
 
+// A field's text in a dump is what was typed, masked in a password field, never the blinking
+// caret; the hint comes apart as the placeholder.
+TEST_F(ClientProgram, ATextFieldDumpsWhatWasTypedApartFromItsCaretAndPlaceholder) {
+    LumoraClient::Setup offline = setup();
+    offline.serverPort = 1; // the login fails, so the login scene stays
+    LumoraClient client(offline);
+    must(client, {{"cmd", "wait"}, {"scene", "SceneLogin"}, {"timeout", kSceneTimeout}});
+    const auto field = [&](const char* name) { return must(client, {{"cmd", "dump"}, {"target", name}})["root"]; };
+
+    const Json account = field("TextFieldAccount");
+    EXPECT_EQ(account["text"], "");
+    EXPECT_EQ(account["placeholder"], "E-mail address");
+
+    must(client, {{"cmd", "type"}, {"target", "TextFieldPassword"}, {"text", "abc"}});
+    must(client, {{"cmd", "tap"}, {"target", "TextFieldPassword"}}); // attached: the caret blinks
+    for (const double seconds : {0.0, 0.5}) {
+        must(client, {{"cmd", "advance"}, {"seconds", seconds}});
+        EXPECT_EQ(field("TextFieldPassword")["text"], "***") << "after " << seconds << " s";
+    }
+    EXPECT_EQ(client.quit(), 0);
+}
+
+// Mistakes a script makes are refused by name, so that none of them silently does something
+// else (a misspelt "timeout" would wait the default ten seconds).
+TEST_F(ClientProgram, TheDriverRefusesAMistakeByName) {
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"({"cmd": "wait", "scene": "SceneLogin", "timout": 1})", R"(unknown key "timout" for wait)"},
+        {R"({"cmd": "scene", "verbose": true})", R"(unknown key "verbose" for scene (it takes none))"},
+        {R"({"cmd": "advance"})", R"("seconds" is missing)"},
+        {R"({"cmd": "tap", "target": [641, 10]})", "[641, 10] is off the screen"},
+        {R"({"cmd": "tap", "target": [10, -1]})", "[10, -1] is off the screen"},
+        {R"({"cmd": "tap", "target": "NoSuchNode"})", R"(no node "NoSuchNode" in SceneLobby)"},
+        {R"({"cmd": "dump", "target": "NoSuchNode"})", R"(no node "NoSuchNode" in SceneLobby)"},
+        {R"({"cmd": "tap", "target": "NewAchievement"})", R"("NewAchievement" is hidden in SceneLobby)"},
+        {R"({"cmd": "scene")", "at line 1, column 16"},
+    };
+    LumoraClient client(setup());
+    reachLobby(client);
+    for (const Case& c : cases) {
+        const Json answer = client.sendLine(c.line);
+        EXPECT_EQ(answer.value("ok", true), false) << c.line;
+        EXPECT_THAT(answer.value("error", ""), HasSubstr(c.error)) << c.line;
+    }
+    EXPECT_EQ(must(client, {{"cmd", "tap"}, {"target", Json::array({640, 960})}})["at"], Json::array({640, 960}))
+        << "the far corner is still on the screen";
+    EXPECT_EQ(client.quit(), 0);
+}
+
 } // namespace
 } // namespace e2e

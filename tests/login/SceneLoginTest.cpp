@@ -50,8 +50,8 @@ TEST_F(LoginTest, FirstStartLogsInByDeviceByItselfAndTheNextStartDoesAgain) {
     EXPECT_EQ(setting("passWord"), "");
 
     restart();
-    EXPECT_EQ(field("TextFieldAccount")->getString(), text("login_hint_account"));
-    EXPECT_EQ(field("TextFieldPassword")->getString(), "");
+    EXPECT_EQ(field("TextFieldAccount")->getDisplayedText(), text("login_hint_account"));
+    EXPECT_EQ(field("TextFieldPassword")->getDisplayedText(), "");
     sent = received(kLogin);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].head.code, common::code::kDeviceLogin);

@@ -193,6 +193,76 @@ TEST_F(WindowTest, TypingGoesToTheFieldAttachedLast) {
     EXPECT_FALSE(second->isAttachedWithIME());
 }
 
+// A window made wider or taller than the design shows the whole design, centred between
+// black bars, and a click lands where the picture shows it.
+TEST_F(WindowTest, AResizedWindowLetterboxesThePictureAndMapsTouchesIntoIt) {
+    std::vector<Vec2> touched;
+    auto listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* t) {
+        touched.push_back(t->getLocation());
+        return true;
+    };
+    host.director().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1);
+    scene->addChild(LayerColor::create({255, 0, 0, 255}, 640, 960));
+
+    const struct {
+        int width, height;
+        Vec2 origin;
+        Size picture;
+    } sizes[] = {
+        {640, 480, {160, 0}, {320, 480}}, // wide: bars left and right
+        {320, 600, {0, 60}, {320, 480}},  // tall: bars above and below
+        {480, 720, {0, 0}, {480, 720}},   // the design's shape: no bars
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        view->setFrameSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+        const auto settled = [&] {
+            return view->letterbox().pictureSize() == size.picture && view->letterbox().pictureOrigin() == size.origin;
+        };
+        for (int i = 0; i < 50 && !settled(); ++i) {
+            view->pollEvents();
+            usleep(10000);
+        }
+        ASSERT_EQ(view->letterbox().pictureSize(), size.picture);
+        EXPECT_EQ(view->letterbox().pictureOrigin(), size.origin);
+        EXPECT_EQ(host.director().getVisibleSize(), Size(640, 960)) << "the design keeps its shape";
+
+        touched.clear();
+        const float perPoint = size.picture.height / 960;
+        // The design point (160, 720) and a point on the bar, or just outside the picture.
+        const int x = static_cast<int>(size.origin.x + 160 * perPoint);
+        const int y = static_cast<int>(size.origin.y + (960 - 720) * perPoint);
+        pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        pushMouse(SDL_MOUSEBUTTONUP, x, y);
+        pushMouse(SDL_MOUSEBUTTONDOWN, size.width - 1, size.height - 1);
+        pushMouse(SDL_MOUSEBUTTONUP, size.width - 1, size.height - 1);
+        view->pollEvents();
+        ASSERT_FALSE(touched.empty());
+        EXPECT_NEAR(touched[0].x, 160, 2);
+        EXPECT_NEAR(touched[0].y, 720, 2);
+        EXPECT_EQ(touched.size(), size.origin == Vec2() ? 2u : 1u) << "a click on a bar touches nothing";
+
+        view->runFrame();
+        const test_support::TemporaryFolder folder{"lumora-render"};
+        const std::string path = folder / "window.png";
+        ASSERT_TRUE(view->writeScreenshot(path)) << view->lastError();
+        auto shot = Texture2D::createWithFile(path);
+        ASSERT_NE(shot, nullptr);
+        const PixelView pixels = shot->getPixels();
+        const auto pixel = [&](int px, int py) {
+            const uint8_t* p = pixels.data + py * pixels.pitch + px * 4;
+            return Color4B{p[0], p[1], p[2], 255};
+        };
+        EXPECT_EQ(pixel(pixels.width / 2, pixels.height / 2), kRed);
+        // A software window's screenshot is the whole window, bars and all; a GL window's is
+        // the picture it drew.
+        const bool wholeWindow = pixels.width == size.width && pixels.height == size.height;
+        if (wholeWindow && !(size.origin == Vec2()))
+            EXPECT_EQ(pixel(0, 0), Color4B(0, 0, 0, 255)) << "the bar is black";
+    }
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheLoop) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

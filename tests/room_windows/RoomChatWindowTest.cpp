@@ -19,7 +19,7 @@ protected:
     RoomChatWindow* window() const { return RoomChatWindow::instance(); }
     std::string input() const {
         const auto* field = dynamic_cast<engine::ui::TextField*>(host.find("RoomChat/ChatInput"));
-        return field ? field->getString() : "<no field>";
+        return field ? field->getDisplayedText() : "<no field>";
     }
 
     void open() {

@@ -1,6 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/ui/Button.h"
 
 namespace settings_test {
 namespace {
@@ -114,6 +115,21 @@ TEST_F(SettingsTest, EveryOpenTextFollowsTheLanguageButtonsThereAndBack) {
     EXPECT_EQ(Strings::instance().getLanguage(), "en");
     for (std::size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(shown(texts[i].path), english[i]) << texts[i].path;
+}
+
+TEST_F(SettingsTest, TheCurrentLanguageButtonShowsChecked) {
+    openPanel();
+    tap("BtnAudio");
+    const auto picture = [this](const char* button) {
+        const auto* widget = dynamic_cast<engine::ui::Button*>(host.find(button));
+        return widget ? widget->getNormalPictureName() : std::string("<missing>");
+    };
+    const std::string checked = "GUI/Setting/BtnPressed.png", normal = "GUI/Setting/BtnNormal.png";
+    EXPECT_EQ(picture("BtnEnglish"), checked);
+    EXPECT_EQ(picture("BtnChinese"), normal);
+    tap("BtnChinese");
+    EXPECT_EQ(picture("BtnChinese"), checked);
+    EXPECT_EQ(picture("BtnEnglish"), normal);
 }
 
 struct BindForm {

@@ -63,7 +63,7 @@ protected:
     // What a text or a text field shows.
     std::string shown(const std::string& path) const {
         if (const auto* field = dynamic_cast<engine::ui::TextField*>(host.find(path)))
-            return field->getString();
+            return field->getDisplayedText();
         const auto* label = dynamic_cast<engine::ui::Text*>(host.find(path));
         return label ? label->getString() : "<missing " + path + ">";
     }

@@ -38,23 +38,35 @@ protected:
 TEST_F(InputWrapperTest, TheHintIsShownInTheLayoutColourAndReadsAsEmpty) {
     EXPECT_EQ(input.getHint(), "Name?");
     input.setHint("hint_name");
-    EXPECT_EQ(field->getString(), "Your name");
-    EXPECT_EQ(field->getTextColor(), kLayoutGrey);
+    EXPECT_EQ(field->getDisplayedText(), "Your name");
+    EXPECT_EQ(field->getPlaceHolderColor(), kLayoutGrey);
+    EXPECT_EQ(field->getString(), "") << "the hint is never the field's text";
     EXPECT_EQ(input.getStringValue(), "");
 }
 
-TEST_F(InputWrapperTest, TypingShowsTheTextBeforeTheCaret) {
+TEST_F(InputWrapperTest, TypingShowsTheTextAndADrawnCaret) {
     field->attachWithIME();
-    EXPECT_EQ(field->getString(), "|") << "the hint gives way to the caret";
+    EXPECT_EQ(field->getDisplayedText(), "") << "the hint gives way to the caret";
+    EXPECT_TRUE(input.isCaretShown());
+    EXPECT_EQ(field->getVirtualRenderer()->getString(), "|");
     EXPECT_EQ(field->getTextColor(), kWhite);
 
     field->insertText("a");
-    EXPECT_EQ(field->getString(), "a|");
-    EXPECT_EQ(input.getStringValue(), "a");
     field->insertText("bc");
-    EXPECT_EQ(field->getString(), "abc|");
+    EXPECT_EQ(field->getString(), "abc");
+    EXPECT_EQ(field->getVirtualRenderer()->getString(), "abc|");
+    EXPECT_EQ(input.getStringValue(), "abc");
     EXPECT_EQ(events,
               (std::vector{TextField::EventType::ATTACH, TextField::EventType::INSERT, TextField::EventType::INSERT}));
+}
+
+TEST_F(InputWrapperTest, APasswordShowsOneMaskPerTypedCharacter) {
+    field->setPasswordEnabled(true);
+    type("abc");
+    EXPECT_EQ(field->getDisplayedText(), "***");
+    EXPECT_EQ(field->getVirtualRenderer()->getString(), "***|") << "the caret is drawn, not masked";
+    host.advance(0.55);
+    EXPECT_EQ(field->getVirtualRenderer()->getString(), "***");
 }
 
 TEST_F(InputWrapperTest, BackspaceRemovesOneWholeCharacter) {
@@ -62,10 +74,10 @@ TEST_F(InputWrapperTest, BackspaceRemovesOneWholeCharacter) {
         const char* typed;
         const char* left;
     } cases[] = {
-        {"ab", "a|"},
-        {"a\xC3\xA9", "a|"},     // é: two bytes
-        {"a\xE4\xB8\xAD", "a|"}, // 中: three bytes
-        {"", "|"},
+        {"ab", "a"},
+        {"a\xC3\xA9", "a"},     // é: two bytes
+        {"a\xE4\xB8\xAD", "a"}, // 中: three bytes
+        {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -74,25 +86,23 @@ TEST_F(InputWrapperTest, BackspaceRemovesOneWholeCharacter) {
         type(c.typed);
         field->deleteBackward();
         EXPECT_EQ(field->getString(), c.left);
+        EXPECT_EQ(input.getStringValue(), c.left);
     }
 }
 
 TEST_F(InputWrapperTest, TheCaretBlinksWhileAttached) {
     type("a");
     host.advance(0.55);
-    EXPECT_EQ(field->getString(), "a");
     EXPECT_FALSE(input.isCaretShown());
+    EXPECT_EQ(field->getVirtualRenderer()->getString(), "a");
+    host.advance(0.5);
+    EXPECT_TRUE(input.isCaretShown());
     EXPECT_EQ(input.getStringValue(), "a");
-
-    // Typed while the caret is off: there is no caret to move.
-    field->insertText("b");
-    EXPECT_EQ(field->getString(), "ab");
-    host.advance(0.55);
-    EXPECT_EQ(field->getString(), "ab|");
 
     field->detachWithIME();
     host.advance(1);
-    EXPECT_EQ(field->getString(), "ab");
+    EXPECT_FALSE(input.isCaretShown());
+    EXPECT_EQ(field->getVirtualRenderer()->getString(), "a");
 }
 
 TEST_F(InputWrapperTest, ADestroyedWrapperLeavesNoTimerBehind) {
@@ -105,9 +115,6 @@ TEST_F(InputWrapperTest, ADestroyedWrapperLeavesNoTimerBehind) {
 
     wrapper.reset();
     EXPECT_EQ(scheduler.timerCount(), timers);
-    field->insertText("x");
-    host.advance(1);
-    EXPECT_EQ(field->getString(), "|x") << "the field is on its own now";
 }
 
 TEST_F(InputWrapperTest, DetachingShowsTheTextOrTheHint) {
@@ -116,12 +123,12 @@ TEST_F(InputWrapperTest, DetachingShowsTheTextOrTheHint) {
         const char* typed;
         double blinkSeconds;
         const char* shown;
-        engine::Color4B color;
+        const char* value;
     } cases[] = {
-        {"Bob", 0, "Bob", {0, 200, 0, 255}},
-        {"Bob", 0.55, "Bob", {0, 200, 0, 255}}, // the caret blinked off
-        {"", 0, "Name?", kLayoutGrey},
-        {"Name?", 0, "Name?", kLayoutGrey},
+        {"Bob", 0, "Bob", "Bob"},
+        {"Bob", 0.55, "Bob", "Bob"}, // the caret blinked off
+        {"", 0, "Name?", ""},
+        {"Name?", 0, "Name?", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.typed << " after " << c.blinkSeconds << " s");
@@ -129,10 +136,10 @@ TEST_F(InputWrapperTest, DetachingShowsTheTextOrTheHint) {
         type(c.typed);
         host.advance(c.blinkSeconds);
         field->detachWithIME();
-        EXPECT_EQ(field->getString(), c.shown);
-        EXPECT_EQ(field->getTextColor(), c.color);
+        EXPECT_EQ(field->getDisplayedText(), c.shown);
+        EXPECT_EQ(field->getVirtualRenderer()->getString(), c.shown);
         EXPECT_FALSE(input.isCaretShown());
-        EXPECT_EQ(input.getStringValue(), c.shown == std::string("Name?") ? "" : c.shown);
+        EXPECT_EQ(input.getStringValue(), c.value);
     }
 }
 
@@ -141,12 +148,12 @@ TEST_F(InputWrapperTest, SettingTheText) {
         bool attached;
         const char* text;
         const char* shown;
-        engine::Color4B color;
+        const char* value;
     } cases[] = {
-        {false, "Ann", "Ann", kWhite},
-        {false, "", "Name?", kLayoutGrey},
-        {false, "Name?", "Name?", kLayoutGrey},
-        {true, "Ann", "Ann", kWhite},
+        {false, "Ann", "Ann", "Ann"},
+        {false, "", "Name?", ""},
+        {false, "Name?", "Name?", ""},
+        {true, "Ann", "Ann", "Ann"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << (c.attached ? " attached" : ""));
@@ -154,22 +161,22 @@ TEST_F(InputWrapperTest, SettingTheText) {
         if (c.attached)
             field->attachWithIME();
         input.setString(c.text);
-        EXPECT_EQ(field->getString(), c.shown);
-        EXPECT_EQ(field->getTextColor(), c.color);
-        EXPECT_EQ(input.getStringValue(), c.shown == std::string("Name?") ? "" : c.shown);
+        EXPECT_EQ(field->getDisplayedText(), c.shown);
+        EXPECT_EQ(input.getStringValue(), c.value);
     }
 }
 
-TEST_F(InputWrapperTest, ALanguageSwitchReplacesOnlyAShownHint) {
+TEST_F(InputWrapperTest, ALanguageSwitchReplacesTheHintButNotTheText) {
     input.setHint("hint_name");
     Localization::setLanguage("cn");
     EXPECT_EQ(input.getHint(), "你的名字");
-    EXPECT_EQ(field->getString(), "你的名字");
+    EXPECT_EQ(field->getDisplayedText(), "你的名字");
 
     input.setString("Bob");
     Localization::setLanguage("en");
     EXPECT_EQ(input.getHint(), "Your name");
-    EXPECT_EQ(field->getString(), "Bob");
+    EXPECT_EQ(field->getDisplayedText(), "Bob");
+    EXPECT_EQ(field->getPlaceHolder(), "Your name");
 }
 
 } // namespace

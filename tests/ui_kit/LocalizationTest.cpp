@@ -64,7 +64,7 @@ TEST_F(LanguageSwitch, EveryOpenTextFollowsAndSwitchingBackRestoresIt) {
         {"hidden label", [&] { return hidden->getString(); }, "Title", "标题"},
         {"text keyed by a wrapper", [&] { return caption.getText()->getString(); }, "Title", "标题"},
         {"text set directly", [&] { return score.getText()->getString(); }, "1,250", "1,250"},
-        {"hint of an empty input", [&] { return name.getTextField()->getString(); }, "Your name", "你的名字"},
+        {"hint of an empty input", [&] { return name.getTextField()->getDisplayedText(); }, "Your name", "你的名字"},
         {"picture of the language", [&] { return banner.getImage()->getPictureName(); }, "banner_en.png",
          "banner_cn.png"},
     };

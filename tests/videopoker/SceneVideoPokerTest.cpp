@@ -408,13 +408,13 @@ TEST_F(VideoPokerTest, TheJackpotAndTodaysWinFollowTheRoomStateAndTheResults) {
     info.set_curjackpot(123456789012);
     info.set_todaywinbet(3000);
     receive(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_ROOMINFO, 0, &info);
-    EXPECT_EQ(text("text_jackpot"), "123456789012");
+    EXPECT_EQ(text("text_jackpot"), "123,456,789,012");
     EXPECT_EQ(text("text_Win"), val("vp_today") + " " + Utility::forShort(3000));
 
     msg_g2c_jackpot_change change;
     change.set_jackpot(5000000001);
     receive(ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE, 0, &change);
-    EXPECT_EQ(text("text_jackpot"), "5000000001");
+    EXPECT_EQ(text("text_jackpot"), "5,000,000,001");
 
     dealAndSettle(kTwoPairs);
     finishRound({{2, H | 8}}, VideoPokerLogic::FullHouse, 1800, 101600);

@@ -6,7 +6,25 @@
 
 namespace artgen {
 
-enum class ArtKind { Box, Panel, Text, Suit, Card, Back, Chip, Glyphs, Cells };
+enum class ArtKind {
+    Box,
+    Panel,
+    Text,
+    Suit,
+    Card,
+    Back,
+    Chip,
+    Glyphs,
+    Cells,
+    Face,
+    Spinner,
+    Icon,
+    Wordmark,
+    Backdrop,
+    Button,
+    Title,
+    Glow,
+};
 
 struct Colour {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;

@@ -17,10 +17,15 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {"box", ArtKind::Box},   {"panel", ArtKind::Panel},   {"text", ArtKind::Text},
-    {"suit", ArtKind::Suit}, {"card", ArtKind::Card},     {"back", ArtKind::Back},
-    {"chip", ArtKind::Chip}, {"glyphs", ArtKind::Glyphs}, {"cells", ArtKind::Cells},
+    {"box", ArtKind::Box},           {"panel", ArtKind::Panel},       {"text", ArtKind::Text},
+    {"suit", ArtKind::Suit},         {"card", ArtKind::Card},         {"back", ArtKind::Back},
+    {"chip", ArtKind::Chip},         {"glyphs", ArtKind::Glyphs},     {"cells", ArtKind::Cells},
+    {"face", ArtKind::Face},         {"spinner", ArtKind::Spinner},   {"icon", ArtKind::Icon},
+    {"wordmark", ArtKind::Wordmark}, {"backdrop", ArtKind::Backdrop}, {"button", ArtKind::Button},
+    {"title", ArtKind::Title},       {"glow", ArtKind::Glow},
 };
+
+constexpr const char* kIcons[] = {"mail", "plus", "close", "gold", "vip", "level", "like", "gift"};
 
 std::vector<std::string> splitFields(const std::string& line) {
     std::vector<std::string> fields;
@@ -78,6 +83,14 @@ bool safeRelativePath(const std::string& path) {
             return false;
     }
     return true;
+}
+
+bool isIconName(const std::string& name) {
+    for (const char* icon : kIcons) {
+        if (name == icon)
+            return true;
+    }
+    return false;
 }
 
 bool isSuitName(const std::string& name) {
@@ -189,11 +202,15 @@ bool ArtManifest::parseEntry(const std::vector<std::string>& fields, int line, A
     if (!isAtlasOfCells(out.kind)) {
         if (fields.size() > 4)
             out.labels.push_back(joined(fields, 4));
-        const bool needsLabel = out.kind == ArtKind::Text || out.kind == ArtKind::Chip || out.kind == ArtKind::Suit;
+        const bool needsLabel = out.kind == ArtKind::Text || out.kind == ArtKind::Chip || out.kind == ArtKind::Suit ||
+                                out.kind == ArtKind::Icon || out.kind == ArtKind::Wordmark ||
+                                out.kind == ArtKind::Title;
         if (needsLabel && out.labels.empty())
             return fail(error, line, "this kind needs a label");
         if (out.kind == ArtKind::Suit && !isSuitName(out.labels[0]))
             return fail(error, line, "a suit is diamond, club, heart or spade");
+        if (out.kind == ArtKind::Icon && !isIconName(out.labels[0]))
+            return fail(error, line, "unknown icon \"" + out.labels[0] + "\"");
         return true;
     }
 

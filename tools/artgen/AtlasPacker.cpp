@@ -19,7 +19,10 @@ std::string xmlEscaped(const std::string& text) {
     return out;
 }
 
-std::string pair(int a, int b) { return "{" + std::to_string(a) + "," + std::to_string(b) + "}"; }
+// Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
+std::string pair(int a, int b) {
+    return std::string("{").append(std::to_string(a)).append(",").append(std::to_string(b)).append("}");
+}
 
 std::string keyString(const std::string& key, const std::string& value, const char* indent) {
     return std::string(indent) + "<key>" + key + "</key>\n" + indent + "<string>" + value + "</string>\n";
@@ -57,8 +60,12 @@ std::string AtlasPacker::plist(const std::vector<PackedFrame>& frames, const std
                       "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
     for (const PackedFrame& frame : frames) {
         const ArtEntry& entry = *frame.entry;
-        out += "    <key>" + xmlEscaped(entry.path) + "</key>\n    <dict>\n";
-        const std::string rect = "{" + pair(frame.x, frame.y) + "," + pair(entry.width, entry.height) + "}";
+        out.append("    <key>").append(xmlEscaped(entry.path)).append("</key>\n    <dict>\n");
+        const std::string rect = std::string("{")
+                                     .append(pair(frame.x, frame.y))
+                                     .append(",")
+                                     .append(pair(entry.width, entry.height))
+                                     .append("}");
         out += keyString("frame", rect, "      ");
         out += keyString("offset", pair(0, 0), "      ");
         out += "      <key>rotated</key>\n      <false/>\n";

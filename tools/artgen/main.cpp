@@ -1,5 +1,5 @@
 // artgen: writes the placeholder pictures and atlases of the art manifest.
-//   artgen <manifest> <output folder> <font file>
+//   artgen <manifest> <output folder> <Latin font file> <CJK font file>
 
 #include "ArtManifest.h"
 #include "AtlasPacker.h"
@@ -48,20 +48,34 @@ bool save(SDL_Surface* surface, const fs::path& file) {
     return IMG_SavePNG(surface, name.c_str()) == 0;
 }
 
-bool writePicture(artgen::Painter& painter, const ArtEntry& entry, const fs::path& out) {
-    SDL_Surface* surface = painter.paint(entry);
-    const bool saved = surface && save(surface, out / entry.path);
+void reportPaintError(const std::string& manifest, const ArtEntry& entry, const std::string& error) {
+    std::fprintf(stderr, "%s:%d: cannot draw %s: %s\n", manifest.c_str(), entry.line, entry.path.c_str(),
+                 error.c_str());
+}
+
+bool writePicture(artgen::Painter& painter, const std::string& manifest, const ArtEntry& entry, const fs::path& out) {
+    std::string error;
+    SDL_Surface* surface = painter.paint(entry, error);
+    if (!surface) {
+        reportPaintError(manifest, entry, error);
+        return false;
+    }
+    const bool saved = save(surface, out / entry.path);
     SDL_FreeSurface(surface);
     if (!saved)
         std::fprintf(stderr, "artgen: cannot write %s: %s\n", entry.path.c_str(), SDL_GetError());
     return saved;
 }
 
-bool blitFrames(artgen::Painter& painter, const std::vector<artgen::PackedFrame>& frames, SDL_Surface* texture) {
+bool blitFrames(artgen::Painter& painter, const std::string& manifest, const std::vector<artgen::PackedFrame>& frames,
+                SDL_Surface* texture) {
     for (const artgen::PackedFrame& frame : frames) {
-        SDL_Surface* picture = painter.paint(*frame.entry);
-        if (!picture)
+        std::string error;
+        SDL_Surface* picture = painter.paint(*frame.entry, error);
+        if (!picture) {
+            reportPaintError(manifest, *frame.entry, error);
             return false;
+        }
         // Copy the frame's own transparency instead of blending it onto the empty texture.
         SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
         SDL_Rect at{frame.x, frame.y, picture->w, picture->h};
@@ -71,11 +85,12 @@ bool blitFrames(artgen::Painter& painter, const std::vector<artgen::PackedFrame>
     return true;
 }
 
-bool writeAtlas(artgen::Painter& painter, const artgen::ArtAtlas& atlas, const fs::path& out) {
+bool writeAtlas(artgen::Painter& painter, const std::string& manifest, const artgen::ArtAtlas& atlas,
+                const fs::path& out) {
     int width = 0, height = 0;
     const auto frames = artgen::AtlasPacker::pack(atlas.frames, kAtlasMaxWidth, width, height);
     SDL_Surface* texture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    bool written = texture && blitFrames(painter, frames, texture) && save(texture, out / atlas.texture);
+    bool written = texture && blitFrames(painter, manifest, frames, texture) && save(texture, out / atlas.texture);
     SDL_FreeSurface(texture);
     const std::string textureName =
         fs::path(atlas.texture).lexically_relative(fs::path(atlas.plist).parent_path()).string();
@@ -90,14 +105,14 @@ bool writeAtlas(artgen::Painter& painter, const artgen::ArtAtlas& atlas, const f
     return written;
 }
 
-bool writeAll(const artgen::ArtManifest& manifest, const fs::path& out, const std::string& font) {
-    artgen::Painter painter(font);
+bool writeAll(artgen::Painter& painter, const std::string& path, const artgen::ArtManifest& manifest,
+              const fs::path& out) {
     for (const ArtEntry& entry : manifest.pictures()) {
-        if (!writePicture(painter, entry, out))
+        if (!writePicture(painter, path, entry, out))
             return false;
     }
     for (const artgen::ArtAtlas& atlas : manifest.atlases()) {
-        if (!writeAtlas(painter, atlas, out))
+        if (!writeAtlas(painter, path, atlas, out))
             return false;
     }
     return true;
@@ -106,8 +121,8 @@ bool writeAll(const artgen::ArtManifest& manifest, const fs::path& out, const st
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: artgen <manifest> <output folder> <font file>\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: artgen <manifest> <output folder> <Latin font file> <CJK font file>\n");
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -125,13 +140,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artgen: %s\n", SDL_GetError());
         return 1;
     }
-    TTF_Font* probe = TTF_OpenFont(argv[3], 12);
-    if (!probe) {
-        std::fprintf(stderr, "artgen: cannot open the font %s\n", argv[3]);
-        return 1;
+    bool done = false;
+    {
+        artgen::Painter painter(argv[3], argv[4]);
+        if (!painter.open(error))
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+        else
+            done = writeAll(painter, argv[1], manifest, argv[2]);
     }
-    TTF_CloseFont(probe);
-    const bool done = writeAll(manifest, argv[2], argv[3]);
     IMG_Quit();
     TTF_Quit();
     if (!done)

@@ -22,7 +22,10 @@ class Client:
         line = self.process.stdout.readline()
         if not line:
             raise DriverError(f"the client ended (status {self.process.wait()}) before answering {command}")
-        return json.loads(line)
+        try:
+            return json.loads(line)
+        except json.JSONDecodeError:
+            raise DriverError(f"the client answered {command} with {line.strip()!r}, which is not JSON") from None
 
     def must(self, command):
         """The answer to a command that has to succeed."""

@@ -4,8 +4,8 @@
 video poker room and one hand there, a roulette room and one round there, a slots room and
 spins there until one wins, a baccarat table and one coup there, the own profile with each of
 its tabs, the friends and the leaderboard panels) and writes a screenshot of each into the
-output folder, numbered in the order taken. Arguments after "--" go to the client unchanged
-(server address, data folder).
+output folder, numbered in the order taken, once in each language: out/en/ and out/cn/.
+Arguments after "--" go to the client unchanged (server address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
@@ -224,20 +224,33 @@ def profile_and_social(client, out):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--client", required=True, help="the lumora program")
-    parser.add_argument("--out", default="out", help="folder for the screenshots (out)")
+    parser.add_argument("--out", default="out", help="folder for the screenshots, one folder per language (out)")
+    parser.add_argument("--lang", action="append", choices=["en", "cn"],
+                        help="a language to tour in; repeat for more (both)")
     parser.add_argument("client_args", nargs="*", help="more arguments for the client, after --")
     options = parser.parse_args()
 
-    os.makedirs(options.out, exist_ok=True)
-    client = Client(options.client, ["--headless", "--virtual-time", *options.client_args])
+    for language in options.lang or ["en", "cn"]:
+        out = os.path.join(options.out, language)
+        os.makedirs(out, exist_ok=True)
+        status = tour_in(options.client, ["--lang", language, *options.client_args], out)
+        if status != 0:
+            return status
+    return 0
+
+
+def tour_in(program, args, out):
+    global _shots
+    _shots = itertools.count(1)  # each language's folder is numbered from 1
+    client = Client(program, ["--headless", "--virtual-time", *args])
     try:
-        tour(client, options.out)
+        tour(client, out)
         status = client.quit()
     except DriverError as error:
         print(f"tour: {error}", file=sys.stderr)
         client.kill()
         return 1
-    print(f"tour: screenshots in {os.path.abspath(options.out)}")
+    print(f"tour: screenshots in {os.path.abspath(out)}")
     return status
 
 

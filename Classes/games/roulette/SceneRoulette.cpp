@@ -409,7 +409,10 @@ std::int64_t SceneRoulette::myBetTotal() const {
     return total;
 }
 
-void SceneRoulette::showOwnChips(std::int64_t chips) { ownChips->setString("$" + Utility::forShort(chips)); }
+// Appended, not "$" + text: GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
+void SceneRoulette::showOwnChips(std::int64_t chips) {
+    ownChips->setString(std::string("$").append(Utility::forShort(chips)));
+}
 
 // ---- dragging chips ----
 

@@ -285,7 +285,8 @@ engine::Sprite* SceneSlots::getSeatLight(std::int32_t seat) const {
     return found == seatLights.end() ? nullptr : found->second;
 }
 
-void SceneSlots::showChips() { chipsLabel->setString("$" + Utility::forShort(localChips)); }
+// Appended, not "$" + text: GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
+void SceneSlots::showChips() { chipsLabel->setString(std::string("$").append(Utility::forShort(localChips))); }
 
 void SceneSlots::showBetValues() {
     betValueLabel->setString(Utility::forShort(betPerLine));

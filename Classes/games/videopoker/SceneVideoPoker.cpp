@@ -37,6 +37,9 @@ using engine::ui::Widget;
 
 namespace {
 
+// How far the bottom bar's two texts stay from the screen's sides and bottom.
+const engine::Vec2 kBottomTextInset{16, 8};
+
 const NetHandlers::Entry<SceneVideoPoker> kVideoPokerHandlers[] = {
     {ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_ROOMINFO, "SceneVideoPoker::OnG2CRoomInfo", &SceneVideoPoker::OnG2CRoomInfo},
     {ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE, "SceneVideoPoker::OnG2CJackpot", &SceneVideoPoker::OnG2CJackpot},
@@ -181,9 +184,9 @@ bool SceneVideoPoker::loadTable() {
         textChips->setLocalZOrder(3);
     setText(textWin, "");
     if (textWin)
-        textWin->setPosition(visible.width, 0);
+        textWin->setPosition(visible.width - kBottomTextInset.x, kBottomTextInset.y);
     if (textMinBet)
-        textMinBet->setPosition(0, 0);
+        textMinBet->setPosition(kBottomTextInset.x, kBottomTextInset.y);
     return true;
 }
 
@@ -631,10 +634,9 @@ void SceneVideoPoker::OnG2CJackpot(const tagNetPacketHead* head) {
     showJackpot(change.jackpot());
 }
 
+// With thousands separators, as every chip amount is written.
 void SceneVideoPoker::showJackpot(unsigned long long jackpot) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%lld", static_cast<long long>(jackpot));
-    setText(textJackpot, value);
+    setText(textJackpot, Utility::commaDivide(static_cast<std::int64_t>(jackpot)));
 }
 
 void SceneVideoPoker::onMsgAttrUpdate(const tagNetPacketHead* head) {
