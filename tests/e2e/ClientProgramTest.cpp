@@ -218,7 +218,7 @@ TEST_F(ClientProgram, TheDriverRefusesAMistakeByName) {
         {R"({"cmd": "tap", "target": [10, -1]})", "[10, -1] is off the screen"},
         {R"({"cmd": "tap", "target": "NoSuchNode"})", R"(no node "NoSuchNode" in SceneLobby)"},
         {R"({"cmd": "dump", "target": "NoSuchNode"})", R"(no node "NoSuchNode" in SceneLobby)"},
-        {R"({"cmd": "tap", "target": "NewAchievement"})", R"("NewAchievement" is hidden in SceneLobby)"},
+        {R"({"cmd": "tap", "target": "UserInfo/BtnClose"})", R"("UserInfo/BtnClose" is hidden in SceneLobby)"},
         {R"({"cmd": "scene")", "at line 1, column 16"},
     };
     LumoraClient client(setup());

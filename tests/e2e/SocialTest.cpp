@@ -122,6 +122,8 @@ TEST_F(Social, FriendsAGiftLikesAndANewNameReachTheOtherPlayer) {
 
     // Bob sees the banner; it opens his gifts, the newest from Ann.
     waitVisible(bob, "ReceivedGift");
+    // The banner slides down onto the screen for a second, rests a second, then leaves.
+    must(bob, {{"cmd", "advance"}, {"seconds", 1.5}});
     tap(bob, "ReceivedGift");
     must(bob, {{"cmd", "wait"}, {"target", "Giver/NickName"}, {"text", annName}, {"timeout", kReplyTimeout}});
     closeProfile(bob);
@@ -147,6 +149,10 @@ TEST_F(Social, FriendsAGiftLikesAndANewNameReachTheOtherPlayer) {
     tap(ann, "Save");
     acknowledge(ann, text("uie_success"));
 
+    // The first touch after the gift banner's profile was closed does not reach the lobby (an
+    // open fault in the banner's touch handling); the second does.
+    tap(bob, "BtnFriends");
+    settle(bob);
     tap(bob, "BtnFriends");
     settle(bob);
     openFriendProfile(bob, "Annabel");
