@@ -14,6 +14,7 @@
 #include "server/data/Ledger.h"
 #include "server/data/Likes.h"
 #include "server/data/MonthCards.h"
+#include "server/data/RoundsInFlight.h"
 #include "server/data/Schema.h"
 #include "server/games/ScriptedDeckSource.h"
 #include "server/games/SecureDeckSource.h"
@@ -205,12 +206,26 @@ bool Server::start(std::string& error) {
         error = "cannot return the stakes of an unfinished roulette round in " + _options.databasePath;
         return false;
     }
+    if (!finishRoundsInFlight()) {
+        error = "cannot settle the rounds a stop left unfinished in " + _options.databasePath;
+        return false;
+    }
     if (!_parts->gateListener.start(error) || !_parts->loginListener.start(error))
         return false;
     _parts->login.setGatePort(_parts->gateListener.port());
     if (!_parts->verifier.configured())
         Log::line("no store public key: in-app purchases will be refused");
     return true;
+}
+
+// Games that can only refund a round left behind need no entry here.
+bool Server::finishRoundsInFlight() {
+    TableServices& services = _parts->tableServices;
+    const std::map<std::int32_t, RoundsInFlight::Finisher> finishers = {
+        {VideoPokerTable::kGame,
+         [&services](const RoundsInFlight::Round& round) { return VideoPokerTable::finishLeftover(services, round); }},
+    };
+    return RoundsInFlight::finishLeftovers(_parts->database, _parts->ledger, finishers);
 }
 
 std::uint16_t Server::loginPort() const { return _parts->loginListener.port(); }

@@ -28,6 +28,8 @@ public:
 private:
     struct Parts;
 
+    // What a killed server left between a stake and its settlement, settled or refunded.
+    bool finishRoundsInFlight();
     void shutDown();
     void waitForConnectionsToClose(int checksLeft);
 
