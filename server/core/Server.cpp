@@ -43,9 +43,11 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace server {
 
@@ -59,6 +61,23 @@ constexpr auto kCloseCheckInterval = std::chrono::milliseconds(20);
 constexpr int kCloseChecks = 100;
 // The capacity of the first step of the free-chips capacity table.
 constexpr std::int64_t kFirstCapacity = 888;
+
+// Descriptors kept for the database and its journal, the standard streams, the hashing threads,
+// the signals and a margin; the two ports share the rest.
+constexpr rlim_t kReservedFiles = 64;
+constexpr std::size_t kMaxDefaultConnections = 100000;
+
+// Each port holds at most this many connections at once, so that accepting one never fails for
+// want of a descriptor and one port cannot starve the other.
+std::size_t connectionLimit(const ServerOptions& options) {
+    if (options.maxConnections > 0)
+        return static_cast<std::size_t>(options.maxConnections);
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return kMaxDefaultConnections;
+    const rlim_t usable = files.rlim_cur > kReservedFiles * 2 ? files.rlim_cur - kReservedFiles : files.rlim_cur / 2;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(usable / 2), 1, kMaxDefaultConnections);
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -129,9 +148,8 @@ struct Server::Parts {
           giftService(router, database, accounts, ledger, gifts, achievements, rooms, sessions, catalogues.items),
           welfare(router, database, ledger, monthCards, clock), gate(sessions, router),
           login({options.minVersion, options.advertisedGateHost(), 0}, accounts, sessions, hasher),
-          gateListener(io, {"gate", options.bindAddress, options.gatePort, seconds(options.idleTimeoutSeconds)}, gate),
-          loginListener(io, {"login", options.bindAddress, options.loginPort, seconds(options.idleTimeoutSeconds)},
-                        login),
+          gateListener(io, listenerSettings("gate", options, options.gatePort), gate),
+          loginListener(io, listenerSettings("login", options, options.loginPort), login),
           signals(io, SIGINT, SIGTERM) {
         gate.addPresenceListener(rooms);
         games.setTable(e_game_type_videopoker,
@@ -141,6 +159,20 @@ struct Server::Parts {
 
     static std::chrono::steady_clock::duration seconds(double value) {
         return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(value));
+    }
+
+    // No one address may take more than a quarter of a port, so one client cannot fill it alone.
+    static Listener::Settings listenerSettings(const char* name, const ServerOptions& options, std::uint16_t port) {
+        const std::size_t overall = connectionLimit(options);
+        const std::size_t perAddress =
+            std::min(static_cast<std::size_t>(options.maxConnectionsPerAddress), std::max<std::size_t>(1, overall / 4));
+        return {name,
+                options.bindAddress,
+                port,
+                seconds(options.idleTimeoutSeconds),
+                seconds(options.loginDeadlineSeconds),
+                overall,
+                perAddress};
     }
 
     // First, so that they outlive the services and tables that read and deal from them.

@@ -3,6 +3,7 @@
 #include "common/ResultCodes.h"
 #include "server/core/Log.h"
 #include "server/core/PasswordHasher.h"
+#include "server/core/RefusalLog.h"
 #include "server/core/TextRules.h"
 #include "server/data/Accounts.h"
 #include "server/net/Connection.h"
@@ -34,16 +35,16 @@ void LoginService::onClose(const std::shared_ptr<Connection>& connection) { _che
 void LoginService::onMessage(const std::shared_ptr<Connection>& connection, std::string_view message) {
     const std::optional<Packet> packet = PacketCodec::decode(message);
     if (!packet) {
-        Log::line("%s: dropped a malformed packet", describe(*connection).c_str());
+        RefusalLog::line(describe(*connection), "dropped a malformed packet");
         return;
     }
     const bool isLogin = packet->id1 == MessageId{ID1_CL, ID2_C2L_LOGIN}.id1 && packet->id2 == ID2_C2L_LOGIN;
     if (!isLogin) {
-        Log::line("%s: refused %u/%u (not a login request)", describe(*connection).c_str(), packet->id1, packet->id2);
+        RefusalLog::line(describe(*connection), "refused %u/%u (not a login request)", packet->id1, packet->id2);
         return;
     }
     if (_checking.count(connection->id())) {
-        Log::line("%s: refused a login while one is being checked", describe(*connection).c_str());
+        RefusalLog::line(describe(*connection), "refused a login while one is being checked");
         return;
     }
     login(connection, *packet);
@@ -130,12 +131,13 @@ void LoginService::admit(const std::shared_ptr<Connection>& connection, const Pl
         reply.set_account(player.email);
     connection->send(
         PacketCodec::encode(MessageId{ID1_CL, ID2_L2C_LOGIN}.id1, ID2_L2C_LOGIN, common::code::kLoginAccepted, &reply));
+    connection->admit();
     Log::line("%s: uid %d logged in", describe(*connection).c_str(), player.uid);
 }
 
 void LoginService::refuse(const std::shared_ptr<Connection>& connection, std::uint16_t code, const char* reason) {
     connection->send(PacketCodec::encode(MessageId{ID1_CL, ID2_L2C_LOGIN}.id1, ID2_L2C_LOGIN, code, nullptr));
-    Log::line("%s: refused a login (%s)", describe(*connection).c_str(), reason);
+    RefusalLog::line(describe(*connection), "refused a login (%s)", reason);
 }
 
 } // namespace server

@@ -42,6 +42,7 @@ class RecordingConnection : public server::Connection {
 public:
     void send(std::string message) override { sent.push_back(*server::PacketCodec::decode(message)); }
     void close() override {}
+    void admit() override {}
     bool isOpen() const override { return true; }
     std::uint64_t id() const override { return 1; }
 
