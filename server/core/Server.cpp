@@ -56,6 +56,8 @@ namespace {
 // A session key is for the gate login that follows the login at once.
 constexpr auto kSessionKeyLifetime = std::chrono::seconds(30);
 constexpr std::size_t kHashingThreads = 2;
+// A check waits for at most one round of the checks before it: a login stays near its usual time.
+constexpr std::size_t kHashingQueue = kHashingThreads * 2;
 constexpr auto kCloseCheckInterval = std::chrono::milliseconds(20);
 // Peers that never answer our close frame are not waited for beyond this many checks.
 constexpr int kCloseChecks = 100;
@@ -66,6 +68,7 @@ constexpr std::int64_t kFirstCapacity = 888;
 // the signals and a margin; the two ports share the rest.
 constexpr rlim_t kReservedFiles = 64;
 constexpr std::size_t kMaxDefaultConnections = 100000;
+constexpr std::size_t kDefaultPerAddress = 64;
 
 // Each port holds at most this many connections at once, so that accepting one never fails for
 // want of a descriptor and one port cannot starve the other.
@@ -133,7 +136,7 @@ struct Server::Parts {
     Parts(const ServerOptions& options, Catalogues loaded, std::optional<StoreKeys::PublicKey> key,
           std::unique_ptr<DeckSource> deckSource)
         : catalogues(std::move(loaded)), decks(std::move(deckSource)), clock(options.timeScale, options.startTime),
-          sessions(kSessionKeyLifetime), hasher(io, kHashingThreads),
+          sessions(kSessionKeyLifetime), hasher(io, kHashingThreads, kHashingQueue),
           accounts(database, clock, {options.startingChips, options.startingGold, kFirstCapacity}),
           ledger(database, sessions), gifts(database, clock), friends(database, clock), likes(database, clock),
           monthCards(database, clock), verifier(key),
@@ -147,7 +150,9 @@ struct Server::Parts {
           purchases(router, database, ledger, monthCards, verifier, clock),
           giftService(router, database, accounts, ledger, gifts, achievements, rooms, sessions, catalogues.items),
           welfare(router, database, ledger, monthCards, clock), gate(sessions, router),
-          login({options.minVersion, options.advertisedGateHost(), 0}, accounts, sessions, hasher),
+          login({options.minVersion, options.advertisedGateHost(), 0,
+                 static_cast<std::size_t>(options.newAccountsPerAddress)},
+                accounts, sessions, hasher),
           gateListener(io, listenerSettings("gate", options, options.gatePort), gate),
           loginListener(io, listenerSettings("login", options, options.loginPort), login),
           signals(io, SIGINT, SIGTERM) {
@@ -161,11 +166,13 @@ struct Server::Parts {
         return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(value));
     }
 
-    // No one address may take more than a quarter of a port, so one client cannot fill it alone.
+    // Unless told otherwise, no one address takes more than a quarter of a port, so one client
+    // cannot fill it alone.
     static Listener::Settings listenerSettings(const char* name, const ServerOptions& options, std::uint16_t port) {
         const std::size_t overall = connectionLimit(options);
-        const std::size_t perAddress =
-            std::min(static_cast<std::size_t>(options.maxConnectionsPerAddress), std::max<std::size_t>(1, overall / 4));
+        const std::size_t perAddress = options.maxConnectionsPerAddress > 0
+                                           ? static_cast<std::size_t>(options.maxConnectionsPerAddress)
+                                           : std::min(kDefaultPerAddress, std::max<std::size_t>(1, overall / 4));
         return {name,
                 options.bindAddress,
                 port,

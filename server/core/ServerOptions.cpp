@@ -99,6 +99,10 @@ const std::map<std::string_view, Setter>& valueOptions() {
          [](ServerOptions& o, std::string_view v) {
              return parseNumber<std::int32_t>(v, o.maxConnectionsPerAddress, 1, 1'000'000);
          }},
+        {"--new-accounts-per-address",
+         [](ServerOptions& o, std::string_view v) {
+             return parseNumber<std::int32_t>(v, o.newAccountsPerAddress, 1, 1'000'000);
+         }},
         {"--min-version",
          [](ServerOptions& o, std::string_view v) {
              return parseNumber<std::int32_t>(v, o.minVersion, 0, std::numeric_limits<std::int32_t>::max());
@@ -154,6 +158,7 @@ const char* ServerOptions::usage() {
            "  --login-deadline SECONDS close connections not logged in by then (5)\n"
            "  --max-connections N     open connections per port (what the open-file limit allows)\n"
            "  --max-connections-per-address N  per port from one address (64, at most a quarter of the above)\n"
+           "  --new-accounts-per-address N     device accounts made from one address at once (20; then 1 per 30 s)\n"
            "  --min-version N         oldest client version let in (1)\n"
            "  --friend-limit N        friends per player (100)\n"
            "  --starting-chips N      chips of a new player (20000)\n"

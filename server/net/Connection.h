@@ -21,6 +21,8 @@ public:
 
     // Unique within a run; names the connection in the log.
     virtual std::uint64_t id() const = 0;
+    // The peer's IP address ("127.0.0.1"), what limits per address count by.
+    virtual const std::string& address() const = 0;
 };
 
 } // namespace server

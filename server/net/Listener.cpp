@@ -86,7 +86,8 @@ public:
           _acceptedAt(std::chrono::steady_clock::now()) {
         beast::error_code error;
         const tcp::endpoint remote = beast::get_lowest_layer(_ws).socket().remote_endpoint(error);
-        _peer = error ? "?" : remote.address().to_string() + ":" + std::to_string(remote.port());
+        _address = error ? "?" : remote.address().to_string();
+        _peer = error ? "?" : _address + ":" + std::to_string(remote.port());
         beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true), error);
     }
 
@@ -131,6 +132,7 @@ public:
 
     bool isOpen() const override { return _state == State::Open; }
     std::uint64_t id() const override { return _id; }
+    const std::string& address() const override { return _address; }
 
 private:
     enum class State { Handshaking, Open, Closing, Finished };
@@ -278,6 +280,7 @@ private:
     beast::flat_buffer _buffer;
     const std::uint64_t _id;
     std::shared_ptr<Listener::Impl> _owner;
+    std::string _address;
     std::string _peer;
     State _state = State::Handshaking;
     std::deque<std::string> _outbox;

@@ -26,11 +26,15 @@ std::string describe(const Connection& connection) { return "login#" + std::to_s
 } // namespace
 
 LoginService::LoginService(Settings settings, Accounts& accounts, Sessions& sessions, PasswordHasher& hasher)
-    : _settings(std::move(settings)), _accounts(accounts), _sessions(sessions), _hasher(hasher) {}
+    : _settings(std::move(settings)), _accounts(accounts), _sessions(sessions), _hasher(hasher),
+      _newAccounts(_settings.newAccountsPerAddress, _settings.newAccountRefill) {}
 
 void LoginService::onOpen(const std::shared_ptr<Connection>&) {}
 
-void LoginService::onClose(const std::shared_ptr<Connection>& connection) { _checking.erase(connection->id()); }
+void LoginService::onClose(const std::shared_ptr<Connection>& connection) {
+    _checking.erase(connection->id());
+    _created.erase(connection->id());
+}
 
 void LoginService::onMessage(const std::shared_ptr<Connection>& connection, std::string_view message) {
     const std::optional<Packet> packet = PacketCodec::decode(message);
@@ -76,7 +80,15 @@ void LoginService::deviceLogin(const std::shared_ptr<Connection>& connection, co
         refuse(connection, common::code::kLoginFailed, "bad device identity");
         return;
     }
-    const std::optional<PlayerRecord> player = _accounts.findOrCreateForDevice(request.device_id());
+    std::optional<PlayerRecord> player = _accounts.findForDevice(request.device_id());
+    if (!player) {
+        if (!mayCreateAccount(*connection)) {
+            refuse(connection, common::code::kLoginFailed, "too many new accounts");
+            return;
+        }
+        player = _accounts.findOrCreateForDevice(request.device_id());
+        _created.insert(connection->id());
+    }
     if (!player) {
         refuse(connection, common::code::kLoginFailed, "database failure");
         return;
@@ -86,6 +98,10 @@ void LoginService::deviceLogin(const std::shared_ptr<Connection>& connection, co
         return;
     }
     admit(connection, *player);
+}
+
+bool LoginService::mayCreateAccount(const Connection& connection) {
+    return _created.count(connection.id()) == 0 && _newAccounts.take(connection.address());
 }
 
 void LoginService::accountLogin(const std::shared_ptr<Connection>& connection, const msg_c2l_login& request) {
@@ -100,25 +116,46 @@ void LoginService::accountLogin(const std::shared_ptr<Connection>& connection, c
         refuse(connection, common::code::kWrongPassword, "wrong password");
         return;
     }
-    _checking.insert(connection->id());
+    if (!_throttle.start(email, connection->address())) {
+        refuse(connection, common::code::kLoginFailed, "too many wrong passwords: try again later");
+        return;
+    }
+    checkPassword(connection, email, *credentials, request.password());
+}
+
+// The throttle hears the outcome even when the connection has gone meanwhile.
+void LoginService::checkPassword(const std::shared_ptr<Connection>& connection, const std::string& email,
+                                 const Accounts::Credentials& credentials, const std::string& password) {
     std::weak_ptr<Connection> weak = connection;
-    const std::int32_t uid = credentials->uid;
-    _hasher.verify(credentials->passwordHash, request.password(), [this, weak, uid](bool matches) {
-        const std::shared_ptr<Connection> connection = weak.lock();
-        if (!connection || !connection->isOpen())
-            return;
-        _checking.erase(connection->id());
-        const std::optional<PlayerRecord> player = _accounts.find(uid);
-        if (!matches || !player) {
-            refuse(connection, common::code::kWrongPassword, "wrong password");
-            return;
-        }
-        if (player->disabled) {
-            refuse(connection, common::code::kAccountDisabled, "account disabled");
-            return;
-        }
-        admit(connection, *player);
-    });
+    const std::int32_t uid = credentials.uid;
+    const std::string address = connection->address();
+    const bool queued =
+        _hasher.verify(credentials.passwordHash, password, [this, weak, uid, email, address](bool matches) {
+            _throttle.finish(email, address, matches);
+            const std::shared_ptr<Connection> connection = weak.lock();
+            if (connection && connection->isOpen())
+                finishCheck(connection, uid, matches);
+        });
+    if (!queued) {
+        _throttle.cancel(email, address);
+        refuse(connection, common::code::kLoginFailed, "the password checks are busy");
+        return;
+    }
+    _checking.insert(connection->id());
+}
+
+void LoginService::finishCheck(const std::shared_ptr<Connection>& connection, std::int32_t uid, bool matches) {
+    _checking.erase(connection->id());
+    const std::optional<PlayerRecord> player = _accounts.find(uid);
+    if (!matches || !player) {
+        refuse(connection, common::code::kWrongPassword, "wrong password");
+        return;
+    }
+    if (player->disabled) {
+        refuse(connection, common::code::kAccountDisabled, "account disabled");
+        return;
+    }
+    admit(connection, *player);
 }
 
 void LoginService::admit(const std::shared_ptr<Connection>& connection, const PlayerRecord& player) {

@@ -45,8 +45,10 @@ public:
     void admit() override {}
     bool isOpen() const override { return true; }
     std::uint64_t id() const override { return 1; }
+    const std::string& address() const override { return peer; }
 
     std::vector<Packet> sent;
+    std::string peer = "127.0.0.1";
 };
 
 struct Handled {
