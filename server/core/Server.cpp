@@ -225,6 +225,17 @@ Server::Server(ServerOptions options) : _options(std::move(options)) {}
 Server::~Server() = default;
 
 bool Server::start(std::string& error) {
+    if (!prepare(error))
+        return false;
+    if (!_parts->gateListener.start(error) || !_parts->loginListener.start(error))
+        return false;
+    _parts->login.setGatePort(_parts->gateListener.port());
+    if (!_parts->verifier.configured())
+        Log::line("no store public key: in-app purchases will be refused");
+    return true;
+}
+
+bool Server::prepare(std::string& error) {
     Catalogues catalogues;
     if (!loadCatalogues(_options, catalogues, error))
         return false;
@@ -249,12 +260,16 @@ bool Server::start(std::string& error) {
         error = "cannot settle the rounds a stop left unfinished in " + _options.databasePath;
         return false;
     }
-    if (!_parts->gateListener.start(error) || !_parts->loginListener.start(error))
-        return false;
-    _parts->login.setGatePort(_parts->gateListener.port());
-    if (!_parts->verifier.configured())
-        Log::line("no store public key: in-app purchases will be refused");
     return true;
+}
+
+ConnectionHandler& Server::loginHandler() { return _parts->login; }
+
+ConnectionHandler& Server::gateHandler() { return _parts->gate; }
+
+void Server::poll() {
+    _parts->io.poll();
+    _parts->io.restart();
 }
 
 // Games that can only refund a round left behind need no entry here.
