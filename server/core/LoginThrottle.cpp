@@ -14,9 +14,10 @@ bool LoginThrottle::start(const std::string& account, const std::string& address
     Key& byAccount = _accounts[account];
     Key& byAddress = _addresses[address];
     byAccount.lastUse = byAddress.lastUse = now;
-    if (!isOpen(byAccount, now) || !isOpen(byAddress, now))
+    if (!isOpen(byAccount, _settings.checksPerAccount, now) || !isOpen(byAddress, _settings.checksPerAddress, now))
         return false;
-    byAccount.checking = byAddress.checking = true;
+    ++byAccount.checking;
+    ++byAddress.checking;
     return true;
 }
 
@@ -24,7 +25,8 @@ void LoginThrottle::finish(const std::string& account, const std::string& addres
     const Clock::time_point now = Clock::now();
     Key& byAccount = _accounts[account];
     Key& byAddress = _addresses[address];
-    byAccount.checking = byAddress.checking = false;
+    endCheck(byAccount);
+    endCheck(byAddress);
     byAccount.lastUse = byAddress.lastUse = now;
     if (matched) {
         byAccount.failures = 0;
@@ -35,8 +37,8 @@ void LoginThrottle::finish(const std::string& account, const std::string& addres
 }
 
 void LoginThrottle::cancel(const std::string& account, const std::string& address) {
-    _accounts[account].checking = false;
-    _addresses[address].checking = false;
+    endCheck(_accounts[account]);
+    endCheck(_addresses[address]);
 }
 
 void LoginThrottle::recordFailure(Key& key, std::size_t freeFailures, Clock::time_point now) const {
@@ -51,7 +53,7 @@ void LoginThrottle::recordFailure(Key& key, std::size_t freeFailures, Clock::tim
 void LoginThrottle::forgetOld(std::unordered_map<std::string, Key>& keys, Clock::time_point now) const {
     std::erase_if(keys, [&](const auto& entry) {
         const Key& key = entry.second;
-        return !key.checking && now >= key.shutUntil && now - key.lastUse >= _settings.longestDelay;
+        return key.checking == 0 && now >= key.shutUntil && now - key.lastUse >= _settings.longestDelay;
     });
 }
 

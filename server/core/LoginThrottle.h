@@ -8,9 +8,10 @@
 namespace server {
 
 // Limits password guessing, for each account and for each address: a few wrong passwords are
-// free, then every one more shuts the key for twice as long as the last (up to a ceiling), and
-// only one check at a time runs for a key, so a crowd of guesses never queues on the hashing
-// threads ahead of other players. Everything runs on the server's one thread.
+// free, then every one more shuts the key for twice as long as the last (up to a ceiling). Checks
+// run one at a time for an account and two at a time for an address (players behind one router
+// may log in together), so a crowd of guesses never queues on the hashing threads ahead of other
+// players. Everything runs on the server's one thread.
 class LoginThrottle {
 public:
     using Clock = std::chrono::steady_clock;
@@ -21,6 +22,8 @@ public:
         std::size_t freeFailuresPerAddress = 10;
         Clock::duration firstDelay = std::chrono::seconds(1);
         Clock::duration longestDelay = std::chrono::minutes(5);
+        std::size_t checksPerAccount = 1;
+        std::size_t checksPerAddress = 2;
     };
 
     LoginThrottle() = default;
@@ -36,12 +39,15 @@ public:
 private:
     struct Key {
         std::size_t failures = 0;
-        bool checking = false;
+        std::size_t checking = 0;
         Clock::time_point shutUntil;
         Clock::time_point lastUse;
     };
 
-    bool isOpen(const Key& key, Clock::time_point now) const { return !key.checking && now >= key.shutUntil; }
+    static bool isOpen(const Key& key, std::size_t checks, Clock::time_point now) {
+        return key.checking < checks && now >= key.shutUntil;
+    }
+    static void endCheck(Key& key) { key.checking -= key.checking > 0 ? 1 : 0; }
     void recordFailure(Key& key, std::size_t freeFailures, Clock::time_point now) const;
     // Keys long unused are forgotten, so the tables stay as small as the recent traffic.
     void forgetOld(std::unordered_map<std::string, Key>& keys, Clock::time_point now) const;
