@@ -25,6 +25,8 @@ void RefusalLog::write(const std::string& who, const std::string& text) {
     const auto now = std::chrono::steady_clock::now();
     if (now - _lastSweep >= kInterval)
         sweep(now);
+    if (_budgets.size() >= kMostTracked)
+        std::erase_if(_budgets, [](const auto& entry) { return entry.second.held == 0; });
     Budget& budget = _budgets[who];
     if (budget.written == 0 && budget.held == 0)
         budget.since = now;

@@ -14,6 +14,8 @@ class RefusalLog {
 public:
     static constexpr std::size_t kLinesPerInterval = 5;
     static constexpr std::chrono::seconds kInterval{10};
+    // A flood of short connections is forgotten early rather than kept for a whole interval.
+    static constexpr std::size_t kMostTracked = 10000;
 
     // `who` names the connection ("gate#12"); the line reads "<who>: <text>".
     static void line(const std::string& who, const char* format, ...) __attribute__((format(printf, 2, 3)));
