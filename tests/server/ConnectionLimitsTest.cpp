@@ -160,6 +160,11 @@ TEST_F(ConnectionLimitsTest, ACrowdFromOneAddressLeavesRoomForARealPlayer) {
 // With the limits set above what the descriptors allow, accepting fails: the server pauses, says
 // so once, does not spin, and takes connections again once the crowd is gone.
 TEST_F(ConnectionLimitsTest, RunningOutOfDescriptorsPausesAcceptingWithoutSpinning) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Out of descriptors, the sanitizers' runtime cannot check the server's memory (it needs a pipe
+    // of its own) and reports a fault that is not there; the build without them runs this.
+    GTEST_SKIP() << "needs a build without the sanitizers";
+#endif
     startWithFileLimit(96,
                        {"--max-connections", "1000", "--max-connections-per-address", "1000", "--login-deadline", "1"});
     {
