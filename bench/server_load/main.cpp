@@ -58,17 +58,12 @@ struct ServerChild {
 };
 
 ServerChild startServer(const Options& options, const std::filesystem::path& folder) {
-    std::vector<std::string> arguments = {options.server,
-                                          "--login-port",
-                                          "0",
-                                          "--gate-port",
-                                          "0",
-                                          "--db",
-                                          (folder / "load.db").string(),
-                                          "--items",
-                                          std::string(LUMORA_RES_ROOT) + "/Items.txt",
-                                          "--achievements",
-                                          std::string(LUMORA_RES_ROOT) + "/Achievements.txt"};
+    std::vector<std::string> arguments = {
+        options.server, "--login-port", "0", "--gate-port", "0", "--db", (folder / "load.db").string(), "--items",
+        std::string(LUMORA_RES_ROOT) + "/Items.txt", "--achievements",
+        std::string(LUMORA_RES_ROOT) + "/Achievements.txt",
+        // Every load client comes from loopback.
+        "--max-connections-per-address", "1000000", "--new-accounts-per-address", "1000000"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include "engine/io/FileUtils.h"
@@ -103,7 +107,20 @@ public:
     }
 
 private:
+    // The settings hold the account e-mail and the sealed password: the file is the owner's
+    // alone, like the key file, and SQLite gives its journal files the same mode.
+    static bool makeOwnerOnly(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0)
+            return false;
+        const bool tightened = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+        ::close(fd);
+        return tightened;
+    }
+
     int setUp(const std::string& path) {
+        if (!makeOwnerOnly(path))
+            return SQLITE_CANTOPEN;
         int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK)
             return rc;

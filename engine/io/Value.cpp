@@ -1,6 +1,9 @@
 #include "engine/io/Value.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -26,6 +29,19 @@ std::string textFromDouble(double number) {
     return std::string(buffer, result.ptr);
 }
 
+// Numbers from outside (layouts, property lists) may lie beyond 64 bits; they read as the
+// nearest integer that exists, and NaN as zero.
+std::int64_t saturatedInt64(double number) {
+    if (std::isnan(number))
+        return 0;
+    constexpr double kLimit = 9223372036854775808.0; // 2^63, exact in a double
+    if (number >= kLimit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (number < -kLimit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(number);
+}
+
 template <class Container>
 const Container& emptyContainer() {
     static const Container empty;
@@ -49,11 +65,16 @@ std::int64_t Value::asInt64() const {
     return std::visit(Overloaded{
                           [](bool b) -> std::int64_t { return b ? 1 : 0; },
                           [](std::int64_t i) { return i; },
-                          [](double d) { return static_cast<std::int64_t>(d); },
+                          [](double d) { return saturatedInt64(d); },
                           [](const std::string& s) { return numberFromText<std::int64_t>(s); },
                           [](const auto&) -> std::int64_t { return 0; },
                       },
                       _data);
+}
+
+int Value::asInt() const {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(asInt64(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double Value::asDouble() const {

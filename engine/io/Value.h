@@ -32,11 +32,12 @@ public:
     Type getType() const { return static_cast<Type>(_data.index()); }
     bool isNull() const { return getType() == Type::Null; }
 
-    // Numbers, booleans and number texts convert into each other; anything else gives zero,
-    // false, the empty text or the empty container.
+    // Numbers, booleans and number texts convert into each other (integers saturating at their
+    // type's limits); anything else gives zero, false, the empty text or the empty container.
     std::string asString() const;
     std::int64_t asInt64() const;
-    int asInt() const { return static_cast<int>(asInt64()); }
+    // Out-of-range numbers saturate.
+    int asInt() const;
     double asDouble() const;
     float asFloat() const { return static_cast<float>(asDouble()); }
     bool asBool() const;

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutProperties.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine::ui {
 
@@ -17,6 +18,13 @@ bool isWholeNumber(const Value& value) {
         return false;
     const double number = value.asDouble();
     return std::isfinite(number) && std::floor(number) == number;
+}
+
+bool isInt(const Value& value) {
+    if (!isWholeNumber(value))
+        return false;
+    const double number = value.asDouble();
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
 }
 
 bool isByte(const Value& value) { return isWholeNumber(value) && value.asDouble() >= 0 && value.asDouble() <= 255; }
@@ -75,7 +83,7 @@ int LayoutProperties::getInt(const std::string& key, int fallback) const {
     const Value& value = get(key);
     if (value.isNull())
         return fallback;
-    return expect(key, isWholeNumber(value), "a whole number") ? value.asInt() : fallback;
+    return expect(key, isInt(value), "a whole number from -2147483648 to 2147483647") ? value.asInt() : fallback;
 }
 
 float LayoutProperties::getFloat(const std::string& key, float fallback) const {

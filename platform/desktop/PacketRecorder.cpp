@@ -9,9 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -34,16 +37,61 @@ bool readHeader(std::span<const std::uint8_t> packet, tagNetPacketHead& head) {
     return true;
 }
 
-// A recording is a file people keep and pass around: the account password of a login
-// request stays out of it. The body is re-encoded without it, so its length changes.
-bool withoutPassword(const tagNetPacketHead& head, std::span<const std::uint8_t> body, std::string& redacted) {
-    if (head.id1 != ID1_CL || head.id2 != ID2_C2L_LOGIN)
-        return false;
-    msg_c2l_login login;
-    if (!login.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) || !login.has_password())
-        return false;
-    login.clear_password();
-    return login.SerializePartialToString(&redacted);
+// A recording is a file people keep and pass around: no password and no session key may stay
+// in it, in whichever message they travel. Every field of these names is blanked (kept, so that
+// a required one still parses on replay); a test checks that each message of the schema with
+// such a field is listed below.
+const std::set<std::string>& secretFields() {
+    static const std::set<std::string> names = {"password", "sessionkey"};
+    return names;
+}
+
+struct Carrier {
+    std::uint16_t id1;
+    std::uint16_t id2;
+    const google::protobuf::Message& prototype;
+};
+
+// The messages that carry a secret field, by the id pair they travel under.
+std::span<const Carrier> carriers() {
+    static const Carrier list[] = {
+        {ID1_CL, ID2_C2L_LOGIN, msg_c2l_login::default_instance()},
+        {ID1_CL, ID2_L2C_LOGIN, msg_l2c_login::default_instance()},
+        {ID1_CGA, ID2_C2GA_LOGIN, msg_c2ga_login::default_instance()},
+        {ID1_CG_ACCOUNT, ID2_C2G_BIND_ACCOUNT, msg_c2g_bind_account::default_instance()},
+    };
+    return list;
+}
+
+const google::protobuf::Message* carrierOf(const tagNetPacketHead& head) {
+    for (const Carrier& carrier : carriers()) {
+        if (carrier.id1 == head.id1 && carrier.id2 == head.id2)
+            return &carrier.prototype;
+    }
+    return nullptr;
+}
+
+// The body re-encoded with its secrets blanked, and the names of the fields blanked ("password"),
+// comma-separated; nothing blanked when the body holds no secret.
+std::string withoutSecrets(const tagNetPacketHead& head, std::span<const std::uint8_t> body, std::string& redacted) {
+    const google::protobuf::Message* prototype = carrierOf(head);
+    if (!prototype)
+        return {};
+    std::unique_ptr<google::protobuf::Message> message(prototype->New());
+    if (!message->ParsePartialFromArray(body.data(), static_cast<int>(body.size())))
+        return {};
+    const google::protobuf::Reflection* reflection = message->GetReflection();
+    std::string blanked;
+    for (int i = 0; i < message->GetDescriptor()->field_count(); ++i) {
+        const google::protobuf::FieldDescriptor* field = message->GetDescriptor()->field(i);
+        if (!secretFields().count(field->name()) || !reflection->HasField(*message, field))
+            continue;
+        reflection->SetString(message.get(), field, "");
+        blanked += (blanked.empty() ? "" : ",") + field->name();
+    }
+    if (blanked.empty() || !message->SerializePartialToString(&redacted))
+        return {};
+    return blanked;
 }
 
 } // namespace
@@ -51,6 +99,14 @@ bool withoutPassword(const tagNetPacketHead& head, std::span<const std::uint8_t>
 PacketRecorder::~PacketRecorder() {
     if (_file)
         std::fclose(_file);
+}
+
+bool PacketRecorder::isSecretField(const std::string& name) { return secretFields().count(name) != 0; }
+
+bool PacketRecorder::searchesForSecrets(const std::string& messageType) {
+    return std::any_of(carriers().begin(), carriers().end(), [&](const Carrier& carrier) {
+        return carrier.prototype.GetDescriptor()->full_name() == messageType;
+    });
 }
 
 bool PacketRecorder::openFile(const std::string& path, std::string& error) {
@@ -96,7 +152,8 @@ void PacketRecorder::appendLine(const char* direction, const std::string& url, s
     } else {
         const auto body = packet.subspan(sizeof head);
         std::string redacted;
-        const bool isRedacted = withoutPassword(head, body, redacted);
+        const std::string blanked = withoutSecrets(head, body, redacted);
+        const bool isRedacted = !blanked.empty();
         const auto kept =
             isRedacted ? std::span(reinterpret_cast<const std::uint8_t*>(redacted.data()), redacted.size()) : body;
         line.update({{"id1", head.id1},
@@ -105,7 +162,7 @@ void PacketRecorder::appendLine(const char* direction, const std::string& url, s
                      {"length", head.length},
                      {"body", toHex(kept)}});
         if (isRedacted)
-            line["redacted"] = "password";
+            line["redacted"] = blanked;
     }
     const std::string text = line.dump() + "\n";
     std::fwrite(text.data(), 1, text.size(), _file);

@@ -8,7 +8,8 @@
 
 // What the client sends and receives, as the automation driver and replays see it: the
 // headers sent since the driver last asked, and, when a file is given, one JSON line per
-// packet in either direction with the clock's time and the whole body in hex.
+// packet in either direction with the clock's time and the whole body in hex, its passwords and
+// session keys blanked.
 class PacketRecorder {
 public:
     struct Header {
@@ -28,6 +29,11 @@ public:
 
     void recordSent(const std::string& url, std::span<const std::uint8_t> packet);
     void recordReceived(const std::string& url, std::span<const std::uint8_t> packet);
+
+    // The one list of fields blanked in recordings, and whether messages of a type (by its
+    // schema name) are searched for them.
+    static bool isSecretField(const std::string& name);
+    static bool searchesForSecrets(const std::string& messageType);
 
     // The headers sent since the previous call.
     std::vector<Header> takeSent();

@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <string>
+
+#include <google/protobuf/stubs/logging.h>
 
 namespace server {
 
@@ -19,6 +22,13 @@ void Log::line(const char* format, ...) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     std::fprintf(stderr, "%s %s\n", stamp, text);
+}
+
+void Log::takeOverLibraryLogs() {
+    google::protobuf::SetLogHandler(
+        [](google::protobuf::LogLevel, const char* file, int line, const std::string& message) {
+            Log::line("libprotobuf: %s (%s:%d)", message.c_str(), file, line);
+        });
 }
 
 } // namespace server

@@ -7,6 +7,8 @@ namespace server {
 class Log {
 public:
     static void line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // libprotobuf's own messages come out as our lines, with the time.
+    static void takeOverLibraryLogs();
 };
 
 } // namespace server

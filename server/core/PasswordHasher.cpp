@@ -17,14 +17,19 @@ void wipe(std::string& secret) {
 
 } // namespace
 
-PasswordHasher::PasswordHasher(boost::asio::io_context& io, std::size_t threads)
-    : _io(io), _pool(std::make_unique<boost::asio::thread_pool>(threads)) {}
+PasswordHasher::PasswordHasher(boost::asio::io_context& io, std::size_t threads, std::size_t maxPending)
+    : _io(io), _pool(std::make_unique<boost::asio::thread_pool>(threads)), _maxPending(maxPending) {}
 
 PasswordHasher::~PasswordHasher() { stop(); }
 
 void PasswordHasher::stop() { _pool->join(); }
 
-void PasswordHasher::hash(std::string password, std::function<void(std::optional<std::string>)> done) {
+bool PasswordHasher::hash(std::string password, std::function<void(std::optional<std::string>)> done) {
+    if (_pending >= _maxPending) {
+        wipe(password);
+        return false;
+    }
+    ++_pending;
     boost::asio::post(*_pool, [this, password = std::move(password), done = std::move(done)]() mutable {
         char stored[crypto_pwhash_STRBYTES];
         const bool hashed =
@@ -34,17 +39,30 @@ void PasswordHasher::hash(std::string password, std::function<void(std::optional
         std::optional<std::string> result;
         if (hashed)
             result = std::string(stored);
-        boost::asio::post(_io, [done = std::move(done), result = std::move(result)] { done(result); });
+        boost::asio::post(_io, [this, done = std::move(done), result = std::move(result)] {
+            --_pending;
+            done(result);
+        });
     });
+    return true;
 }
 
-void PasswordHasher::verify(std::string storedHash, std::string password, std::function<void(bool)> done) {
+bool PasswordHasher::verify(std::string storedHash, std::string password, std::function<void(bool)> done) {
+    if (_pending >= _maxPending) {
+        wipe(password);
+        return false;
+    }
+    ++_pending;
     boost::asio::post(*_pool, [this, storedHash = std::move(storedHash), password = std::move(password),
                                done = std::move(done)]() mutable {
         const bool matches = crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
         wipe(password);
-        boost::asio::post(_io, [done = std::move(done), matches] { done(matches); });
+        boost::asio::post(_io, [this, done = std::move(done), matches] {
+            --_pending;
+            done(matches);
+        });
     });
+    return true;
 }
 
 } // namespace server

@@ -14,6 +14,7 @@
 #include "server/data/Ledger.h"
 #include "server/data/Likes.h"
 #include "server/data/MonthCards.h"
+#include "server/data/RoundsInFlight.h"
 #include "server/data/Schema.h"
 #include "server/games/ScriptedDeckSource.h"
 #include "server/games/SecureDeckSource.h"
@@ -45,11 +46,13 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace server {
 
@@ -58,11 +61,31 @@ namespace {
 // A session key is for the gate login that follows the login at once.
 constexpr auto kSessionKeyLifetime = std::chrono::seconds(30);
 constexpr std::size_t kHashingThreads = 2;
+// A check waits for at most one round of the checks before it: a login stays near its usual time.
+constexpr std::size_t kHashingQueue = kHashingThreads * 2;
 constexpr auto kCloseCheckInterval = std::chrono::milliseconds(20);
 // Peers that never answer our close frame are not waited for beyond this many checks.
 constexpr int kCloseChecks = 100;
 // The capacity of the first step of the free-chips capacity table.
 constexpr std::int64_t kFirstCapacity = 888;
+
+// Descriptors kept for the database and its journal, the standard streams, the hashing threads,
+// the signals and a margin; the two ports share the rest.
+constexpr rlim_t kReservedFiles = 64;
+constexpr std::size_t kMaxDefaultConnections = 100000;
+constexpr std::size_t kDefaultPerAddress = 64;
+
+// Each port holds at most this many connections at once, so that accepting one never fails for
+// want of a descriptor and one port cannot starve the other.
+std::size_t connectionLimit(const ServerOptions& options) {
+    if (options.maxConnections > 0)
+        return static_cast<std::size_t>(options.maxConnections);
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return kMaxDefaultConnections;
+    const rlim_t usable = files.rlim_cur > kReservedFiles * 2 ? files.rlim_cur - kReservedFiles : files.rlim_cur / 2;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(usable / 2), 1, kMaxDefaultConnections);
+}
 
 // False, naming the file and why, when it cannot be read.
 bool readFile(const std::string& what, const std::string& path, std::string& out, std::string& error) {
@@ -130,7 +153,7 @@ struct Server::Parts {
     Parts(const ServerOptions& options, Catalogues loaded, std::optional<StoreKeys::PublicKey> key,
           std::unique_ptr<DeckSource> deckSource)
         : catalogues(std::move(loaded)), decks(std::move(deckSource)), clock(options.timeScale, options.startTime),
-          sessions(kSessionKeyLifetime), hasher(io, kHashingThreads),
+          sessions(kSessionKeyLifetime), hasher(io, kHashingThreads, kHashingQueue),
           accounts(database, clock, {options.startingChips, options.startingGold, kFirstCapacity}),
           ledger(database, sessions), gifts(database, clock), friends(database, clock), likes(database, clock),
           monthCards(database, clock), verifier(key),
@@ -144,10 +167,11 @@ struct Server::Parts {
           purchases(router, database, ledger, monthCards, verifier, clock),
           giftService(router, database, accounts, ledger, gifts, achievements, rooms, sessions, catalogues.items),
           welfare(router, database, ledger, monthCards, clock), gate(sessions, router),
-          login({options.minVersion, options.advertisedGateHost(), 0}, accounts, sessions, hasher),
-          gateListener(io, {"gate", options.bindAddress, options.gatePort, seconds(options.idleTimeoutSeconds)}, gate),
-          loginListener(io, {"login", options.bindAddress, options.loginPort, seconds(options.idleTimeoutSeconds)},
-                        login),
+          login({options.minVersion, options.advertisedGateHost(), 0,
+                 static_cast<std::size_t>(options.newAccountsPerAddress)},
+                accounts, sessions, hasher),
+          gateListener(io, listenerSettings("gate", options, options.gatePort), gate),
+          loginListener(io, listenerSettings("login", options, options.loginPort), login),
           signals(io, SIGINT, SIGTERM) {
         gate.addPresenceListener(rooms);
         games.setTable(e_game_type_videopoker,
@@ -162,6 +186,22 @@ struct Server::Parts {
 
     static std::chrono::steady_clock::duration seconds(double value) {
         return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(value));
+    }
+
+    // Unless told otherwise, no one address takes more than a quarter of a port, so one client
+    // cannot fill it alone.
+    static Listener::Settings listenerSettings(const char* name, const ServerOptions& options, std::uint16_t port) {
+        const std::size_t overall = connectionLimit(options);
+        const std::size_t perAddress = options.maxConnectionsPerAddress > 0
+                                           ? static_cast<std::size_t>(options.maxConnectionsPerAddress)
+                                           : std::min(kDefaultPerAddress, std::max<std::size_t>(1, overall / 4));
+        return {name,
+                options.bindAddress,
+                port,
+                seconds(options.idleTimeoutSeconds),
+                seconds(options.loginDeadlineSeconds),
+                overall,
+                perAddress};
     }
 
     // First, so that they outlive the services and tables that read and deal from them.
@@ -207,6 +247,17 @@ Server::Server(ServerOptions options) : _options(std::move(options)) {}
 Server::~Server() = default;
 
 bool Server::start(std::string& error) {
+    if (!prepare(error))
+        return false;
+    if (!_parts->gateListener.start(error) || !_parts->loginListener.start(error))
+        return false;
+    _parts->login.setGatePort(_parts->gateListener.port());
+    if (!_parts->verifier.configured())
+        Log::line("no store public key: in-app purchases will be refused");
+    return true;
+}
+
+bool Server::prepare(std::string& error) {
     Catalogues catalogues;
     if (!loadCatalogues(_options, catalogues, error))
         return false;
@@ -227,12 +278,30 @@ bool Server::start(std::string& error) {
         error = "cannot return the stakes of an unfinished roulette round in " + _options.databasePath;
         return false;
     }
-    if (!_parts->gateListener.start(error) || !_parts->loginListener.start(error))
+    if (!finishRoundsInFlight()) {
+        error = "cannot settle the rounds a stop left unfinished in " + _options.databasePath;
         return false;
-    _parts->login.setGatePort(_parts->gateListener.port());
-    if (!_parts->verifier.configured())
-        Log::line("no store public key: in-app purchases will be refused");
+    }
     return true;
+}
+
+ConnectionHandler& Server::loginHandler() { return _parts->login; }
+
+ConnectionHandler& Server::gateHandler() { return _parts->gate; }
+
+void Server::poll() {
+    _parts->io.poll();
+    _parts->io.restart();
+}
+
+// Games that can only refund a round left behind need no entry here.
+bool Server::finishRoundsInFlight() {
+    TableServices& services = _parts->tableServices;
+    const std::map<std::int32_t, RoundsInFlight::Finisher> finishers = {
+        {VideoPokerTable::kGame,
+         [&services](const RoundsInFlight::Round& round) { return VideoPokerTable::finishLeftover(services, round); }},
+    };
+    return RoundsInFlight::finishLeftovers(_parts->database, _parts->ledger, finishers);
 }
 
 std::uint16_t Server::loginPort() const { return _parts->loginListener.port(); }

@@ -8,6 +8,8 @@
 
 namespace server {
 
+class ConnectionHandler;
+
 // The whole server: database, catalogues, services, rooms and the two listeners, on one
 // io_context run by one thread.
 class Server {
@@ -20,6 +22,13 @@ public:
     // Opens the database, loads the catalogues and binds both ports; false, with the reason in
     // `error`, when any of it fails.
     bool start(std::string& error);
+    // All of start but the ports: the services are ready for connections handed to them directly.
+    bool prepare(std::string& error);
+    // What the two ports hand their connections to.
+    ConnectionHandler& loginHandler();
+    ConnectionHandler& gateHandler();
+    // Runs the work that is ready (answers of the hashing threads, timers due) without waiting.
+    void poll();
     std::uint16_t loginPort() const;
     std::uint16_t gatePort() const;
     // Serves until SIGINT or SIGTERM, then closes every connection and returns.
@@ -28,6 +37,8 @@ public:
 private:
     struct Parts;
 
+    // What a killed server left between a stake and its settlement, settled or refunded.
+    bool finishRoundsInFlight();
     void shutDown();
     void waitForConnectionsToClose(int checksLeft);
 

@@ -36,6 +36,7 @@ int ServerMain::run(int argc, char** argv) {
 }
 
 int ServerMain::serve(const ServerOptions& options) {
+    Log::takeOverLibraryLogs();
     Server server(options);
     std::string error;
     if (!server.start(error)) {

@@ -89,6 +89,20 @@ const std::map<std::string_view, Setter>& valueOptions() {
              return parseNumber<std::int64_t>(v, o.startTime, 1, std::numeric_limits<std::int32_t>::max());
          }},
         {"--idle-timeout", [](ServerOptions& o, std::string_view v) { return parsePositive(v, o.idleTimeoutSeconds); }},
+        {"--login-deadline",
+         [](ServerOptions& o, std::string_view v) { return parsePositive(v, o.loginDeadlineSeconds); }},
+        {"--max-connections",
+         [](ServerOptions& o, std::string_view v) {
+             return parseNumber<std::int32_t>(v, o.maxConnections, 1, 1'000'000);
+         }},
+        {"--max-connections-per-address",
+         [](ServerOptions& o, std::string_view v) {
+             return parseNumber<std::int32_t>(v, o.maxConnectionsPerAddress, 1, 1'000'000);
+         }},
+        {"--new-accounts-per-address",
+         [](ServerOptions& o, std::string_view v) {
+             return parseNumber<std::int32_t>(v, o.newAccountsPerAddress, 1, 1'000'000);
+         }},
         {"--min-version",
          [](ServerOptions& o, std::string_view v) {
              return parseNumber<std::int32_t>(v, o.minVersion, 0, std::numeric_limits<std::int32_t>::max());
@@ -141,6 +155,10 @@ const char* ServerOptions::usage() {
            "  --time-scale X          game time runs X times faster (1)\n"
            "  --start-time UNIX       game time starts at this moment (now)\n"
            "  --idle-timeout SECONDS  close connections that send nothing for this long (60)\n"
+           "  --login-deadline SECONDS close connections not logged in by then (5)\n"
+           "  --max-connections N     open connections per port (what the open-file limit allows)\n"
+           "  --max-connections-per-address N  per port from one address (64, at most a quarter of the above)\n"
+           "  --new-accounts-per-address N     device accounts made from one address at once (20; then 1 per 30 s)\n"
            "  --min-version N         oldest client version let in (1)\n"
            "  --friend-limit N        friends per player (100)\n"
            "  --starting-chips N      chips of a new player (20000)\n"

@@ -26,6 +26,14 @@ struct ServerOptions {
     double timeScale = 1.0;
     std::int64_t startTime = 0;
     double idleTimeoutSeconds = 60.0;
+    // A connection that has not logged in by then is closed, whatever it sends meanwhile.
+    double loginDeadlineSeconds = 5.0;
+    // Open connections of each port, overall (0: what the open-file limit leaves room for) and
+    // from one address (0: 64, and no more than a quarter of the overall limit).
+    std::int32_t maxConnections = 0;
+    std::int32_t maxConnectionsPerAddress = 0;
+    // New device accounts one address may make at once; one more every 30 s after that.
+    std::int32_t newAccountsPerAddress = 20;
     std::int32_t minVersion = 1;
     std::int32_t friendLimit = 100;
     std::int64_t startingChips = 20000;

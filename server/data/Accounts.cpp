@@ -86,6 +86,11 @@ bool Accounts::createForDevice(const std::string& deviceId) {
         .run();
 }
 
+std::optional<PlayerRecord> Accounts::findForDevice(const std::string& deviceId) {
+    const std::optional<std::int32_t> uid = uidForDevice(deviceId);
+    return uid ? find(*uid) : std::nullopt;
+}
+
 std::optional<PlayerRecord> Accounts::findOrCreateForDevice(const std::string& deviceId) {
     std::optional<std::int32_t> uid;
     const bool committed = _database.transaction([&] {

@@ -32,6 +32,8 @@ public:
 
     std::optional<PlayerRecord> find(std::int32_t uid);
     bool exists(std::int32_t uid);
+    // The account of this device; nothing when it has none yet.
+    std::optional<PlayerRecord> findForDevice(const std::string& deviceId);
     // The account of this device, made when the device is new; nothing when the database fails.
     std::optional<PlayerRecord> findOrCreateForDevice(const std::string& deviceId);
     std::optional<Credentials> credentials(const std::string& email);

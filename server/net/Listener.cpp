@@ -1,8 +1,10 @@
-// Sections: the connection (handshake, read loop, write queue, idle timer, closing), the
-// listener core (acceptor and the set of open connections), and the Listener facade.
+// Sections: the connection (handshake, read loop, write queue, login deadline and idle timer,
+// closing), the listener core (acceptor with its back-off, the limits and the set of open
+// connections), and the Listener facade.
 #include "server/net/Listener.h"
 
 #include "server/core/Log.h"
+#include "server/core/RefusalLog.h"
 #include "server/net/Connection.h"
 #include "server/net/ConnectionHandler.h"
 #include "server/net/PacketCodec.h"
@@ -12,6 +14,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 
@@ -27,6 +30,10 @@ namespace {
 // A client that stops reading while we keep writing is cut off rather than buffered forever.
 constexpr std::size_t kMaxQueuedBytes = 4u << 20;
 constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
+// Accepting fails while the process is out of descriptors; trying again at once only spins.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// Connections refused over the limits are counted and logged at most this often.
+constexpr auto kRefusalLogInterval = std::chrono::seconds(10);
 
 } // namespace
 
@@ -37,19 +44,33 @@ public:
 
     bool start(std::string& error);
     void stop();
-    void forget(std::uint64_t id) { connections.erase(id); }
+    void forget(std::uint64_t id);
 
     asio::io_context& io;
     const Settings settings;
     ConnectionHandler& handler;
 
 private:
+    struct Entry {
+        std::weak_ptr<Connection> connection;
+        std::string address;
+    };
+
     void acceptNext();
+    void pauseAccepting(const beast::error_code& error);
+    void take(tcp::socket socket);
+    bool overLimits(const std::string& address) const;
+    void noteRefusal(const std::string& address);
 
     tcp::acceptor acceptor;
+    asio::steady_timer acceptPause{io};
+    std::size_t acceptFailures = 0;
     std::uint64_t nextId = 1;
     bool stopping = false;
-    std::unordered_map<std::uint64_t, std::weak_ptr<Connection>> connections;
+    std::unordered_map<std::uint64_t, Entry> connections;
+    std::unordered_map<std::string, std::size_t> perAddress;
+    std::size_t refusedSinceLog = 0;
+    std::chrono::steady_clock::time_point lastRefusalLog;
 
     friend class Listener;
 };
@@ -61,15 +82,18 @@ namespace {
 class WebSocketConnection : public Connection, public std::enable_shared_from_this<WebSocketConnection> {
 public:
     WebSocketConnection(tcp::socket socket, std::uint64_t id, std::shared_ptr<Listener::Impl> owner)
-        : _ws(std::move(socket)), _id(id), _owner(std::move(owner)), _idleTimer(_owner->io) {
+        : _ws(std::move(socket)), _id(id), _owner(std::move(owner)), _idleTimer(_owner->io),
+          _acceptedAt(std::chrono::steady_clock::now()) {
         beast::error_code error;
         const tcp::endpoint remote = beast::get_lowest_layer(_ws).socket().remote_endpoint(error);
-        _peer = error ? "?" : remote.address().to_string() + ":" + std::to_string(remote.port());
+        _address = error ? "?" : remote.address().to_string();
+        _peer = error ? "?" : _address + ":" + std::to_string(remote.port());
         beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true), error);
     }
 
     void start() {
-        beast::get_lowest_layer(_ws).expires_after(kHandshakeTimeout);
+        beast::get_lowest_layer(_ws).expires_after(
+            std::min<std::chrono::steady_clock::duration>(kHandshakeTimeout, _owner->settings.loginDeadline));
         _ws.async_accept([self = shared_from_this()](beast::error_code error) { self->onAccepted(error); });
     }
 
@@ -97,8 +121,18 @@ public:
             closeHandshake();
     }
 
+    void admit() override {
+        if (_admitted)
+            return;
+        _admitted = true;
+        touch();
+        if (_state == State::Open)
+            armIdleTimer();
+    }
+
     bool isOpen() const override { return _state == State::Open; }
     std::uint64_t id() const override { return _id; }
+    const std::string& address() const override { return _address; }
 
 private:
     enum class State { Handshaking, Open, Closing, Finished };
@@ -136,11 +170,15 @@ private:
             return;
         }
         touch();
-        const bool deliver = _state == State::Open && _ws.got_binary();
+        const bool open = _state == State::Open;
+        const bool binary = _ws.got_binary();
         const std::string message = beast::buffers_to_string(_buffer.data());
         _buffer.consume(_buffer.size());
-        if (deliver)
+        if (open && !binary) {
+            RefusalLog::line(describe(), "dropped a text frame");
+        } else if (open) {
             _owner->handler.onMessage(shared_from_this(), message);
+        }
         readNext();
     }
 
@@ -193,8 +231,14 @@ private:
 
     void touch() { _lastActivity = std::chrono::steady_clock::now(); }
 
+    // Until it logs in, a connection also has a deadline that nothing it sends puts off.
+    std::chrono::steady_clock::time_point closesAt() const {
+        const auto idle = _lastActivity + _owner->settings.idleTimeout;
+        return _admitted ? idle : std::min(idle, _acceptedAt + _owner->settings.loginDeadline);
+    }
+
     void armIdleTimer() {
-        _idleTimer.expires_at(_lastActivity + _owner->settings.idleTimeout);
+        _idleTimer.expires_at(closesAt());
         _idleTimer.async_wait([self = shared_from_this()](beast::error_code error) {
             if (!error)
                 self->onIdleTimer();
@@ -204,11 +248,12 @@ private:
     void onIdleTimer() {
         if (_state != State::Open)
             return;
-        if (std::chrono::steady_clock::now() - _lastActivity < _owner->settings.idleTimeout) {
+        if (std::chrono::steady_clock::now() < closesAt()) {
             armIdleTimer();
             return;
         }
-        Log::line("%s#%llu idle for too long", name(), static_cast<unsigned long long>(_id));
+        Log::line(_admitted ? "%s#%llu idle for too long" : "%s#%llu not logged in in time", name(),
+                  static_cast<unsigned long long>(_id));
         close();
     }
 
@@ -228,11 +273,14 @@ private:
     }
 
     const char* name() const { return _owner->settings.name.c_str(); }
+    // "gate#12", as the services name the connection.
+    std::string describe() const { return _owner->settings.name + "#" + std::to_string(_id); }
 
     websocket::stream<beast::tcp_stream> _ws;
     beast::flat_buffer _buffer;
     const std::uint64_t _id;
     std::shared_ptr<Listener::Impl> _owner;
+    std::string _address;
     std::string _peer;
     State _state = State::Handshaking;
     std::deque<std::string> _outbox;
@@ -240,7 +288,9 @@ private:
     bool _writing = false;
     const char* _abortReason = nullptr;
     asio::steady_timer _idleTimer;
+    const std::chrono::steady_clock::time_point _acceptedAt;
     std::chrono::steady_clock::time_point _lastActivity;
+    bool _admitted = false;
 };
 
 } // namespace
@@ -274,23 +324,86 @@ void Listener::Impl::acceptNext() {
     acceptor.async_accept([self = shared_from_this()](beast::error_code error, tcp::socket socket) {
         if (self->stopping)
             return;
-        if (!error) {
-            const std::uint64_t id = self->nextId++;
-            auto connection = std::make_shared<WebSocketConnection>(std::move(socket), id, self);
-            self->connections[id] = connection;
-            connection->start();
+        if (error) {
+            self->pauseAccepting(error);
+            return;
         }
+        if (self->acceptFailures != 0) {
+            Log::line("%s: accepting again after %zu failed attempt(s)", self->settings.name.c_str(),
+                      self->acceptFailures);
+            self->acceptFailures = 0;
+        }
+        self->take(std::move(socket));
         self->acceptNext();
     });
+}
+
+void Listener::Impl::pauseAccepting(const beast::error_code& error) {
+    if (acceptFailures++ == 0) {
+        Log::line("%s: cannot accept (%s); trying again every %lld ms", settings.name.c_str(), error.message().c_str(),
+                  static_cast<long long>(kAcceptPause.count()));
+    }
+    acceptPause.expires_after(kAcceptPause);
+    acceptPause.async_wait([self = shared_from_this()](beast::error_code waitError) {
+        if (!waitError && !self->stopping)
+            self->acceptNext();
+    });
+}
+
+void Listener::Impl::take(tcp::socket socket) {
+    beast::error_code error;
+    const tcp::endpoint remote = socket.remote_endpoint(error);
+    const std::string address = error ? "?" : remote.address().to_string();
+    if (overLimits(address)) {
+        noteRefusal(address);
+        socket.close(error);
+        return;
+    }
+    const std::uint64_t id = nextId++;
+    auto connection = std::make_shared<WebSocketConnection>(std::move(socket), id, shared_from_this());
+    connections[id] = Entry{connection, address};
+    ++perAddress[address];
+    connection->start();
+}
+
+bool Listener::Impl::overLimits(const std::string& address) const {
+    if (connections.size() >= settings.maxConnections)
+        return true;
+    const auto held = perAddress.find(address);
+    return held != perAddress.end() && held->second >= settings.maxConnectionsPerAddress;
+}
+
+void Listener::Impl::noteRefusal(const std::string& address) {
+    ++refusedSinceLog;
+    const auto now = std::chrono::steady_clock::now();
+    if (lastRefusalLog != std::chrono::steady_clock::time_point() && now - lastRefusalLog < kRefusalLogInterval)
+        return;
+    Log::line("%s: refused %zu connection(s) over the limits (%zu open, at most %zu, %zu per address), the "
+              "latest from %s",
+              settings.name.c_str(), refusedSinceLog, connections.size(), settings.maxConnections,
+              settings.maxConnectionsPerAddress, address.c_str());
+    refusedSinceLog = 0;
+    lastRefusalLog = now;
+}
+
+void Listener::Impl::forget(std::uint64_t id) {
+    const auto found = connections.find(id);
+    if (found == connections.end())
+        return;
+    const auto held = perAddress.find(found->second.address);
+    if (held != perAddress.end() && --held->second == 0)
+        perAddress.erase(held);
+    connections.erase(found);
 }
 
 void Listener::Impl::stop() {
     stopping = true;
     beast::error_code ignored;
     acceptor.close(ignored);
+    acceptPause.cancel();
     auto open = connections;
-    for (auto& [id, weak] : open) {
-        if (auto connection = weak.lock())
+    for (auto& [id, entry] : open) {
+        if (auto connection = entry.connection.lock())
             connection->close();
     }
 }

@@ -22,8 +22,15 @@ public:
         std::string name;
         std::string address;
         std::uint16_t port = 0;
-        // A connection that sends nothing for this long is closed.
+        // A logged-in connection that sends nothing for this long is closed.
         std::chrono::steady_clock::duration idleTimeout = std::chrono::seconds(60);
+        // A connection not admitted (logged in) this long after it was accepted is closed; what it
+        // sends meanwhile does not put this off.
+        std::chrono::steady_clock::duration loginDeadline = std::chrono::seconds(5);
+        // Connections held at once, handshakes included, overall and from one address; one more
+        // is closed as soon as it is accepted.
+        std::size_t maxConnections = 512;
+        std::size_t maxConnectionsPerAddress = 64;
     };
 
     Listener(boost::asio::io_context& io, Settings settings, ConnectionHandler& handler);

@@ -48,7 +48,9 @@ std::string PacketCodec::encode(std::uint16_t id1, std::uint16_t id2, std::uint1
 }
 
 bool PacketCodec::parse(const Packet& packet, google::protobuf::MessageLite& out) {
-    return out.ParseFromString(packet.body);
+    // The full parse would also write libprotobuf's own line about a missing field; the caller
+    // already logs the refusal.
+    return out.ParsePartialFromString(packet.body) && out.IsInitialized();
 }
 
 } // namespace server

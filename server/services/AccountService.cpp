@@ -119,9 +119,15 @@ void AccountService::bind(Client& client, const Packet& packet) {
         return;
     }
     const std::int32_t uid = client.uid();
+    const bool queued = _hasher.hash(request.password(), [this, uid, email](const std::optional<std::string>& hash) {
+        finishBinding(uid, email, hash);
+    });
+    if (!queued) {
+        Request::refuse(client, packet, "the password checks are busy");
+        client.send(MessageId{ID1_CG_ACCOUNT, ID2_G2C_BIND_ACCOUNT}, common::code::kBindFailed);
+        return;
+    }
     _binding.insert(uid);
-    _hasher.hash(request.password(),
-                 [this, uid, email](const std::optional<std::string>& hash) { finishBinding(uid, email, hash); });
 }
 
 // The player may have gone in the meantime; the binding is still made, only the reply is lost.

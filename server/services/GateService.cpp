@@ -2,6 +2,7 @@
 
 #include "common/ResultCodes.h"
 #include "server/core/Log.h"
+#include "server/core/RefusalLog.h"
 #include "server/net/Connection.h"
 #include "server/net/MessageId.h"
 #include "server/net/PacketCodec.h"
@@ -44,11 +45,13 @@ void GateService::onMessage(const std::shared_ptr<Connection>& connection, std::
     const std::shared_ptr<Client> client = found->second;
     const std::optional<Packet> packet = PacketCodec::decode(message);
     if (!packet) {
-        Log::line("%s: dropped a malformed packet", client->describe().c_str());
+        RefusalLog::line(client->describe(), "dropped a malformed packet");
         return;
     }
     if (is(*packet, MessageId{ID1_CGA, ID2_C2GA_LOGIN})) {
         login(client, *packet);
+        if (client->uid() != 0)
+            connection->admit();
         return;
     }
     if (client->uid() == 0) {

@@ -3,6 +3,7 @@
 #include "common/ResultCodes.h"
 #include "server/core/Log.h"
 #include "server/core/PasswordHasher.h"
+#include "server/core/RefusalLog.h"
 #include "server/core/TextRules.h"
 #include "server/data/Accounts.h"
 #include "server/net/Connection.h"
@@ -25,25 +26,29 @@ std::string describe(const Connection& connection) { return "login#" + std::to_s
 } // namespace
 
 LoginService::LoginService(Settings settings, Accounts& accounts, Sessions& sessions, PasswordHasher& hasher)
-    : _settings(std::move(settings)), _accounts(accounts), _sessions(sessions), _hasher(hasher) {}
+    : _settings(std::move(settings)), _accounts(accounts), _sessions(sessions), _hasher(hasher),
+      _newAccounts(_settings.newAccountsPerAddress, _settings.newAccountRefill) {}
 
 void LoginService::onOpen(const std::shared_ptr<Connection>&) {}
 
-void LoginService::onClose(const std::shared_ptr<Connection>& connection) { _checking.erase(connection->id()); }
+void LoginService::onClose(const std::shared_ptr<Connection>& connection) {
+    _checking.erase(connection->id());
+    _created.erase(connection->id());
+}
 
 void LoginService::onMessage(const std::shared_ptr<Connection>& connection, std::string_view message) {
     const std::optional<Packet> packet = PacketCodec::decode(message);
     if (!packet) {
-        Log::line("%s: dropped a malformed packet", describe(*connection).c_str());
+        RefusalLog::line(describe(*connection), "dropped a malformed packet");
         return;
     }
     const bool isLogin = packet->id1 == MessageId{ID1_CL, ID2_C2L_LOGIN}.id1 && packet->id2 == ID2_C2L_LOGIN;
     if (!isLogin) {
-        Log::line("%s: refused %u/%u (not a login request)", describe(*connection).c_str(), packet->id1, packet->id2);
+        RefusalLog::line(describe(*connection), "refused %u/%u (not a login request)", packet->id1, packet->id2);
         return;
     }
     if (_checking.count(connection->id())) {
-        Log::line("%s: refused a login while one is being checked", describe(*connection).c_str());
+        RefusalLog::line(describe(*connection), "refused a login while one is being checked");
         return;
     }
     login(connection, *packet);
@@ -75,12 +80,24 @@ void LoginService::deviceLogin(const std::shared_ptr<Connection>& connection, co
         refuse(connection, common::code::kLoginFailed, "bad device identity");
         return;
     }
-    const std::optional<PlayerRecord> player = _accounts.findOrCreateForDevice(request.device_id());
+    std::optional<PlayerRecord> player = _accounts.findForDevice(request.device_id());
+    if (!player) {
+        if (!mayCreateAccount(*connection)) {
+            refuse(connection, common::code::kLoginFailed, "too many new accounts");
+            return;
+        }
+        player = _accounts.findOrCreateForDevice(request.device_id());
+        _created.insert(connection->id());
+    }
     if (!player) {
         refuse(connection, common::code::kLoginFailed, "database failure");
         return;
     }
     admit(connection, *player);
+}
+
+bool LoginService::mayCreateAccount(const Connection& connection) {
+    return _created.count(connection.id()) == 0 && _newAccounts.take(connection.address());
 }
 
 void LoginService::accountLogin(const std::shared_ptr<Connection>& connection, const msg_c2l_login& request) {
@@ -95,21 +112,42 @@ void LoginService::accountLogin(const std::shared_ptr<Connection>& connection, c
         refuse(connection, common::code::kWrongPassword, "wrong password");
         return;
     }
-    _checking.insert(connection->id());
+    if (!_throttle.start(email, connection->address())) {
+        refuse(connection, common::code::kLoginFailed, "too many wrong passwords: try again later");
+        return;
+    }
+    checkPassword(connection, email, *credentials, request.password());
+}
+
+// The throttle hears the outcome even when the connection has gone meanwhile.
+void LoginService::checkPassword(const std::shared_ptr<Connection>& connection, const std::string& email,
+                                 const Accounts::Credentials& credentials, const std::string& password) {
     std::weak_ptr<Connection> weak = connection;
-    const std::int32_t uid = credentials->uid;
-    _hasher.verify(credentials->passwordHash, request.password(), [this, weak, uid](bool matches) {
-        const std::shared_ptr<Connection> connection = weak.lock();
-        if (!connection || !connection->isOpen())
-            return;
-        _checking.erase(connection->id());
-        const std::optional<PlayerRecord> player = _accounts.find(uid);
-        if (!matches || !player) {
-            refuse(connection, common::code::kWrongPassword, "wrong password");
-            return;
-        }
-        admit(connection, *player);
-    });
+    const std::int32_t uid = credentials.uid;
+    const std::string address = connection->address();
+    const bool queued =
+        _hasher.verify(credentials.passwordHash, password, [this, weak, uid, email, address](bool matches) {
+            _throttle.finish(email, address, matches);
+            const std::shared_ptr<Connection> connection = weak.lock();
+            if (connection && connection->isOpen())
+                finishCheck(connection, uid, matches);
+        });
+    if (!queued) {
+        _throttle.cancel(email, address);
+        refuse(connection, common::code::kLoginFailed, "the password checks are busy");
+        return;
+    }
+    _checking.insert(connection->id());
+}
+
+void LoginService::finishCheck(const std::shared_ptr<Connection>& connection, std::int32_t uid, bool matches) {
+    _checking.erase(connection->id());
+    const std::optional<PlayerRecord> player = _accounts.find(uid);
+    if (!matches || !player) {
+        refuse(connection, common::code::kWrongPassword, "wrong password");
+        return;
+    }
+    admit(connection, *player);
 }
 
 // Whichever way the player proved who it is, a disabled account goes no further.
@@ -127,12 +165,13 @@ void LoginService::admit(const std::shared_ptr<Connection>& connection, const Pl
         reply.set_account(player.email);
     connection->send(
         PacketCodec::encode(MessageId{ID1_CL, ID2_L2C_LOGIN}.id1, ID2_L2C_LOGIN, common::code::kLoginAccepted, &reply));
+    connection->admit();
     Log::line("%s: uid %d logged in", describe(*connection).c_str(), player.uid);
 }
 
 void LoginService::refuse(const std::shared_ptr<Connection>& connection, std::uint16_t code, const char* reason) {
     connection->send(PacketCodec::encode(MessageId{ID1_CL, ID2_L2C_LOGIN}.id1, ID2_L2C_LOGIN, code, nullptr));
-    Log::line("%s: refused a login (%s)", describe(*connection).c_str(), reason);
+    RefusalLog::line(describe(*connection), "refused a login (%s)", reason);
 }
 
 } // namespace server

@@ -77,6 +77,26 @@ TEST_F(UserDefaultTest, FileIsInWriteAheadLogMode) {
     EXPECT_EQ(header[19], 2);
 }
 
+// It holds the account and the sealed password: nobody but the owner reads it or its journal,
+// even where the umask would allow it, and a file left readable by an older version is tightened.
+TEST_F(UserDefaultTest, SettingsAndJournalAreTheOwnersAlone) {
+    const mode_t previous = ::umask(0);
+    ASSERT_TRUE(store.open(path));
+    store.setStringForKey("lastEmail", "player@example.org");
+    ::umask(previous);
+    for (const std::string& file : {path, path + "-wal"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+    store.close();
+    ::chmod(path.c_str(), 0644);
+    ASSERT_TRUE(store.open(path));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST_F(UserDefaultTest, FirstUseOpensSettingsFileInWritableFolder) {
     FileUtils& files = FileUtils::getInstance();
     const std::string savedWritable = files.getWritablePath();

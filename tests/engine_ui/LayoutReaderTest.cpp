@@ -119,6 +119,7 @@ TEST_F(LayoutReaderTest, MalformedLayoutsLoadNothingAndSayWhereInOneLine) {
         {"malformed/wrong_type.json", "widget Frame/Panel/BtnOk: property \"position\" must be [x, y]"},
         {"malformed/wrong_custom_type.json", "widget Frame/Hello: property \"LocalString\" must be a text"},
         {"malformed/opacity_range.json", "widget Frame/#0:ImageView: property \"opacity\" must be a whole number"},
+        {"malformed/huge_tag.json", "widget Frame/Big: property \"tag\" must be a whole number from"},
         {"malformed/missing_target.json", "animation \"Animation0\" tracks[0]: no widget named \"Star\""},
         {"malformed/absent.json", "no such file"},
     };

@@ -42,10 +42,13 @@ class RecordingConnection : public server::Connection {
 public:
     void send(std::string message) override { sent.push_back(*server::PacketCodec::decode(message)); }
     void close() override {}
+    void admit() override {}
     bool isOpen() const override { return true; }
     std::uint64_t id() const override { return 1; }
+    const std::string& address() const override { return peer; }
 
     std::vector<Packet> sent;
+    std::string peer = "127.0.0.1";
 };
 
 struct Handled {

@@ -32,9 +32,14 @@ class TestClient::Impl {
 public:
     Impl() : ws(io) {}
 
-    bool connect(std::uint16_t port) {
+    bool connect(std::uint16_t port, const std::string& from) {
         beast::error_code error;
-        beast::get_lowest_layer(ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), error);
+        tcp::socket& socket = beast::get_lowest_layer(ws).socket();
+        socket.open(tcp::v4(), error);
+        if (!error)
+            socket.bind(tcp::endpoint(asio::ip::make_address(from), 0), error);
+        if (!error)
+            beast::get_lowest_layer(ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), error);
         if (!error)
             ws.handshake("127.0.0.1:" + std::to_string(port), "/", error);
         if (error)
@@ -120,9 +125,9 @@ TestClient::~TestClient() {
     beast::get_lowest_layer(_impl->ws).socket().close(ignored);
 }
 
-std::unique_ptr<TestClient> TestClient::connect(std::uint16_t port) {
+std::unique_ptr<TestClient> TestClient::connect(std::uint16_t port, const std::string& from) {
     auto impl = std::make_unique<Impl>();
-    if (!impl->connect(port))
+    if (!impl->connect(port, from))
         return nullptr;
     return std::unique_ptr<TestClient>(new TestClient(std::move(impl)));
 }

@@ -31,8 +31,9 @@ class TestClient {
 public:
     using Duration = std::chrono::milliseconds;
 
-    // Nothing when the connection or the WebSocket handshake fails.
-    static std::unique_ptr<TestClient> connect(std::uint16_t port);
+    // Nothing when the connection or the WebSocket handshake fails. `from` is the local address
+    // to connect from; any of 127.0.0.0/8 stands for another machine.
+    static std::unique_ptr<TestClient> connect(std::uint16_t port, const std::string& from = "127.0.0.1");
     ~TestClient();
 
     void send(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,

@@ -234,4 +234,29 @@ TEST_F(VideoPokerTest, LeavingDuringAHandSettlesItAsDealt) {
     EXPECT_EQ(chips(ann), kStartingChips - 2000 + 25 * 2000);
 }
 
+// Two hands dealt and acknowledged, then a kill before either draw: the next start settles each as
+// dealt (four sevens pay, nothing does not), once, and the hands are over.
+TEST_F(VideoPokerTest, HandsCutShortByAKillAreSettledAsDealtAtTheNextStart) {
+    startWithDecks({"17 27 37 47 2D", "12 23 34 45 19"});
+    Player ann = join("device-ann");
+    Player bob = join("device-bob");
+    sitDown(ann);
+    sitDown(bob);
+    ASSERT_EQ(deal(ann, kMaxBet).code, 0);
+    ASSERT_EQ(deal(bob, kMinBet).code, 0);
+    server->kill();
+    server = std::make_unique<ServerProcess>(arguments, (folder / "server.log").string());
+    ASSERT_TRUE(server->started());
+
+    Player annAgain = join("device-ann");
+    Player bobAgain = join("device-bob");
+    EXPECT_EQ(chips(annAgain), kStartingChips - 2000 + 25 * 2000);
+    EXPECT_EQ(chips(bobAgain), kStartingChips - 200);
+    sitDown(annAgain);
+    EXPECT_NE(draw(annAgain, {4}).code, 0) << "the hand was settled, not kept";
+    restartServer();
+    Player annThird = join("device-ann");
+    EXPECT_EQ(chips(annThird), kStartingChips - 2000 + 25 * 2000) << "settled once";
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Sections: room info and leaving, the deal, the draw, settling a hand, the messages.
 #include "server/games/videopoker/VideoPokerTable.h"
 
+#include "common/GameConfig.h"
 #include "common/ResultCodes.h"
 #include "server/core/Log.h"
 #include "server/data/Database.h"
@@ -21,6 +22,7 @@ namespace server {
 namespace {
 
 constexpr std::size_t kHandSize = 5;
+constexpr std::int32_t kSubType = 1;
 
 // The achievement of each hand class the catalogue counts; 0 for those it does not.
 std::int32_t achievementOf(VideoPokerHand::Rank rank) {
@@ -53,13 +55,13 @@ std::uint32_t clampTo32(std::int64_t value) {
 } // namespace
 
 VideoPokerTable::VideoPokerTable(TableContext& context, DeckSource& decks)
-    : _context(context), _decks(decks), _jackpots(context.services().database) {}
+    : _context(context), _decks(decks), _jackpots(context.services().database), _rounds(context.services().database) {}
 
 // ---- room info and leaving ----
 
 void VideoPokerTable::onRoomEntered(std::int32_t uid) {
     msg_g2c_videopoker_roominfo info;
-    info.set_curjackpot(static_cast<std::uint64_t>(currentJackpot()));
+    info.set_curjackpot(static_cast<std::uint64_t>(currentJackpot(_jackpots, _context.kind())));
     info.set_todaywinbet(static_cast<std::uint64_t>(_context.services().leaderboard.paidToday(uid, kGame)));
     _context.send(uid, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_ROOMINFO}, common::code::kNone, &info);
 }
@@ -121,16 +123,19 @@ void VideoPokerTable::deal(std::int32_t uid, const Packet& packet) {
         refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES}, "bet above the balance");
         return;
     }
+    const Hand dealt{_decks.next(), bet};
+    // The dealt deck goes to disk with the stake, so a crash before the draw still settles the hand.
     const bool staked = services.database.transaction([&] {
-        const std::int64_t jackpot = currentJackpot() + VideoPokerPayTable::jackpotShare(bet);
-        return services.ledger.addChips(uid, -bet) && _jackpots.set(kGame, kind.level, jackpot);
+        const std::int64_t jackpot = currentJackpot(_jackpots, kind) + VideoPokerPayTable::jackpotShare(bet);
+        return services.ledger.addChips(uid, -bet) && _jackpots.set(kGame, kind.level, jackpot) &&
+               _rounds.store({kGame, uid, kind.level, bet, std::string(dealt.deck.begin(), dealt.deck.end())});
     });
     if (!staked) {
         refuse(uid, packet, MessageId{ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES},
                "the stake could not be taken");
         return;
     }
-    const Hand& hand = _hands[uid] = Hand{_decks.next(), bet};
+    const Hand& hand = _hands[uid] = dealt;
     msg_g2c_videopoker_player_deal_res reply;
     for (std::size_t position = 0; position < kHandSize; ++position)
         addCard(*reply.mutable_cardsinfo(), static_cast<std::uint32_t>(position), hand.deck[position]);
@@ -196,24 +201,60 @@ VideoPokerHand::Cards VideoPokerTable::finalCards(const Hand& hand, const std::v
 std::optional<VideoPokerTable::Settlement> VideoPokerTable::settle(std::int32_t uid, const Hand& hand,
                                                                    const VideoPokerHand::Cards& cards) {
     TableServices& services = _context.services();
-    const RoomKind& kind = _context.kind();
+    std::optional<Settlement> settlement = settleHand(services, _jackpots, _context.kind(), uid, hand.bet, cards);
+    if (!settlement)
+        return std::nullopt;
+    _hands.erase(uid);
+    settlement->chips = services.ledger.chips(uid).value_or(0);
+    settlement->level = static_cast<std::int32_t>(services.ledger.level(uid).value_or(0));
+    settlement->experience = services.ledger.experience(uid).value_or(0);
+    return settlement;
+}
+
+std::optional<VideoPokerTable::Settlement> VideoPokerTable::settleHand(TableServices& services, Jackpots& jackpots,
+                                                                       const RoomKind& kind, std::int32_t uid,
+                                                                       std::int64_t bet,
+                                                                       const VideoPokerHand::Cards& cards) {
     Settlement settlement;
     settlement.rank = VideoPokerHand::rank(cards);
-    settlement.jackpotWon = VideoPokerPayTable::winsJackpot(settlement.rank, hand.bet, kind.maxBet);
-    settlement.payout = VideoPokerPayTable::payout(settlement.rank, hand.bet, kind.maxBet, currentJackpot());
-    const RoundResult round{kGame,
-                            {{uid, 0, hand.bet, settlement.payout, experienceFor(hand.bet),
-                              progressOf(settlement.rank, settlement.payout)}}};
+    settlement.jackpotWon = VideoPokerPayTable::winsJackpot(settlement.rank, bet, kind.maxBet);
+    settlement.payout = VideoPokerPayTable::payout(settlement.rank, bet, kind.maxBet, currentJackpot(jackpots, kind));
+    const RoundResult round{
+        kGame,
+        {{uid, 0, bet, settlement.payout, experienceFor(kind, bet), progressOf(settlement.rank, settlement.payout)}}};
+    RoundsInFlight rounds(services.database);
     const bool committed = services.settleRound(round, [&] {
-        return !settlement.jackpotWon || _jackpots.set(kGame, kind.level, VideoPokerPayTable::jackpotSeed(kind.maxBet));
+        const bool jackpotReset =
+            !settlement.jackpotWon || jackpots.set(kGame, kind.level, VideoPokerPayTable::jackpotSeed(kind.maxBet));
+        return jackpotReset && rounds.end(kGame, uid);
     });
     if (!committed)
         return std::nullopt;
-    _hands.erase(uid);
-    settlement.chips = services.ledger.chips(uid).value_or(0);
-    settlement.level = static_cast<std::int32_t>(services.ledger.level(uid).value_or(0));
-    settlement.experience = services.ledger.experience(uid).value_or(0);
     return settlement;
+}
+
+bool VideoPokerTable::finishLeftover(TableServices& services, const RoundsInFlight::Round& round) {
+    const std::int64_t minBet = common::GameConfig::roomMinBet(kGame, kSubType, round.level);
+    if (round.state.size() != DeckSource::kCards || minBet <= 0) {
+        Log::line("uid %d: a video poker hand left at level %d cannot be read; its stake is returned", round.uid,
+                  round.level);
+        return services.database.transaction([&] {
+            return services.ledger.addChips(round.uid, round.stake) &&
+                   RoundsInFlight(services.database).end(kGame, round.uid);
+        });
+    }
+    const RoomKind kind{
+        kGame, kSubType, round.level, minBet, common::GameConfig::roomMaxBet(kGame, kSubType, round.level), 0};
+    Hand hand;
+    std::copy(round.state.begin(), round.state.end(), hand.deck.begin());
+    hand.bet = round.stake;
+    Jackpots jackpots(services.database);
+    const std::optional<Settlement> settlement =
+        settleHand(services, jackpots, kind, round.uid, round.stake, finalCards(hand, {}));
+    if (settlement)
+        Log::line("uid %d: a video poker hand of %lld chips left by a stop is settled as dealt", round.uid,
+                  static_cast<long long>(round.stake));
+    return settlement.has_value();
 }
 
 std::vector<RoundResult::Progress> VideoPokerTable::progressOf(VideoPokerHand::Rank rank, std::int64_t payout) {
@@ -227,13 +268,12 @@ std::vector<RoundResult::Progress> VideoPokerTable::progressOf(VideoPokerHand::R
     return progress;
 }
 
-std::int64_t VideoPokerTable::experienceFor(std::int64_t bet) const {
-    return std::max<std::int64_t>(1, bet / _context.kind().minBet);
+std::int64_t VideoPokerTable::experienceFor(const RoomKind& kind, std::int64_t bet) {
+    return std::max<std::int64_t>(1, bet / kind.minBet);
 }
 
-std::int64_t VideoPokerTable::currentJackpot() {
-    const RoomKind& kind = _context.kind();
-    return _jackpots.amount(kGame, kind.level).value_or(VideoPokerPayTable::jackpotSeed(kind.maxBet));
+std::int64_t VideoPokerTable::currentJackpot(Jackpots& jackpots, const RoomKind& kind) {
+    return jackpots.amount(kGame, kind.level).value_or(VideoPokerPayTable::jackpotSeed(kind.maxBet));
 }
 
 // ---- the messages to the room ----
@@ -256,7 +296,7 @@ void VideoPokerTable::announceResult(std::int32_t uid, const Settlement& settlem
 
 void VideoPokerTable::announceJackpot() {
     msg_g2c_jackpot_change change;
-    change.set_jackpot(static_cast<std::uint64_t>(currentJackpot()));
+    change.set_jackpot(static_cast<std::uint64_t>(currentJackpot(_jackpots, _context.kind())));
     _context.broadcast(MessageId{ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE}, common::code::kNone, &change);
 }
 
