@@ -12,11 +12,12 @@
 #include "net/MessageIds.h"
 #include "net/Net.h"
 #include "net/PacketBody.h"
+#include "room/Flight.h"
+#include "room/Placement.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeIn.h"
-#include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Director.h"
 #include "engine/ui/Helper.h"
@@ -31,23 +32,22 @@ using PokerCard = TexasHoldemComponent::PokerCard;
 
 namespace {
 
-constexpr const char* kRoomInfoHandler = "SceneTexasHoldem::onMsgTexasHoldemRoomInfo";
+const NetHandlers::Entry<SceneTexasHoldem> kRoomInfoHandler = {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_ROOM_INFO,
+                                                               "SceneTexasHoldem::onMsgTexasHoldemRoomInfo",
+                                                               &SceneTexasHoldem::onMsgTexasHoldemRoomInfo};
 
-struct Registration {
-    std::uint16_t id2;
-    const char* name;
-    void (SceneTexasHoldem::*handler)(const tagNetPacketHead*);
-};
-
-// Taken only once the room's state has arrived.
-const Registration kHandRegistrations[] = {
-    {ID2_G2C_TEXASHOLDEM_BEGIN, "SceneTexasHoldem::onMsgTexasHoldemBegin", &SceneTexasHoldem::onMsgTexasHoldemBegin},
-    {ID2_G2C_TEXASHOLDEM_CANBET_NOTIFY, "SceneTexasHoldem::onMsgTexasHoldemCanBetNotify",
+// Taken only once the room's state has arrived; adding them again replaces them.
+const NetHandlers::Entry<SceneTexasHoldem> kHandHandlers[] = {
+    {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_BEGIN, "SceneTexasHoldem::onMsgTexasHoldemBegin",
+     &SceneTexasHoldem::onMsgTexasHoldemBegin},
+    {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_CANBET_NOTIFY, "SceneTexasHoldem::onMsgTexasHoldemCanBetNotify",
      &SceneTexasHoldem::onMsgTexasHoldemCanBetNotify},
-    {ID2_G2C_TEXASHOLDEM_NEXT_CARD, "SceneTexasHoldem::onMsgTexasHoldemNextCard",
+    {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_NEXT_CARD, "SceneTexasHoldem::onMsgTexasHoldemNextCard",
      &SceneTexasHoldem::onMsgTexasHoldemNextCard},
-    {ID2_G2C_TEXASHOLDEM_BET, "SceneTexasHoldem::onMsgTexasHoldemBet", &SceneTexasHoldem::onMsgTexasHoldemBet},
-    {ID2_G2C_TEXASHOLDEM_RESULT, "SceneTexasHoldem::onMsgTexasHoldemResult", &SceneTexasHoldem::onMsgTexasHoldemResult},
+    {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_BET, "SceneTexasHoldem::onMsgTexasHoldemBet",
+     &SceneTexasHoldem::onMsgTexasHoldemBet},
+    {ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_RESULT, "SceneTexasHoldem::onMsgTexasHoldemResult",
+     &SceneTexasHoldem::onMsgTexasHoldemResult},
 };
 
 struct LevelStakes {
@@ -58,6 +58,9 @@ constexpr LevelStakes kLevels[] = {{20, 500}, {200, 5000}, {2000, 50000}, {20000
 
 // The dealer button's light points at the table from each view.
 constexpr float kLightAngles[SceneTexasHoldem::kSeats] = {0, -35, -145, 180, 145, 35};
+
+constexpr Flight::Times kDealFlight{0, SceneTexasHoldem::kDealCardSeconds, 0, 0};
+constexpr Flight::Times kShareFlight{0, SceneTexasHoldem::kShareFlightSeconds, 0, 0};
 
 constexpr float kHoleCardScale = 0.4f;
 constexpr float kOwnHoleCardScale = 0.55f;
@@ -133,8 +136,6 @@ engine::RefPtr<SceneTexasHoldem> SceneTexasHoldem::create() {
     return scene;
 }
 
-SceneTexasHoldem::~SceneTexasHoldem() { unregisterHandlers(); }
-
 bool SceneTexasHoldem::init() {
     if (!Room::init() || !levelStakes(me->roomLevel, bigBlind, tableStack))
         return false;
@@ -171,10 +172,7 @@ Vec2 SceneTexasHoldem::markerPoint(const char* pattern, int index, engine::Node*
     char name[32];
     std::snprintf(name, sizeof name, pattern, index);
     engine::Node* marker = engine::ui::Helper::seekWidgetByName(table, name);
-    if (!marker)
-        return {};
-    const Vec2 world = marker->getParent()->convertToWorldSpace(marker->getPosition());
-    return layer->convertToNodeSpace(world);
+    return marker ? Placement::inLayer(marker, layer) : Vec2();
 }
 
 void SceneTexasHoldem::buildSeatParts() {
@@ -307,37 +305,13 @@ void SceneTexasHoldem::buildMenus() {
 // ---- seats and entering ----
 
 void SceneTexasHoldem::initSeats(std::vector<SeatPlace>& seats) {
-    for (int view = 0; view < kSeats; ++view)
-        seats.push_back({markerPoint("seat_%d", view, seatLayer), Vec2(0.5f, 0.5f)});
+    appendSeatsAtMarkers(seats, table, {"seat_0", "seat_1", "seat_2", "seat_3", "seat_4", "seat_5"}, Vec2(0.5f, 0.5f));
 }
 
+// The hand's own messages wait for the room's state; Room removes them all on leaving.
 void SceneTexasHoldem::onEnter() {
     Room::onEnter();
-    registerHandlers();
-}
-
-void SceneTexasHoldem::onExit() {
-    Room::onExit();
-    unregisterHandlers();
-}
-
-void SceneTexasHoldem::registerHandlers() {
-    Net::instance().reg(ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_ROOM_INFO, kRoomInfoHandler,
-                        [this](const tagNetPacketHead* head) { onMsgTexasHoldemRoomInfo(head); });
-}
-
-void SceneTexasHoldem::registerHandActions() {
-    for (const Registration& registration : kHandRegistrations) {
-        auto handler = registration.handler;
-        Net::instance().reg(ID1_CG_TEXASHOLDEM, registration.id2, registration.name,
-                            [this, handler](const tagNetPacketHead* head) { (this->*handler)(head); });
-    }
-}
-
-void SceneTexasHoldem::unregisterHandlers() {
-    Net::instance().unReg(ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_ROOM_INFO, kRoomInfoHandler);
-    for (const Registration& registration : kHandRegistrations)
-        Net::instance().unReg(ID1_CG_TEXASHOLDEM, registration.id2, registration.name);
+    netHandlers.add(this, kRoomInfoHandler);
 }
 
 void SceneTexasHoldem::onMsgPlayerJoin(const tagNetPacketHead* head) {
@@ -702,7 +676,7 @@ void SceneTexasHoldem::onMsgTexasHoldemRoomInfo(const tagNetPacketHead* head) {
     case E_TEXASHOLDEM_STATE_HANDLE_RESULT: enterState(ShowResult); break;
     default: enterState(NoGame); break;
     }
-    registerHandActions();
+    netHandlers.add(this, kHandHandlers);
 }
 
 // ---- a hand's messages ----
@@ -771,16 +745,13 @@ void SceneTexasHoldem::dealHoleCardToPlayer(int seat, PokerCard* target) {
     card->setPosition(visibleSize.width + kDealFromRight, visibleSize.height / 2);
     card->setScale(kOwnHoleCardScale);
     tableLayer->addChild(card, kFlyingCardZ);
-    PokerCard* flying = card.get();
-    flying->runAction(engine::Sequence::create({
-        engine::MoveTo::create(kDealCardSeconds, target->getPosition()),
-        engine::CallFunc::create([this, flying, target] {
-            flying->removeFromParent();
-            target->setVisible(true);
-            ++gameInfo.dealCount;
-            dealHoleCards();
-        }),
-    }));
+    Flight::send(card.get(), tableLayer->convertToWorldSpace(target->getPosition()), kDealFlight,
+                 [this, target](engine::Node* flown) {
+                     flown->removeFromParent();
+                     target->setVisible(true);
+                     ++gameInfo.dealCount;
+                     dealHoleCards();
+                 });
 }
 
 void SceneTexasHoldem::onMsgTexasHoldemCanBetNotify(const tagNetPacketHead* head) {
@@ -973,11 +944,8 @@ void SceneTexasHoldem::showWinner(const msg_texasholdem_winner_cards_info& winne
             flying->setPosition(effectLayer->convertToNodeSpace(
                 pots->convertToWorldSpace(pots->getPositionOfPot(static_cast<int>(index)))));
             effectLayer->addChild(flying);
-            engine::Node* moving = flying.get();
-            flying->runAction(engine::Sequence::create({
-                engine::MoveTo::create(kShareFlightSeconds, at),
-                engine::CallFunc::create([moving] { moving->removeFromParent(); }),
-            }));
+            Flight::send(flying.get(), effectLayer->convertToWorldSpace(at), kShareFlight,
+                         [](engine::Node* flown) { flown->removeFromParent(); });
         }
     }
     if (GamePlayInfo* info = record(seat)) {

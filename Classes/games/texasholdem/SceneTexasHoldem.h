@@ -68,7 +68,6 @@ public:
     static bool levelStakes(int level, std::int64_t& bigBlind, std::int64_t& tableStack);
 
     static engine::RefPtr<SceneTexasHoldem> create();
-    ~SceneTexasHoldem() override;
 
     e_game_type gameType() const override { return e_game_type_texasholdem; }
     void initSeats(std::vector<SeatPlace>& seats) override;
@@ -78,7 +77,6 @@ public:
     void onMsgAttrUpdate(const tagNetPacketHead* head) override {}
 
     void onEnter() override;
-    void onExit() override;
 
     void onMsgTexasHoldemRoomInfo(const tagNetPacketHead* head);
     void onMsgTexasHoldemBegin(const tagNetPacketHead* head);
@@ -135,9 +133,6 @@ private:
     void buildCommunityCards();
     void buildLabels();
     void buildMenus();
-    void registerHandlers();
-    void registerHandActions();
-    void unregisterHandlers();
 
     int getInfoLocBySeat(int seat) const;
     GamePlayInfo* record(int seat);
