@@ -116,25 +116,26 @@ TexasHoldemBot::Decision TexasHoldemBot::decide(const View& view) {
     return view.board.empty() ? beforeTheFlop(view) : afterTheFlop(view);
 }
 
-// Stronger hands are needed early, against a raise and against many players.
+// Stronger hands are needed early, against a raise and against many players. Only the best
+// re-raise; good hands raise an unopened pot and call a raise they can afford.
 TexasHoldemBot::Decision TexasHoldemBot::beforeTheFlop(const View& view) {
     const int score = startingHandScore(view.hole);
     const int late = view.actingAfter <= 1 ? 2 : 0;
     const bool raised = view.currentBet > view.bigBlind;
     const std::int64_t raiseSize = std::max(view.currentBet * 3, view.bigBlind * 3);
-    if (score >= 20)
+    if (score >= 24)
         return raiseTo(view, raiseSize);
-    if (score + late >= 16)
-        return raised && view.toCall > view.stack / 4 ? call(view) : raiseTo(view, raiseSize);
-    if (score + late >= 12) {
-        if (view.toCall <= view.bigBlind * 3)
-            return view.toCall == 0 ? check(view) : call(view);
-        return check(view);
+    if (score + late >= 18) {
+        if (!raised)
+            return raiseTo(view, raiseSize);
+        return view.toCall <= view.stack / 3 ? call(view) : check(view);
     }
+    if (score + late >= 12)
+        return view.toCall <= view.bigBlind * 3 ? call(view) : check(view);
     if (late && !raised && chance(kBluffChance))
         return raiseTo(view, raiseSize);
     if (score + late >= 9 && view.toCall <= view.bigBlind)
-        return view.toCall == 0 ? check(view) : call(view);
+        return call(view);
     return check(view);
 }
 
