@@ -74,6 +74,7 @@ constexpr float kSeatLabelSize = 15;
 constexpr float kRoundLabelSize = 18;
 constexpr float kInfoLabelSize = 20;
 constexpr float kHeadlineSize = 50;
+constexpr engine::Color4B kHeadlineColor{255, 214, 64, 255};
 constexpr float kShareLabelSize = 20;
 constexpr float kDealFromRight = 200;
 constexpr const char* kPlaceholder = "999";
@@ -926,6 +927,7 @@ void SceneTexasHoldem::showWinner(const msg_texasholdem_winner_cards_info& winne
     if (PlayerView* view = getPlayerViewBySeat(seat)) {
         const Vec2 at = effectLayer->convertToNodeSpace(view->getParent()->convertToWorldSpace(view->getPosition()));
         auto label = engine::Label::createWithSystemFont(headline, kFont, kHeadlineSize);
+        label->setTextColor(kHeadlineColor);
         label->setPosition(at);
         label->setOpacity(0);
         label->setName("Headline");
