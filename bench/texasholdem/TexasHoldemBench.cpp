@@ -2,9 +2,9 @@
 // place, so each run starts from a fresh one) and the server deciding a showdown; and the time a
 // bot takes to decide after the flop, where it counts its chances.
 
-#include "games/texasholdem/TexasHoldemBot.h"
-#include "games/texasholdem/TexasHoldemEvaluator.h"
 #include "games/texasholdem/TexasHoldemPokerLogic.h"
+#include "server/games/texasholdem/TexasHoldemBot.h"
+#include "server/games/texasholdem/TexasHoldemEvaluator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "games/texasholdem/TexasHoldemBot.h"
-#include "games/texasholdem/TexasHoldemEvaluator.h"
-#include "games/texasholdem/TexasHoldemHand.h"
-#include "games/texasholdem/TexasHoldemPots.h"
+#include "server/games/texasholdem/TexasHoldemBot.h"
+#include "server/games/texasholdem/TexasHoldemEvaluator.h"
+#include "server/games/texasholdem/TexasHoldemHand.h"
+#include "server/games/texasholdem/TexasHoldemPots.h"
 
 #include <gtest/gtest.h>
 

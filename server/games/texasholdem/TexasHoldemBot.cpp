@@ -1,6 +1,6 @@
-#include "TexasHoldemBot.h"
+#include "server/games/texasholdem/TexasHoldemBot.h"
 
-#include "TexasHoldemEvaluator.h"
+#include "server/games/texasholdem/TexasHoldemEvaluator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "TexasHoldemEvaluator.h"
+#include "server/games/texasholdem/TexasHoldemEvaluator.h"
 
 #include <algorithm>
 #include <array>

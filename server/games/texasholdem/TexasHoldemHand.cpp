@@ -1,6 +1,6 @@
-#include "TexasHoldemHand.h"
+#include "server/games/texasholdem/TexasHoldemHand.h"
 
-#include "TexasHoldemEvaluator.h"
+#include "server/games/texasholdem/TexasHoldemEvaluator.h"
 
 #include <algorithm>
 

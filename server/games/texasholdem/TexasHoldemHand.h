@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TexasHoldemPots.h"
+#include "server/games/texasholdem/TexasHoldemPots.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "TexasHoldemPots.h"
+#include "server/games/texasholdem/TexasHoldemPots.h"
 
 #include <algorithm>
 #include <limits>
