@@ -561,6 +561,16 @@ TEST_F(TexasHoldemRoomTest, EnteringInTheMiddleOfAHandShowsItsStateAndTheTurn) {
     EXPECT_TRUE(scene->getDealerButton()->isVisible());
 }
 
+TEST_F(TexasHoldemRoomTest, ABotWithTheUidMinusOnePlaysLikeAnyoneElse) {
+    enter();
+    join(-1, 1);
+    waitingRoom();
+    begin({{1, 500}, {2, 500}, {3, 500}}, {H | A, S | A}, 3, 2, 1);
+    ASSERT_TRUE(scene->getHandTable().contains(1));
+    EXPECT_EQ(scene->getHandTable().at(1).totalBets, 20) << "the bot posted the big blind";
+    EXPECT_EQ(scene->getSeatBetLabel(5)->getString(), "20");
+}
+
 TEST_F(TexasHoldemRoomTest, MessagesAboutEmptySeatsOrOversizedBetsChangeNothing) {
     enter();
     waitingRoom();

@@ -354,7 +354,11 @@ SceneTexasHoldem::GamePlayInfo* SceneTexasHoldem::record(int seat) {
     return found == handTable.end() ? nullptr : &found->second;
 }
 
-bool SceneTexasHoldem::seated(int seat) const { return getUIDBySeat(seat) != -1; }
+// By the player table itself: a bot's uid may be -1, which getUIDBySeat also answers for none.
+bool SceneTexasHoldem::seated(int seat) const {
+    PlayerInfo info;
+    return getPlayerInfoBySeat(seat, info);
+}
 
 bool SceneTexasHoldem::isMe(int seat) const { return seat == me->seatId; }
 
