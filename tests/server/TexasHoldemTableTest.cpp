@@ -79,6 +79,21 @@ protected:
         return bots;
     }
 
+    // Hands may pass without the player's turn (a big blind everyone folds to); the last one to
+    // begin is the one in play.
+    static msg_g2c_texasholdem_begin lastBegun(Player& player, msg_g2c_texasholdem_begin begin) {
+        while (const auto later = player.gate->waitFor(12, 2, std::chrono::milliseconds(10)))
+            begin = later->as<msg_g2c_texasholdem_begin>();
+        return begin;
+    }
+
+    static std::int64_t stackOf(const msg_g2c_texasholdem_begin& begin, std::int32_t seat) {
+        for (const auto& input : begin.pupdateinputinfos())
+            if (static_cast<std::int32_t>(input.seatid()) == seat)
+                return static_cast<std::int64_t>(input.bets());
+        return 0;
+    }
+
     static std::int64_t blindOf(const msg_g2c_texasholdem_begin& begin, std::int32_t seat) {
         if (static_cast<std::int32_t>(begin.smallblindsid()) == seat)
             return 10;
@@ -107,9 +122,10 @@ TEST_F(TexasHoldemTableTest, ALonePlayerBuysInGetsBotsAndTakesBackTheStackOnLeav
     EXPECT_EQ(begin.pupdateinputinfos_size(), 3);
     for (const auto& input : begin.pupdateinputinfos())
         EXPECT_EQ(input.bets(), static_cast<std::uint64_t>(kBuyIn));
-    const std::int64_t blind = blindOf(begin, at.seat);
-
     ASSERT_TRUE(turnOf(ann, at.seat));
+    const msg_g2c_texasholdem_begin inPlay = lastBegun(ann, begin);
+    const std::int64_t before = stackOf(inPlay, at.seat);
+    const std::int64_t blind = blindOf(inPlay, at.seat);
     act(ann, true, 0);
     const auto folded = actionOf(ann, at.seat);
     ASSERT_TRUE(folded);
@@ -117,7 +133,7 @@ TEST_F(TexasHoldemTableTest, ALonePlayerBuysInGetsBotsAndTakesBackTheStackOnLeav
     EXPECT_TRUE(ann.gate->waitFor(12, 10, kLong)) << "the bots finish the hand";
 
     leaveRoom(ann);
-    EXPECT_EQ(chips(ann), kStartingChips - blind) << "only her blind is gone";
+    EXPECT_EQ(chips(ann), kStartingChips - kBuyIn + before - blind) << "only her blind is gone";
 }
 
 TEST_F(TexasHoldemTableTest, TwoPlayersSeeEachOthersActionsAndABotGivesWay) {
@@ -173,19 +189,23 @@ TEST_F(TexasHoldemTableTest, ATurnLetRunOutFoldsWhenACallIsOwed) {
 }
 
 TEST_F(TexasHoldemTableTest, AKillInTheMiddleOfAHandReturnsEveryChipAtTheStart) {
-    startServer(kFast);
+    // Slow enough that the bots are still thinking about her all-in when the server dies.
+    startServer({"--time-scale", "2"});
     Player ann = join("device-ann");
     const Seated at = sitDown(ann);
-    const std::int64_t blind = blindOf(nextHand(ann), at.seat);
+    msg_g2c_texasholdem_begin begin = nextHand(ann);
     ASSERT_TRUE(turnOf(ann, at.seat));
-    act(ann, false, static_cast<std::uint64_t>(kBuyIn - blind)); // all in, acknowledged to the room
-    ASSERT_TRUE(actionOf(ann, at.seat));
+    begin = lastBegun(ann, begin);
+    const std::int64_t stack = stackOf(begin, at.seat);
+    ASSERT_GT(stack, 0);
+    act(ann, false, static_cast<std::uint64_t>(stack - blindOf(begin, at.seat))); // all in
+    ASSERT_TRUE(actionOf(ann, at.seat)) << "the all-in was acknowledged to the room";
     server->kill();
     server = std::make_unique<ServerProcess>(arguments, (folder / "server.log").string());
     ASSERT_TRUE(server->started());
 
     Player again = join("device-ann");
-    EXPECT_EQ(chips(again), kStartingChips) << "the stack and the hand's bets are back in the balance";
+    EXPECT_EQ(chips(again), kStartingChips - kBuyIn + stack) << "her stack as the hand began, bets included";
 }
 
 } // namespace
