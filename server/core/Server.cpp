@@ -22,6 +22,7 @@
 #include "server/games/roulette/RouletteStakes.h"
 #include "server/games/roulette/RouletteTable.h"
 #include "server/games/slots/SlotsTable.h"
+#include "server/games/texasholdem/TexasHoldemTable.h"
 #include "server/games/videopoker/VideoPokerTable.h"
 #include "server/net/Listener.h"
 #include "server/rooms/GameList.h"
@@ -182,6 +183,7 @@ struct Server::Parts {
                        BaccaratTable::maker(tableServices, *decks, [this](std::function<void()> job) {
                            boost::asio::post(io, std::move(job));
                        }));
+        games.setTable(e_game_type_texasholdem, TexasHoldemTable::maker(*decks, io, tableServices));
     }
 
     static std::chrono::steady_clock::duration seconds(double value) {

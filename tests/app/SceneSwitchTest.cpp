@@ -49,6 +49,8 @@ TEST_F(SwitchScene, OpensTheChosenSceneAfterATenthOfASecond) {
         {e_scene_videopoker, "SceneVideoPoker"}, {e_scene_baccarat, "SceneBaccarat"},
         {e_scene_slots, "SceneSlots"},           {e_scene_texasholdem, "SceneTexasHoldem"},
     };
+    // A room is made for a level its table knows.
+    me->roomLevel = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         SceneSwitch::switchScene(c.target);

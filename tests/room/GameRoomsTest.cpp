@@ -17,7 +17,10 @@ namespace {
 
 class GameRoomsTest : public ClientTest {
 protected:
-    GameRoomsTest() { me->seatId = 0; }
+    GameRoomsTest() {
+        me->seatId = 0;
+        me->roomLevel = 1;
+    }
 
     int roomEnteredRequests() { return static_cast<int>(gate.sent(ID1_CG_ROOM, ID2_C2G_ROOM_ENTERED).size()); }
 

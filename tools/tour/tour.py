@@ -2,10 +2,11 @@
 """The headless tour: runs the client against a running sandbox server through its screens
 (splash, login by device, the lobby, the shop, the welfare window, the settings panel, a
 video poker room and one hand there, a roulette room and one round there, a slots room and
-spins there until one wins, a baccarat table and one coup there, the own profile with each of
-its tabs, the friends and the leaderboard panels) and writes a screenshot of each into the
-output folder, numbered in the order taken, once in each language: out/en/ and out/cn/.
-Arguments after "--" go to the client unchanged (server address, data folder).
+spins there until one wins, a baccarat table and one coup there, a Texas Hold'em hand against
+the table's bots, the own profile with each of its tabs, the friends and the leaderboard panels)
+and writes a screenshot of each into the output folder, numbered in the order taken, once in
+each language: out/en/ and out/cn/. Arguments after "--" go to the client unchanged (server
+address, data folder).
 
     tools/tour/tour.py --client build/run/platform/desktop/lumora --out out -- --server-port 7001
 """
@@ -14,6 +15,7 @@ import argparse
 import itertools
 import os
 import sys
+import time
 
 from lumora_driver import Client, DriverError
 
@@ -57,6 +59,7 @@ def tour(client, out):
     roulette_round(client, out)
     slots_spins(client, out)
     baccarat_coup(client, out)
+    texas_holdem_hand(client, out)
     profile_and_social(client, out)
 
 
@@ -193,6 +196,46 @@ def baccarat_coup(client, out):
     client.must({"cmd": "wait", "visible": "btn_ready", "timeout": SCENE_TIMEOUT})
     settle(client)
     screenshot(client, out, "baccarat-road")
+    leave_room(client)
+
+
+def shows_within(client, target, seconds):
+    """Short waits with real pauses between them: the server's bots and timers run on its own
+    clock, which the client's virtual time would otherwise outrun."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if client.send({"cmd": "wait", "visible": target, "timeout": 0.2})["ok"]:
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def texas_holdem_hand(client, out):
+    """A hand against the table's bots: check or call at every turn until the winner shows."""
+    client.must({"cmd": "tap", "target": "TileTexasHoldem"})
+    settle(client)
+    client.must({"cmd": "tap", "target": "TexasHoldem01"})
+    client.must({"cmd": "wait", "scene": "SceneTexasHoldem", "timeout": SCENE_TIMEOUT})
+    if not shows_within(client, "BtnCall", 60):
+        raise DriverError("no turn came at the Hold'em table")
+    client.must({"cmd": "advance", "seconds": 0.5})
+    screenshot(client, out, "holdem")
+    shot_board = False
+    end = time.monotonic() + 120
+    while time.monotonic() < end:
+        if client.send({"cmd": "wait", "visible": "Headline", "timeout": 0.1})["ok"]:
+            break
+        if client.send({"cmd": "wait", "visible": "BtnCall", "timeout": 0.1})["ok"]:
+            if not shot_board and client.send({"cmd": "wait", "visible": "CommunityCard_2", "timeout": 0.1})["ok"]:
+                client.must({"cmd": "advance", "seconds": 0.6})
+                screenshot(client, out, "holdem-flop")
+                shot_board = True
+            client.must({"cmd": "tap", "target": "BtnCall"})
+        time.sleep(0.1)
+    else:
+        raise DriverError("the Hold'em hand did not end")
+    client.must({"cmd": "advance", "seconds": 1.0})
+    screenshot(client, out, "holdem-result")
     leave_room(client)
 
 
