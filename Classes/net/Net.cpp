@@ -5,12 +5,15 @@
 #include "core/UserInfo.h"
 #include "net/PacketBody.h"
 
+#include <google/protobuf/arena.h>
 #include <google/protobuf/message.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 Net& Net::instance() {
     // Never destroyed: connections and handlers live until the process ends.
@@ -202,7 +205,9 @@ void Net::setPreHandler(std::uint16_t id1, std::uint16_t id2, const google::prot
 // ---- receiving ----
 
 // The body of the packet under way, parsed at most once for each message type asked for.
-// Nearly every id pair has one type; a second one goes to the overflow list.
+// Nearly every id pair has one type; a second one goes to the overflow list. The messages live
+// in an arena that starts in a block on the stack, so that a packet's strings and nested
+// messages cost no allocation of their own, and all of them go at once with the packet.
 class Net::ParsedBodies {
 public:
     explicit ParsedBodies(const tagNetPacketHead* head) : _head(head) {}
@@ -222,22 +227,35 @@ public:
 private:
     struct Parsed {
         const google::protobuf::Message* type = nullptr;
-        std::unique_ptr<google::protobuf::Message> message;
+        google::protobuf::Message* message = nullptr;
         bool valid = false;
     };
 
     const google::protobuf::Message* parsed(Parsed& slot, const google::protobuf::Message* type) {
         if (!slot.type) {
             slot.type = type;
-            slot.message.reset(type->New());
+            slot.message = type->New(&arena());
             slot.valid = parseBody(_head, *slot.message);
         }
-        return slot.valid ? slot.message.get() : nullptr;
+        return slot.valid ? slot.message : nullptr;
+    }
+
+    google::protobuf::Arena& arena() {
+        if (!_arena) {
+            google::protobuf::ArenaOptions options;
+            options.initial_block = _block.data();
+            options.initial_block_size = _block.size();
+            _arena.emplace(options);
+        }
+        return *_arena;
     }
 
     const tagNetPacketHead* _head;
     Parsed _first;
     std::vector<Parsed> _others;
+    alignas(std::max_align_t) std::array<char, 2048> _block;
+    // Made on the first parse: most packets are read by their header only.
+    std::optional<google::protobuf::Arena> _arena;
 };
 
 void Net::onMessage(engine::WebSocket&, std::span<const std::uint8_t> data, bool isBinary) {

@@ -139,17 +139,21 @@ public:
 
 TEST_F(NetTest, TheBodyIsParsedOnceForThePreHandlerAndEveryHandlerThatReadsIt) {
     static const google::protobuf::Message* preHandlerSaw = nullptr;
-    Net::instance().setPreHandler(
-        7, 7, &msg_g2c_attr_update::default_instance(),
-        [](const tagNetPacketHead*, const google::protobuf::Message* body) { preHandlerSaw = body; });
+    static std::vector<std::string>* log = nullptr;
     Screen screen;
+    log = &screen.calls;
+    Net::instance().setPreHandler(7, 7, &msg_g2c_attr_update::default_instance(),
+                                  [](const tagNetPacketHead*, const google::protobuf::Message* body) {
+                                      preHandlerSaw = body;
+                                      log->push_back("pre");
+                                  });
     screen.open();
     msg_g2c_attr_update update;
     update.set_playerid(3);
     update.set_attr(e_attr::chip);
     update.set_value(250);
     Net::instance().receive(packet(7, 7, 4, update.SerializeAsString()));
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"code 4", "update 250", "reply 250"}));
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"pre", "code 4", "update 250", "reply 250"}));
     ASSERT_NE(preHandlerSaw, nullptr);
     EXPECT_EQ(screen.seen, (std::vector<const google::protobuf::Message*>{preHandlerSaw, preHandlerSaw}));
 }
