@@ -199,7 +199,11 @@ void Net::setPreHandler(std::uint16_t id1, std::uint16_t id2, Handler handler) {
 
 void Net::setPreHandler(std::uint16_t id1, std::uint16_t id2, const google::protobuf::Message* type,
                         BodyHandler handler) {
-    _preHandlers[netKey(id1, id2)] = {type, std::move(handler)};
+    if (handler) {
+        _preHandlers[netKey(id1, id2)] = {type, std::move(handler)};
+    } else {
+        _preHandlers.erase(netKey(id1, id2));
+    }
 }
 
 // ---- receiving ----

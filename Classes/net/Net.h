@@ -20,8 +20,8 @@ class Message;
 // named handlers per id pair. Everything runs on the main thread.
 //
 // A handler either reads only the header, or declares the message type of the body it reads:
-// the body is then parsed once per packet, before the pre-handler, and the same message is
-// handed to the pre-handler and to every handler that declared that type. A body handler gets
+// the body is then parsed once per packet, when the first of them asks for it, and the same
+// message is handed to the pre-handler and to every handler that declared that type. A body handler gets
 // null for a body that does not parse; NetHandlers' rows and PreHandlers turn that into "not
 // called" for those that take the message by reference.
 class Net : public engine::WebSocket::Delegate {
