@@ -16,7 +16,6 @@
 #include "lobby/SceneLobby.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "room/GameType.h"
 #include "ui/MessageWindow.h"
 #include "windows/ShopWindow.h"
@@ -182,16 +181,16 @@ void LobbyMain::onEnterRoomTimeout() {
     MessageWindow::showKey("room_enter_timeout");
 }
 
-void LobbyMain::onMsgEnterRoom(const tagNetPacketHead* head) {
+void LobbyMain::onMsgEnterRoom(const tagNetPacketHead* head, const msg_c2g_enter_room_rsp* parsed) {
     Loading::hide(nullptr);
     Utility::setTouchInput(true);
     if (head->code != common::code::kRoomEntered) {
         MessageWindow::showKey(refusalText(head->code));
         return;
     }
-    msg_c2g_enter_room_rsp room;
-    if (!parseBody(head, room))
+    if (!parsed)
         return;
+    const msg_c2g_enter_room_rsp& room = *parsed;
     me->enterRoom(room);
     if (isGame(room.game()))
         SceneSwitch::switchScene(static_cast<e_scene>(room.game() + 2));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PB/message.pb.h"
 #include "ui/GridView.h"
 
 #include "net/NetHandlers.h"
@@ -52,7 +53,7 @@ public:
 
     void enterRoom(std::int32_t game, std::int32_t subType, std::int32_t level);
     void onEnterRoomTimeout();
-    void onMsgEnterRoom(const tagNetPacketHead* head);
+    void onMsgEnterRoom(const tagNetPacketHead* head, const msg_c2g_enter_room_rsp* parsed);
 
     void onExit() override;
 

@@ -8,7 +8,6 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "windows/UpgradeCapacityWindow.h"
 
 #include "engine/base/Director.h"
@@ -120,7 +119,7 @@ void LobbyMainFreeChips::onTouchFreeChips(Widget*, Widget::TouchEventType type) 
 
 void LobbyMainFreeChips::onFreeChipsTimeout() { Loading::hide(this); }
 
-void LobbyMainFreeChips::onMsgFreeChips(const tagNetPacketHead* head) {
+void LobbyMainFreeChips::onMsgFreeChips(const tagNetPacketHead* head, const msg_g2c_get_free_chips* store) {
     if (head->code == common::code::kFreeChipsCollect) {
         Loading::hide(this);
         _chips = 0;
@@ -131,11 +130,10 @@ void LobbyMainFreeChips::onMsgFreeChips(const tagNetPacketHead* head) {
     if (head->code != common::code::kFreeChipsState)
         return;
     Loading::hide(this);
-    msg_g2c_get_free_chips store;
-    if (!parseBody(head, store))
+    if (!store)
         return;
-    _capacity = store.capacity();
-    _chips = store.chips();
+    _capacity = store->capacity();
+    _chips = store->chips();
     const double perSecond = chipsPerSecond();
     if (perSecond > 0)
         _seconds = secondsFor(_chips, perSecond);

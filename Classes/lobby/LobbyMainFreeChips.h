@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PB/message.pb.h"
 #include "ui/ImageViewWrapper.h"
 
 #include "net/NetHandlers.h"
@@ -37,7 +38,7 @@ public:
     void refresh();
     void scheduleRefresh(float dt);
     void onFreeChipsTimeout();
-    void onMsgFreeChips(const tagNetPacketHead* head);
+    void onMsgFreeChips(const tagNetPacketHead* head, const msg_g2c_get_free_chips* store);
 
     void onEnter() override;
     void onExit() override;

@@ -11,7 +11,6 @@
 #include "lobby/SceneLogin.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 
@@ -209,15 +208,15 @@ void LobbySetting::onBindAccountTimeout() {
     MessageWindow::showKey("setting_bind_failed");
 }
 
-void LobbySetting::onMsgBindAccount(const tagNetPacketHead* head) {
+void LobbySetting::onMsgBindAccount(const tagNetPacketHead* head, const msg_g2c_bind_account* parsed) {
     endBindRequest();
     if (head->code != common::code::kAccountBound) {
         MessageWindow::showKey(bindReplyText(head->code));
         return;
     }
-    msg_g2c_bind_account reply;
-    if (!parseBody(head, reply))
+    if (!parsed)
         return;
+    const msg_g2c_bind_account& reply = *parsed;
     if (reply.has_account())
         settings().setStringForKey(SceneLogin::kBindEmailKey, reply.account());
     _boundAccount.setString(reply.account());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PB/message.pb.h"
 #include "ui/ButtonWrapper.h"
 #include "ui/GridView.h"
 #include "ui/InputWrapper.h"
@@ -48,7 +49,7 @@ public:
     // Shows why the pair cannot be sent, and then answers false.
     static bool checkAccountAndPasswordFormat(const std::string& account, const std::string& password);
     void onBindAccountTimeout();
-    void onMsgBindAccount(const tagNetPacketHead* head);
+    void onMsgBindAccount(const tagNetPacketHead* head, const msg_g2c_bind_account* parsed);
 
     void onExit() override;
 

@@ -15,7 +15,6 @@
 #include "lobby/LobbySetting.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "ui/TouchEnded.h"
 #include "windows/GiftShopWindow.h"
 #include "windows/ShopWindow.h"
@@ -308,9 +307,8 @@ void SceneLobby::onEffectGetFreeChipsFinish() {
 
 // ---- handlers ----
 
-void SceneLobby::onMsgAttrUpdate(const tagNetPacketHead* head) {
-    msg_g2c_attr_update update;
-    if (!parseBody(head, update) || static_cast<std::int32_t>(update.playerid()) != me->uid)
+void SceneLobby::onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) {
+    if (static_cast<std::int32_t>(update.playerid()) != me->uid)
         return;
     switch (update.attr()) {
     case e_attr::exps: showExp(); break;
@@ -338,17 +336,13 @@ void SceneLobby::onMsgAttrUpdate(const tagNetPacketHead* head) {
     }
 }
 
-void SceneLobby::onMsgUserInfo(const tagNetPacketHead* head) {
-    msg_user_info info;
-    if (parseBody(head, info) && info.uid() == me->uid)
+void SceneLobby::onMsgUserInfo(const tagNetPacketHead* head, const msg_user_info& info) {
+    if (info.uid() == me->uid)
         setUserInfo();
 }
 
 // The pre-handler has copied the profile into me already.
-void SceneLobby::onMsgSetUserInfo(const tagNetPacketHead* head) {
-    msg_g2c_set_user_info profile;
-    if (!parseBody(head, profile))
-        return;
+void SceneLobby::onMsgSetUserInfo(const tagNetPacketHead* head, const msg_g2c_set_user_info& profile) {
     if (profile.has_face() || profile.has_sex())
         showFace();
     if (profile.has_nickname() && _userName)
@@ -369,7 +363,7 @@ void SceneLobby::onMsgAchievementInfoUpdate(const tagNetPacketHead*) { showAchie
 void SceneLobby::onMsgAchievementGetReward(const tagNetPacketHead*) { showAchievementBadge(); }
 
 void SceneLobby::registerHandlers() {
-    static constexpr NetHandlers::Entry<SceneLobby> kHandlers[] = {
+    static const NetHandlers::Entry<SceneLobby> kHandlers[] = {
         {ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler, &SceneLobby::onMsgAttrUpdate},
         {ID1_CG_ACCOUNT, ID2_G2C_GET_USER_INFO, kUserInfoHandler, &SceneLobby::onMsgUserInfo},
         {ID1_CG_ACCOUNT, ID2_G2C_SET_USER_INFO, kSetUserInfoHandler, &SceneLobby::onMsgSetUserInfo},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PB/message.pb.h"
 #include "ui/ButtonWrapper.h"
 #include "ui/ImageViewWrapper.h"
 
@@ -83,9 +84,9 @@ public:
     void setUserInfo();
     void onEffectGetFreeChipsFinish();
 
-    void onMsgAttrUpdate(const tagNetPacketHead* head);
-    void onMsgUserInfo(const tagNetPacketHead* head);
-    void onMsgSetUserInfo(const tagNetPacketHead* head);
+    void onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update);
+    void onMsgUserInfo(const tagNetPacketHead* head, const msg_user_info& info);
+    void onMsgSetUserInfo(const tagNetPacketHead* head, const msg_g2c_set_user_info& profile);
     void onMsgFreeChips(const tagNetPacketHead* head);
     void onMsgAchievementInfo(const tagNetPacketHead* head);
     void onMsgAchievementInfoUpdate(const tagNetPacketHead* head);

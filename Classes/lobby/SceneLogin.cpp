@@ -14,7 +14,6 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 
@@ -273,15 +272,14 @@ void SceneLogin::sendLoginRequest() {
     restartTimeout(kStepTimeout);
 }
 
-void SceneLogin::onMsgL2CLogin(const tagNetPacketHead* head) {
+void SceneLogin::onMsgL2CLogin(const tagNetPacketHead* head, const msg_l2c_login* parsed) {
     if (head->code != common::code::kLoginAccepted) {
         onLoginFailed(loginRefusal(head->code));
         return;
     }
-    msg_l2c_login reply;
-    // Checked apart so that the protobuf library writes no error line for a bad reply.
-    if (!parseBody(head, reply))
+    if (!parsed)
         return;
+    const msg_l2c_login& reply = *parsed;
     Net::instance().closeLogin();
     saveLogin(tempAccount, tempPWD);
     if (reply.has_account())

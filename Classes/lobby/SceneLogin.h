@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PB/message.pb.h"
 #include "common/ResultCodes.h"
 #include "ui/ButtonWrapper.h"
 #include "ui/InputWrapper.h"
@@ -80,7 +81,7 @@ public:
     void onLoginFailed(const std::string& textKey);
     void onLoginTimeout();
 
-    void onMsgL2CLogin(const tagNetPacketHead* head);
+    void onMsgL2CLogin(const tagNetPacketHead* head, const msg_l2c_login* parsed);
     void onMsgGA2CLogin(const tagNetPacketHead* head);
 
     void onExit() override;

@@ -5,8 +5,8 @@
 #include "engine/network/WebSocket.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -18,9 +18,16 @@ class Message;
 
 // The client's two server connections (login and gate), packet framing, and the registry of
 // named handlers per id pair. Everything runs on the main thread.
+//
+// A handler either reads only the header, or declares the message type of the body it reads:
+// the body is then parsed once per packet, when the first of them asks for it, and the same
+// message is handed to the pre-handler and to every handler that declared that type. A body handler gets
+// null for a body that does not parse; NetHandlers' rows and PreHandlers turn that into "not
+// called" for those that take the message by reference.
 class Net : public engine::WebSocket::Delegate {
 public:
     using Handler = std::function<void(const tagNetPacketHead*)>;
+    using BodyHandler = std::function<void(const tagNetPacketHead*, const google::protobuf::Message* body)>;
 
     static Net& instance();
 
@@ -36,10 +43,16 @@ public:
     void send(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
               const google::protobuf::Message* message = nullptr);
 
+    // A handler may register and unregister handlers of any key while it runs: one removed
+    // before its turn is not called, one added waits for the next packet.
     void reg(std::uint16_t id1, std::uint16_t id2, const std::string& name, Handler handler);
+    // `type` is any message of the body's type, usually its default instance; null reads the
+    // header only and hands the handler no body.
+    void reg(std::uint16_t id1, std::uint16_t id2, const std::string& name, const google::protobuf::Message* type,
+             BodyHandler handler);
     void unReg(std::uint16_t id1, std::uint16_t id2, const std::string& name);
     size_t handlerCount(std::uint16_t id1, std::uint16_t id2) const;
-    size_t keyCount() const { return _registry.size(); }
+    size_t keyCount() const;
     // Every registered name, once for each id pair it is registered under.
     std::vector<std::string> handlerNames() const;
 
@@ -57,8 +70,9 @@ public:
     void setConnectionEvents(ConnectionEvents events) { _events = std::move(events); }
 
     // The pre-handlers of the message catalogue install themselves here at start-up; null removes one.
-    using PreHandler = void (*)(const tagNetPacketHead*);
-    void setPreHandler(std::uint16_t id1, std::uint16_t id2, PreHandler handler);
+    void setPreHandler(std::uint16_t id1, std::uint16_t id2, Handler handler);
+    void setPreHandler(std::uint16_t id1, std::uint16_t id2, const google::protobuf::Message* type,
+                       BodyHandler handler);
     size_t preHandlerCount() const { return _preHandlers.size(); }
 
 private:
@@ -69,15 +83,39 @@ private:
     void onError(engine::WebSocket& socket, engine::WebSocket::ErrorCode error) override;
     void onClose(engine::WebSocket& socket) override;
 
+    class ParsedBodies;
+
+    // A null type reads the header only.
+    struct Binding {
+        const google::protobuf::Message* type = nullptr;
+        BodyHandler handler;
+    };
+    struct Registered {
+        std::string name;
+        Binding binding;
+        // Removed while its key was being dispatched; dropped once that dispatch ends.
+        bool removed = false;
+    };
+    // The handlers of one id pair in the order registered. A deque, so that adding one while
+    // the list is being walked moves none of the others, the running one included.
+    struct HandlerList {
+        std::deque<Registered> handlers;
+        int dispatching = 0;
+        bool hasRemoved = false;
+    };
+
     void connect(engine::RefPtr<engine::WebSocket>& connection, const std::string& address);
     static void close(engine::RefPtr<engine::WebSocket>& connection);
-    void dispatch(std::uint32_t key, const tagNetPacketHead* head);
+    static Binding headerOnly(Handler handler);
+    void enter(std::uint32_t key, const std::string& name, Binding binding);
+    static Registered* findLive(HandlerList& list, const std::string& name);
+    void dispatch(std::uint32_t key, const tagNetPacketHead* head, ParsedBodies& bodies);
+    void dropRemoved(std::uint32_t key, HandlerList& list);
     void onGateClosed();
 
     engine::RefPtr<engine::WebSocket> _login;
     engine::RefPtr<engine::WebSocket> _gate;
-    std::map<std::uint32_t, std::unordered_map<std::string, Handler>> _registry;
-    std::unordered_map<std::uint32_t, PreHandler> _preHandlers;
-    std::vector<Handler> _dispatchList;
+    std::unordered_map<std::uint32_t, HandlerList> _registry;
+    std::unordered_map<std::uint32_t, Binding> _preHandlers;
     ConnectionEvents _events;
 };

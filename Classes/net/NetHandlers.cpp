@@ -4,6 +4,16 @@
 
 void NetHandlers::add(std::uint16_t id1, std::uint16_t id2, const std::string& name, Net::Handler handler) {
     Net::instance().reg(id1, id2, name, std::move(handler));
+    remember(id1, id2, name);
+}
+
+void NetHandlers::add(std::uint16_t id1, std::uint16_t id2, const std::string& name,
+                      const google::protobuf::Message* type, Net::BodyHandler handler) {
+    Net::instance().reg(id1, id2, name, type, std::move(handler));
+    remember(id1, id2, name);
+}
+
+void NetHandlers::remember(std::uint16_t id1, std::uint16_t id2, const std::string& name) {
     const bool known = std::any_of(_registered.begin(), _registered.end(), [&](const Registered& entry) {
         return entry.id1 == id1 && entry.id2 == id2 && entry.name == name;
     });

@@ -2,8 +2,10 @@
 
 #include "net/Net.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,16 +33,85 @@
 // remembered once. Names are the receiving class and method ("Room::onMsgPlayerJoin"); at
 // most one live object of a class registers a name, so one owner's removal never takes
 // another object's handler.
+//
+// A handler method takes the header alone, or the header and the parsed body: by reference
+// when it has nothing to do with a body that does not parse, by pointer (null then) when it
+// reads the header's code first and the body only on success, as reply handlers do.
 class NetHandlers {
 public:
     // One row of a screen's registration table; calling through the member pointer keeps the
     // binding virtual, so a subclass's override is what runs.
     template <class Owner>
-    struct Entry {
+    class Entry {
+    public:
+        Entry(std::uint16_t id1, std::uint16_t id2, const char* name, void (Owner::*method)(const tagNetPacketHead*))
+            : id1(id1), id2(id2), name(name), _bind(&bindHeaderOnly) {
+            keep(method);
+        }
+
+        template <class Message>
+        Entry(std::uint16_t id1, std::uint16_t id2, const char* name,
+              void (Owner::*method)(const tagNetPacketHead*, const Message&))
+            : id1(id1), id2(id2), name(name), type(&Message::default_instance()), _bind(&bindParsed<Message>) {
+            keep(method);
+        }
+
+        template <class Message>
+        Entry(std::uint16_t id1, std::uint16_t id2, const char* name,
+              void (Owner::*method)(const tagNetPacketHead*, const Message*))
+            : id1(id1), id2(id2), name(name), type(&Message::default_instance()), _bind(&bindOptional<Message>) {
+            keep(method);
+        }
+
+        Net::BodyHandler bind(Owner* owner) const { return _bind(owner, _method); }
+
         std::uint16_t id1;
         std::uint16_t id2;
         const char* name;
-        void (Owner::*method)(const tagNetPacketHead*);
+        // Null for a handler that reads the header only.
+        const google::protobuf::Message* type = nullptr;
+
+    private:
+        // The method's bytes; its binder, made for its type, reads them back as that type.
+        using Method = std::array<unsigned char, sizeof(void (Owner::*)())>;
+        using Binder = Net::BodyHandler (*)(Owner*, const Method&);
+
+        template <class Pointer>
+        void keep(Pointer method) {
+            static_assert(sizeof(Pointer) == sizeof(Method));
+            std::memcpy(_method.data(), &method, sizeof method);
+        }
+        template <class Pointer>
+        static Pointer restore(const Method& bytes) {
+            Pointer method;
+            std::memcpy(&method, bytes.data(), sizeof method);
+            return method;
+        }
+
+        static Net::BodyHandler bindHeaderOnly(Owner* owner, const Method& bytes) {
+            auto method = restore<void (Owner::*)(const tagNetPacketHead*)>(bytes);
+            return [owner, method](const tagNetPacketHead* head, const google::protobuf::Message*) {
+                (owner->*method)(head);
+            };
+        }
+        template <class Message>
+        static Net::BodyHandler bindParsed(Owner* owner, const Method& bytes) {
+            auto method = restore<void (Owner::*)(const tagNetPacketHead*, const Message&)>(bytes);
+            return [owner, method](const tagNetPacketHead* head, const google::protobuf::Message* body) {
+                if (body)
+                    (owner->*method)(head, static_cast<const Message&>(*body));
+            };
+        }
+        template <class Message>
+        static Net::BodyHandler bindOptional(Owner* owner, const Method& bytes) {
+            auto method = restore<void (Owner::*)(const tagNetPacketHead*, const Message*)>(bytes);
+            return [owner, method](const tagNetPacketHead* head, const google::protobuf::Message* body) {
+                (owner->*method)(head, static_cast<const Message*>(body));
+            };
+        }
+
+        Method _method{};
+        Binder _bind;
     };
 
     NetHandlers() = default;
@@ -49,12 +120,13 @@ public:
     NetHandlers& operator=(const NetHandlers&) = delete;
 
     void add(std::uint16_t id1, std::uint16_t id2, const std::string& name, Net::Handler handler);
+    // `type` as in Net::reg: null for a handler of the header only.
+    void add(std::uint16_t id1, std::uint16_t id2, const std::string& name, const google::protobuf::Message* type,
+             Net::BodyHandler handler);
 
     template <class Owner>
     void add(Owner* owner, const Entry<Owner>& entry) {
-        auto method = entry.method;
-        add(entry.id1, entry.id2, entry.name,
-            [owner, method](const tagNetPacketHead* head) { (owner->*method)(head); });
+        add(entry.id1, entry.id2, entry.name, entry.type, entry.bind(owner));
     }
 
     template <class Owner, std::size_t N>
@@ -76,6 +148,8 @@ private:
         std::uint16_t id2;
         std::string name;
     };
+
+    void remember(std::uint16_t id1, std::uint16_t id2, const std::string& name);
 
     std::vector<Registered> _registered;
 };

@@ -14,7 +14,6 @@
 #include "lobby/SceneLogin.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
 #include "windows/ReceivedGiftWindow.h"
 #include "windows/WelfareWindow.h"
@@ -46,16 +45,39 @@ std::string_view addFriendFailure(std::uint16_t code) {
     }
 }
 
+// One row of the table: the id pair, the body type read (null for the header only) and the
+// pre-handler bound to it.
+struct Entry {
+    Entry(std::uint16_t id1, std::uint16_t id2, void (*handler)(const tagNetPacketHead*))
+        : id1(id1), id2(id2),
+          handler([handler](const tagNetPacketHead* head, const google::protobuf::Message*) { handler(head); }) {}
+
+    template <class Message>
+    Entry(std::uint16_t id1, std::uint16_t id2, void (*handler)(const tagNetPacketHead*, const Message&))
+        : id1(id1), id2(id2), type(&Message::default_instance()),
+          handler([handler](const tagNetPacketHead* head, const google::protobuf::Message* body) {
+              if (body)
+                  handler(head, static_cast<const Message&>(*body));
+          }) {}
+
+    template <class Message>
+    Entry(std::uint16_t id1, std::uint16_t id2, void (*handler)(const tagNetPacketHead*, const Message*))
+        : id1(id1), id2(id2), type(&Message::default_instance()),
+          handler([handler](const tagNetPacketHead* head, const google::protobuf::Message* body) {
+              handler(head, static_cast<const Message*>(body));
+          }) {}
+
+    std::uint16_t id1;
+    std::uint16_t id2;
+    const google::protobuf::Message* type = nullptr;
+    Net::BodyHandler handler;
+};
+
 } // namespace
 
 // ---- the table ----
 
 void PreHandlers::install() {
-    struct Entry {
-        std::uint16_t id1;
-        std::uint16_t id2;
-        Net::PreHandler handler;
-    };
     static const Entry entries[] = {
         {ID1_CL, ID2_L2C_LOGIN, onNothing},
         {ID1_CGA, ID2_GA2C_LOGIN, onGateLogin},
@@ -126,7 +148,7 @@ void PreHandlers::install() {
     };
     static_assert(std::size(entries) == kCount);
     for (const Entry& entry : entries)
-        Net::instance().setPreHandler(entry.id1, entry.id2, entry.handler);
+        Net::instance().setPreHandler(entry.id1, entry.id2, entry.type, entry.handler);
 }
 
 void PreHandlers::onNothing(const tagNetPacketHead*) {}
@@ -139,11 +161,8 @@ void PreHandlers::onGateLogin(const tagNetPacketHead* head) {
         SceneLogin::show(e_login_reason_kick_out);
 }
 
-void PreHandlers::onGiftReceived(const tagNetPacketHead* head) {
+void PreHandlers::onGiftReceived(const tagNetPacketHead* head, const msg_g2c_give_gift_res& gift) {
     if (head->code != common::code::kGiftHandedOver)
-        return;
-    msg_g2c_give_gift_res gift;
-    if (!parseBody(head, gift))
         return;
     if (gift.has_topid() && !isMe(gift.topid()))
         return;
@@ -151,17 +170,14 @@ void PreHandlers::onGiftReceived(const tagNetPacketHead* head) {
     me->addGift(gift);
 }
 
-void PreHandlers::onUserInfo(const tagNetPacketHead* head) {
-    msg_user_info info;
-    if (!parseBody(head, info) || info.uid() != me->uid)
+void PreHandlers::onUserInfo(const tagNetPacketHead* head, const msg_user_info& info) {
+    if (info.uid() != me->uid)
         return;
     me->update(info);
 }
 
-void PreHandlers::onSetUserInfo(const tagNetPacketHead* head) {
-    msg_g2c_set_user_info profile;
-    if (parseBody(head, profile))
-        me->updateProfile(profile);
+void PreHandlers::onSetUserInfo(const tagNetPacketHead* head, const msg_g2c_set_user_info& profile) {
+    me->updateProfile(profile);
 }
 
 void PreHandlers::onLike(const tagNetPacketHead* head) {
@@ -171,9 +187,8 @@ void PreHandlers::onLike(const tagNetPacketHead* head) {
         MessageWindow::showKey("ui_like_failed");
 }
 
-void PreHandlers::onAttrUpdate(const tagNetPacketHead* head) {
-    msg_g2c_attr_update update;
-    if (!parseBody(head, update) || !isMe(update.playerid()))
+void PreHandlers::onAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) {
+    if (!isMe(update.playerid()))
         return;
     me->setAttr(update.attr(), update.value());
     if (update.attr() == e_attr::chip)
@@ -199,48 +214,38 @@ void PreHandlers::onGoogleIab(const tagNetPacketHead* head) {
         MessageWindow::showKey("shop_recharge_failed");
 }
 
-void PreHandlers::onAchievementInfo(const tagNetPacketHead* head) {
-    msg_g2c_achievement_infos infos;
-    if (!parseBody(head, infos) || !isMe(infos.playerid()))
+void PreHandlers::onAchievementInfo(const tagNetPacketHead* head, const msg_g2c_achievement_infos& infos) {
+    if (!isMe(infos.playerid()))
         return;
     me->setAchievements(infos);
 }
 
-void PreHandlers::onAchievementInfoUpdate(const tagNetPacketHead* head) {
-    msg_g2c_achievement_info_update update;
-    if (parseBody(head, update))
-        me->updateAchievements(update);
+void PreHandlers::onAchievementInfoUpdate(const tagNetPacketHead* head, const msg_g2c_achievement_info_update& update) {
+    me->updateAchievements(update);
 }
 
-void PreHandlers::onAchievementGetReward(const tagNetPacketHead* head) {
-    msg_g2c_achievement_getreward reward;
-    if (parseBody(head, reward))
-        me->updateAchievements(reward);
+void PreHandlers::onAchievementGetReward(const tagNetPacketHead* head, const msg_g2c_achievement_getreward& reward) {
+    me->updateAchievements(reward);
 }
 
 // ---- welfare ----
 
-void PreHandlers::onMonthCardInfo(const tagNetPacketHead* head) {
+void PreHandlers::onMonthCardInfo(const tagNetPacketHead* head, const msg_g2c_monthcard_info* info) {
     if (head->code != common::code::kMonthCardActive) {
         Welfare::instance().setNoMonthCard();
         return;
     }
-    msg_g2c_monthcard_info info;
-    if (parseBody(head, info))
-        Welfare::instance().setMonthCard(info);
+    if (info)
+        Welfare::instance().setMonthCard(*info);
 }
 
-void PreHandlers::onMonthCardGetReward(const tagNetPacketHead* head) {
+void PreHandlers::onMonthCardGetReward(const tagNetPacketHead* head, const msg_g2c_monthcard_get_reward& reward) {
     // Both message types encode the same single field.
-    msg_g2c_monthcard_get_reward reward;
-    if (parseBody(head, reward))
-        Welfare::instance().takeMonthCardReward(reward.type());
+    Welfare::instance().takeMonthCardReward(reward.type());
 }
 
-void PreHandlers::onSignInInfo(const tagNetPacketHead* head) {
-    msg_g2c_signin_info info;
-    if (parseBody(head, info))
-        Welfare::instance().setSignIn(info);
+void PreHandlers::onSignInInfo(const tagNetPacketHead* head, const msg_g2c_signin_info& info) {
+    Welfare::instance().setSignIn(info);
 }
 
 void PreHandlers::onSignInRes(const tagNetPacketHead* head) {
@@ -248,45 +253,36 @@ void PreHandlers::onSignInRes(const tagNetPacketHead* head) {
         Welfare::instance().takeSignIn();
 }
 
-void PreHandlers::onBenefit(const tagNetPacketHead* head) {
-    msg_g2c_benefit_info info;
-    if (parseBody(head, info))
-        Welfare::instance().setBenefit(info);
+void PreHandlers::onBenefit(const tagNetPacketHead* head, const msg_g2c_benefit_info& info) {
+    Welfare::instance().setBenefit(info);
 }
 
-void PreHandlers::onGoldenFinger(const tagNetPacketHead* head) {
-    msg_g2c_goldenfinger_info info;
-    if (parseBody(head, info))
-        Welfare::instance().setGoldenFinger(info);
+void PreHandlers::onGoldenFinger(const tagNetPacketHead* head, const msg_g2c_goldenfinger_info& info) {
+    Welfare::instance().setGoldenFinger(info);
 }
 
 // ---- friends and invitations ----
 
-void PreHandlers::onFriendList(const tagNetPacketHead* head) {
-    msg_w2c_get_friend_list list;
-    if (!parseBody(head, list))
-        return;
+void PreHandlers::onFriendList(const tagNetPacketHead* head, const msg_w2c_get_friend_list& list) {
     if (head->code == common::code::kFullFriendList)
         Friend::instance().replaceFriends(list);
     if (head->code == common::code::kOnlineFriendList)
         Friend::instance().setOnlineFriends(list);
 }
 
-void PreHandlers::onAddFriend(const tagNetPacketHead* head) {
+void PreHandlers::onAddFriend(const tagNetPacketHead* head, const msg_friend* added) {
     Loading::hide(nullptr);
     if (head->code != common::code::kFriendAdded) {
         MessageWindow::showKey(addFriendFailure(head->code));
         return;
     }
     MessageWindow::showKey("friend_add_success");
-    msg_friend added;
-    if (parseBody(head, added))
-        Friend::instance().addFriend(added);
+    if (added)
+        Friend::instance().addFriend(*added);
 }
 
-void PreHandlers::onAddFriendNotify(const tagNetPacketHead* head) {
-    msg_w2c_add_friend_notify notice;
-    if (!parseBody(head, notice) || Friend::instance().hasFirend(notice.uid()))
+void PreHandlers::onAddFriendNotify(const tagNetPacketHead* head, const msg_w2c_add_friend_notify& notice) {
+    if (Friend::instance().hasFirend(notice.uid()))
         return;
     const std::string question = text("common_player") + " " + notice.nickname() + " " + text("friend_add_notify");
     MessageWindow::show(question, [uid = notice.uid()](bool accepted) {
@@ -298,15 +294,14 @@ void PreHandlers::onAddFriendNotify(const tagNetPacketHead* head) {
     });
 }
 
-void PreHandlers::onDelFriend(const tagNetPacketHead* head) {
+void PreHandlers::onDelFriend(const tagNetPacketHead* head, const msg_w2c_del_friend* removed) {
     if (head->code != common::code::kFriendRemoved) {
         MessageWindow::showKey("friend_del_failed");
         return;
     }
     MessageWindow::showKey("friend_del_success");
-    msg_w2c_del_friend removed;
-    if (parseBody(head, removed))
-        Friend::instance().delFriend(removed.uid());
+    if (removed)
+        Friend::instance().delFriend(removed->uid());
 }
 
 void PreHandlers::onRoomInvite(const tagNetPacketHead* head) {
@@ -314,12 +309,11 @@ void PreHandlers::onRoomInvite(const tagNetPacketHead* head) {
     MessageWindow::showKey(head->code == common::code::kInvitationSent ? "room_invite_success" : "room_invite_failed");
 }
 
-void PreHandlers::onRoomInvited(const tagNetPacketHead* head) {
-    msg_w2c_room_invited invitation;
-    if (!parseBody(head, invitation) || me->inRoom() || invitation.roomid() == 0)
+void PreHandlers::onRoomInvited(const tagNetPacketHead* head, const msg_w2c_room_invited& invitation) {
+    if (me->inRoom() || invitation.roomid() == 0)
         return;
     const std::string question = text("common_player") + invitation.playername() + text("room_invite_game");
-    MessageWindow::show(question, [invitation](bool accepted) {
+    MessageWindow::show(question, [invitation = invitation](bool accepted) {
         if (!accepted)
             return;
         const auto minBet =

@@ -8,7 +8,6 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "ui/TouchEnded.h"
 
 #include "engine/ui/Helper.h"
@@ -91,14 +90,12 @@ void InviteWindow::onRequestFriendListTimeout() {
     Loading::hide(this);
 }
 
-void InviteWindow::onMsgGetFriendList(const tagNetPacketHead* head) {
+void InviteWindow::onMsgGetFriendList(const tagNetPacketHead* head, const msg_w2c_get_friend_list* parsed) {
     Loading::hide(this);
     // A list for an opening that has been closed again would show stale friends next time.
-    if (!_awaitingList)
+    if (!_awaitingList || !parsed)
         return;
-    msg_w2c_get_friend_list list;
-    if (!parseBody(head, list))
-        return;
+    const msg_w2c_get_friend_list& list = *parsed;
     _awaitingList = false;
     if (list.friends().empty()) {
         setNodeVisible(_allOffline, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PB/message.pb.h"
 #include "ui/ButtonWrapper.h"
 #include "ui/PopupWindow.h"
 #include "ui/TextWrapper.h"
@@ -45,7 +46,7 @@ private:
     void wrapEntry(engine::ui::Widget* layout, std::size_t index);
     void requestFriendList();
     void onRequestFriendListTimeout();
-    void onMsgGetFriendList(const tagNetPacketHead* head);
+    void onMsgGetFriendList(const tagNetPacketHead* head, const msg_w2c_get_friend_list* parsed);
     void fillEntry(Entry& entry, std::int32_t uid, int sex, int face, const std::string& nickname);
     void onBtnPlayer(std::size_t index, engine::ui::Widget::TouchEventType type);
     void onBtnAll(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);

@@ -10,7 +10,6 @@
 #include "core/UserInfo.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "room/GameRuleWindow.h"
 #include "room/Placement.h"
 #include "room/RoomChatWindow.h"
@@ -233,10 +232,7 @@ void Room::onBtnChat(Widget* sender, Widget::TouchEventType type) {
 
 // ---- messages ----
 
-void Room::onMsgPlayerJoin(const tagNetPacketHead* head) {
-    msg_g2c_room_player_join join;
-    if (!parseBody(head, join))
-        return;
+void Room::onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join) {
     PlayerInfo& info = _player_infos[join.uid()];
     info.uid = join.uid();
     info.sex = join.sex();
@@ -255,19 +251,13 @@ void Room::onMsgPlayerJoin(const tagNetPacketHead* head) {
     view->setData(join);
 }
 
-void Room::onMsgPlayerLeave(const tagNetPacketHead* head) {
-    msg_g2c_player_leave_room leave;
-    if (!parseBody(head, leave))
-        return;
+void Room::onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave) {
     if (PlayerView* view = getPlayerViewByUID(leave.uid()))
         view->showEmpty();
     _player_infos.erase(leave.uid());
 }
 
-void Room::onMsgPlayerLike(const tagNetPacketHead* head) {
-    msg_g2c_like_res like;
-    if (!parseBody(head, like))
-        return;
+void Room::onMsgPlayerLike(const tagNetPacketHead* head, const msg_g2c_like_res& like) {
     PlayerView* to = getPlayerViewByUID(uidOf(like.topid()));
     if (!to)
         return;
@@ -276,11 +266,8 @@ void Room::onMsgPlayerLike(const tagNetPacketHead* head) {
     startAnimationLike(from ? from : to, to);
 }
 
-void Room::onMsgPlayerGift(const tagNetPacketHead* head) {
+void Room::onMsgPlayerGift(const tagNetPacketHead* head, const msg_g2c_give_gift_res& gift) {
     if (head->code != common::code::kGiftHandedOver)
-        return;
-    msg_g2c_give_gift_res gift;
-    if (!parseBody(head, gift))
         return;
     PlayerView* from = getPlayerViewByUID(uidOf(gift.frompid()));
     std::vector<PlayerView*> targets;
@@ -301,10 +288,7 @@ void Room::onMsgPlayerGift(const tagNetPacketHead* head) {
         startAnimationGift(from, to, gift.giftid());
 }
 
-void Room::onMsgAttrUpdate(const tagNetPacketHead* head) {
-    msg_g2c_attr_update update;
-    if (!parseBody(head, update))
-        return;
+void Room::onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) {
     const std::int32_t uid = uidOf(update.playerid());
     PlayerView* view = getPlayerViewByUID(uid);
     const auto found = _player_infos.find(uid);

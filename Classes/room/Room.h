@@ -6,6 +6,8 @@
 #include "room/PlayerView.h"
 #include "ui/ButtonWrapper.h"
 
+#include "PB/message.pb.h"
+
 #include "net/NetHandlers.h"
 #include "net/NetPacketHead.h"
 
@@ -69,11 +71,11 @@ public:
     virtual e_game_type gameType() const = 0;
     // Appends one place per seat in view order, the local player's seat first.
     virtual void initSeats(std::vector<SeatPlace>& seats) = 0;
-    virtual void onMsgPlayerJoin(const tagNetPacketHead* head);
-    virtual void onMsgPlayerLeave(const tagNetPacketHead* head);
-    virtual void onMsgPlayerLike(const tagNetPacketHead* head);
-    virtual void onMsgPlayerGift(const tagNetPacketHead* head);
-    virtual void onMsgAttrUpdate(const tagNetPacketHead* head);
+    virtual void onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join);
+    virtual void onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave);
+    virtual void onMsgPlayerLike(const tagNetPacketHead* head, const msg_g2c_like_res& like);
+    virtual void onMsgPlayerGift(const tagNetPacketHead* head, const msg_g2c_give_gift_res& gift);
+    virtual void onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update);
     virtual void onMsgLeaveRoom(const tagNetPacketHead* head);
 
     void onEnter() override;

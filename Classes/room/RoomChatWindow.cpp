@@ -6,7 +6,6 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "ui/TouchEnded.h"
 
 #include "engine/base/Director.h"
@@ -73,10 +72,7 @@ void RoomChatWindow::onExit() {
     PopupWindow::onExit();
 }
 
-void RoomChatWindow::onMsgChat(const tagNetPacketHead* head) {
-    msg_g2c_room_chat chat;
-    if (!parseBody(head, chat))
-        return;
+void RoomChatWindow::onMsgChat(const tagNetPacketHead* head, const msg_g2c_room_chat& chat) {
     const std::string line = chat.nickname() + ":" + chat.msg();
     addLine(line);
     if (!isVisible())

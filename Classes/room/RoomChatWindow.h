@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PB/message.pb.h"
 #include "ui/ButtonWrapper.h"
 #include "ui/InputWrapper.h"
 #include "ui/PopupWindow.h"
@@ -39,7 +40,7 @@ private:
 
     RoomChatWindow();
     void placeNearTop(engine::ui::Widget* layout);
-    void onMsgChat(const tagNetPacketHead* head);
+    void onMsgChat(const tagNetPacketHead* head, const msg_g2c_room_chat& chat);
     void addLine(const std::string& line);
     void onBtnClose(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
     void onBtnSend(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);

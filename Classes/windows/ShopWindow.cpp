@@ -12,7 +12,6 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 
@@ -363,14 +362,13 @@ void ShopWindow::onMsgBuy(const tagNetPacketHead* head) {
     MessageWindow::showKey(buyReplyText(head->code));
 }
 
-void ShopWindow::onMsgRechargeVerify(const tagNetPacketHead* head) {
+void ShopWindow::onMsgRechargeVerify(const tagNetPacketHead* head, const msg_g2c_recharge_verify* reply) {
     Loading::hide(this);
     Utility::setTouchInput(true);
     if (head->code != common::code::kReceiptRefused) {
-        msg_g2c_recharge_verify reply;
-        if (!parseBody(head, reply))
+        if (!reply)
             return;
-        removeReceipt(reply.crc());
+        removeReceipt(reply->crc());
     }
     MessageWindow::showKey(verifyReplyText(head->code));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PB/message.pb.h"
 #include "ui/ButtonWrapper.h"
 #include "ui/ImageViewWrapper.h"
 #include "ui/PopupWindow.h"
@@ -63,7 +64,7 @@ public:
     void verifyReceipt();
 
     void onMsgBuy(const tagNetPacketHead* head);
-    void onMsgRechargeVerify(const tagNetPacketHead* head);
+    void onMsgRechargeVerify(const tagNetPacketHead* head, const msg_g2c_recharge_verify* reply);
     void onMsgAttrUpdate(const tagNetPacketHead* head);
     void onTimeout();
 

@@ -8,7 +8,6 @@
 #include "core/UserInfo.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 
@@ -154,11 +153,8 @@ void UpgradeCapacityWindow::onUpgradeConfirm(bool ok) {
     Loading::show(this, kTimeout, false, nullptr);
 }
 
-void UpgradeCapacityWindow::onMsgFreeChips(const tagNetPacketHead* head) {
+void UpgradeCapacityWindow::onMsgFreeChips(const tagNetPacketHead* head, const msg_g2c_get_free_chips& state) {
     if (head->code != common::code::kFreeChipsState)
-        return;
-    msg_g2c_get_free_chips state;
-    if (!parseBody(head, state))
         return;
     showCapacity(state.capacity());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PB/message.pb.h"
 #include "ui/PopupWindow.h"
 
 #include "net/NetHandlers.h"
@@ -31,7 +32,7 @@ public:
     void onBtnUpgrade(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
     void onUpgradeConfirm(bool ok);
 
-    void onMsgFreeChips(const tagNetPacketHead* head);
+    void onMsgFreeChips(const tagNetPacketHead* head, const msg_g2c_get_free_chips& state);
     void onMsgUpgradeCapacity(const tagNetPacketHead* head);
 
     void onEnter() override;

@@ -9,7 +9,6 @@
 #include "core/Welfare.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 #include "windows/ShopWindow.h"
@@ -167,7 +166,7 @@ void WelfareWindow::onExit() {
 }
 
 void WelfareWindow::registerHandlers() {
-    static constexpr NetHandlers::Entry<WelfareWindow> kHandlers[] = {
+    static const NetHandlers::Entry<WelfareWindow> kHandlers[] = {
         {ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, kAttrUpdateHandler, &WelfareWindow::onMsgAttrUpdate},
         {ID1_CG_WELFARE, ID2_G2C_MONTHCARD_GET_REWARD, kMonthCardGetHandler, &WelfareWindow::onMsgMonthCardGet},
         {ID1_CG_WELFARE, ID2_G2C_SIGNIN_RES, kSignInGetHandler, &WelfareWindow::onMsgSignInGet},
@@ -180,10 +179,7 @@ void WelfareWindow::registerHandlers() {
 }
 
 // The benefit button depends on the chips.
-void WelfareWindow::onMsgAttrUpdate(const tagNetPacketHead* head) {
-    msg_g2c_attr_update update;
-    if (!parseBody(head, update))
-        return;
+void WelfareWindow::onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) {
     if (update.playerid() != static_cast<std::uint32_t>(me->uid) || update.attr() != e_attr::chip)
         return;
     refresh();

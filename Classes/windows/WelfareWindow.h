@@ -48,7 +48,7 @@ public:
     void onBtnBenefitGet(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
     void onBtnGolderFingerGet(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
 
-    void onMsgAttrUpdate(const tagNetPacketHead* head);
+    void onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update);
     void onMsgWelfareInfo(const tagNetPacketHead* head);
     void onMsgMonthCardGet(const tagNetPacketHead* head);
     void onMsgSignInGet(const tagNetPacketHead* head);

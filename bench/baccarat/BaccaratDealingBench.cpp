@@ -18,13 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
-
 namespace {
 
 // A result of three cards a hand, as the server sends it.
-std::vector<unsigned char> resultPacket() {
+msg_g2c_baccarat_result threeCardsEach() {
     msg_g2c_baccarat_result result;
     result.set_winpos(E_BACCARAT_BET_POS_BANKER);
     const unsigned char cards[] = {0x12, 0x23, 0x34, 0x1E, 0x25, 0x32};
@@ -33,12 +30,7 @@ std::vector<unsigned char> resultPacket() {
         card->set_pos(i % 2 == 0 ? E_BACCARAT_BET_POS_PLAYER : E_BACCARAT_BET_POS_BANKER);
         card->set_card(cards[i]);
     }
-    const std::string body = result.SerializeAsString();
-    std::vector<unsigned char> packet(sizeof(tagNetPacketHead) + body.size());
-    const tagNetPacketHead head{ID1_CG_BACCARAT, ID2_G2C_BACCARAT_RESULT, 0, static_cast<std::uint16_t>(body.size())};
-    std::memcpy(packet.data(), &head, sizeof head);
-    std::memcpy(packet.data() + sizeof head, body.data(), body.size());
-    return packet;
+    return result;
 }
 
 void BM_DealingFrame(benchmark::State& state) {
@@ -59,8 +51,9 @@ void BM_DealingFrame(benchmark::State& state) {
     host.run(scene);
     engine::SdlRenderer renderer;
     renderer.fitToDirector();
-    const std::vector<unsigned char> packet = resultPacket();
-    const auto* head = reinterpret_cast<const tagNetPacketHead*>(packet.data());
+    const msg_g2c_baccarat_result result = threeCardsEach();
+    const tagNetPacketHead head{ID1_CG_BACCARAT, ID2_G2C_BACCARAT_RESULT, 0,
+                                static_cast<std::uint16_t>(result.ByteSizeLong())};
     // The backs of both hands are in the air from 0.5 s to 2.0 s; the first card turns at 2.0 s.
     constexpr double kFrom = 0.5, kTo = 2.4;
     double at = kTo;
@@ -68,7 +61,7 @@ void BM_DealingFrame(benchmark::State& state) {
         if (at >= kTo) {
             state.PauseTiming();
             host.advance(20);
-            scene->onG2CResult(head);
+            scene->onG2CResult(&head, result);
             host.advance(kFrom);
             at = kFrom;
             state.ResumeTiming();

@@ -1,13 +1,14 @@
-// The packet paths of the client. Receiving: header check, the built-in pre-handler, dispatch
-// to a registered handler and the handler's body parse, against a bare ParseFromArray of the
-// same body; once for a room notice whose pre-handler does nothing (7/2, about 70 bytes) and
-// once for a profile whose pre-handler parses it too (4/4, about 160 bytes). Sending: building
+// The packet paths of the client. Receiving: header check, the body parsed once, the built-in
+// pre-handler, dispatch to a registered handler that reads the body, against a bare
+// ParseFromArray of the same body; once for a room notice whose pre-handler does nothing (7/2,
+// about 70 bytes) and once for a profile whose pre-handler reads it too (4/4, about 160 bytes). Sending: building
 // a message and Net::send, which frames and serialises it, over a transport that drops it.
 
 #include "PB/message.pb.h"
 #include "core/UserInfo.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "net/NetHandlers.h"
 #include "net/PreHandlers.h"
 
 #include "engine/network/WebSocket.h"
@@ -100,24 +101,21 @@ std::vector<std::uint8_t> framed(std::uint16_t id1, std::uint16_t id2, const goo
     return packet;
 }
 
-// A logged-in client with the pre-handlers and one screen handler on the pair.
+// A logged-in client with the pre-handlers and one screen handler on the pair, which reads
+// the body as a screen does.
 template <class Message>
 class Receiver {
 public:
-    Receiver(std::uint16_t id1, std::uint16_t id2) : _id1(id1), _id2(id2) {
+    Receiver(std::uint16_t id1, std::uint16_t id2) {
         PreHandlers::install();
         me->uid = 1;
-        Net::instance().reg(id1, id2, "Bench::onMsg", [](const tagNetPacketHead* head) {
-            Message message;
-            if (message.ParseFromArray(head->body(), head->length))
-                benchmark::DoNotOptimize(message);
-        });
+        _handlers.add(this, {id1, id2, "Receiver::onMsg", &Receiver::onMsg});
     }
-    ~Receiver() { Net::instance().unReg(_id1, _id2, "Bench::onMsg"); }
 
 private:
-    std::uint16_t _id1;
-    std::uint16_t _id2;
+    void onMsg(const tagNetPacketHead*, const Message& message) { benchmark::DoNotOptimize(&message); }
+
+    NetHandlers _handlers;
 };
 
 template <class Message>

@@ -2,6 +2,7 @@
 
 #include "PB/message.pb.h"
 #include "core/UserInfo.h"
+#include "net/NetHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -66,26 +67,108 @@ TEST_F(NetTest, RegisteringANameTwiceKeepsTheSecondAndUnregisteringRemovesTheKey
     EXPECT_EQ(net.keyCount(), keysBefore);
 }
 
-TEST_F(NetTest, HandlersMayUnregisterDuringDispatchAndThePreHandlerRunsFirst) {
+TEST_F(NetTest, AHandlerRemovedDuringDispatchIsNotCalledAfterItsRemovalAndThePreHandlerRunsFirst) {
     Net& net = Net::instance();
     static std::vector<std::string>* log = nullptr;
     log = &calls;
     net.setPreHandler(7, 7, [](const tagNetPacketHead*) { log->push_back("pre"); });
+    // Each one removes all three, itself included: the first one to run is the only one.
     for (const char* name : {"A::a", "B::b", "C::c"}) {
         net.reg(7, 7, name, [this, name](const tagNetPacketHead*) {
             calls.push_back(name);
             Net::instance().unReg(7, 7, "A::a");
             Net::instance().unReg(7, 7, "B::b");
             Net::instance().unReg(7, 7, "C::c");
+            calls.push_back(std::string(name) + " still whole");
         });
     }
     net.receive(packet(7, 7, 0));
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls.front(), "pre");
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre", "A::a", "A::a still whole"}));
     EXPECT_EQ(net.handlerCount(7, 7), 0u);
     calls.clear();
     net.receive(packet(7, 7, 0));
     EXPECT_EQ(calls, (std::vector<std::string>{"pre"}));
+}
+
+TEST_F(NetTest, AHandlerAddedDuringDispatchWaitsForTheNextPacket) {
+    Net& net = Net::instance();
+    net.reg(7, 7, "A::a", [this](const tagNetPacketHead*) {
+        calls.push_back("a");
+        // Replacing itself while it runs, and adding a neighbour.
+        Net::instance().reg(7, 7, "A::a", recorder("a again"));
+        Net::instance().reg(7, 7, "B::b", recorder("b"));
+        calls.push_back("a still whole");
+    });
+    net.reg(7, 7, "C::c", recorder("c"));
+    net.receive(packet(7, 7, 0));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "a still whole", "c:0"}));
+    EXPECT_EQ(net.handlerCount(7, 7), 3u);
+    calls.clear();
+    net.receive(packet(7, 7, 0));
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:0", "a again:0", "b:0"}));
+}
+
+// A screen with a handler of each kind on one pair.
+class Screen {
+public:
+    static constexpr std::uint16_t kId1 = 7;
+    static constexpr std::uint16_t kId2 = 7;
+
+    void open() {
+        static const NetHandlers::Entry<Screen> kTable[] = {
+            {kId1, kId2, "Screen::onMsgCode", &Screen::onMsgCode},
+            {kId1, kId2, "Screen::onMsgUpdate", &Screen::onMsgUpdate},
+            {kId1, kId2, "Screen::onMsgReply", &Screen::onMsgReply},
+        };
+        handlers.add(this, kTable);
+    }
+    void onMsgCode(const tagNetPacketHead* head) { calls.push_back("code " + std::to_string(head->code)); }
+    void onMsgUpdate(const tagNetPacketHead*, const msg_g2c_attr_update& update) {
+        calls.push_back("update " + std::to_string(update.value()));
+        seen.push_back(&update);
+    }
+    void onMsgReply(const tagNetPacketHead*, const msg_g2c_attr_update* update) {
+        calls.push_back(update ? "reply " + std::to_string(update->value()) : "reply without body");
+        seen.push_back(update);
+    }
+
+    NetHandlers handlers;
+    std::vector<std::string> calls;
+    std::vector<const google::protobuf::Message*> seen;
+};
+
+TEST_F(NetTest, TheBodyIsParsedOnceForThePreHandlerAndEveryHandlerThatReadsIt) {
+    static const google::protobuf::Message* preHandlerSaw = nullptr;
+    static std::vector<std::string>* log = nullptr;
+    Screen screen;
+    log = &screen.calls;
+    Net::instance().setPreHandler(7, 7, &msg_g2c_attr_update::default_instance(),
+                                  [](const tagNetPacketHead*, const google::protobuf::Message* body) {
+                                      preHandlerSaw = body;
+                                      log->push_back("pre");
+                                  });
+    screen.open();
+    msg_g2c_attr_update update;
+    update.set_playerid(3);
+    update.set_attr(e_attr::chip);
+    update.set_value(250);
+    Net::instance().receive(packet(7, 7, 4, update.SerializeAsString()));
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"pre", "code 4", "update 250", "reply 250"}));
+    ASSERT_NE(preHandlerSaw, nullptr);
+    EXPECT_EQ(screen.seen, (std::vector<const google::protobuf::Message*>{preHandlerSaw, preHandlerSaw}));
+}
+
+TEST_F(NetTest, ABodyThatDoesNotParseReachesOnlyTheHandlersThatDoNotNeedIt) {
+    Screen screen;
+    screen.open();
+    msg_g2c_attr_update incomplete;
+    incomplete.set_playerid(3);
+    const std::string bodies[] = {incomplete.SerializePartialAsString(), "\xff\xff\xff", ""};
+    for (const std::string& body : bodies) {
+        screen.calls.clear();
+        Net::instance().receive(packet(7, 7, 5, body));
+        EXPECT_EQ(screen.calls, (std::vector<std::string>{"code 5", "reply without body"})) << body.size();
+    }
 }
 
 TEST_F(NetTest, SendFramesTheBodyAndPicksTheConnectionByGroup) {

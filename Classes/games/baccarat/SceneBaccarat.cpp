@@ -11,7 +11,6 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "room/Flight.h"
 #include "room/Placement.h"
 #include "ui/TouchEnded.h"
@@ -641,20 +640,19 @@ engine::Vec2 SceneBaccarat::seatChipPos(std::int32_t uid) const {
 
 // ---- the server's answers to bets ----
 
-void SceneBaccarat::onG2CBet(const tagNetPacketHead* head) {
-    msg_g2c_baccarat_bet bet;
-    const bool parsed = parseBody(head, bet);
+void SceneBaccarat::onG2CBet(const tagNetPacketHead* head, const msg_g2c_baccarat_bet* parsed) {
     const bool refused =
         head->code == common::code::kBaccaratBetRefused || head->code == common::code::kBaccaratBetOverLimit;
     if (refused) {
         const SChipInfo* pending = record(pendingChip);
-        const int area = parsed ? static_cast<int>(bet.betinfo().betpos()) : pending ? pending->betpos : 0;
+        const int area = parsed ? static_cast<int>(parsed->betinfo().betpos()) : pending ? pending->betpos : 0;
         dropUnconfirmed(area);
         return;
     }
     PlayerInfo bettor;
-    if (!parsed || !getPlayerInfoBySeat(static_cast<std::int32_t>(bet.seatid()), bettor))
+    if (!parsed || !getPlayerInfoBySeat(static_cast<std::int32_t>(parsed->seatid()), bettor))
         return;
+    const msg_g2c_baccarat_bet& bet = *parsed;
     const int area = static_cast<int>(bet.betinfo().betpos());
     const auto amount = static_cast<std::int64_t>(bet.betinfo().bets());
     if (!Logic::isArea(area))
@@ -685,12 +683,11 @@ void SceneBaccarat::onG2CBet(const tagNetPacketHead* head) {
     flyChip(stack.sprite, spot, nullptr);
 }
 
-void SceneBaccarat::onG2CUndoBet(const tagNetPacketHead* head) {
+void SceneBaccarat::onG2CUndoBet(const tagNetPacketHead* head, const msg_g2c_baccarat_undo_bet& undo) {
     if (head->code != common::code::kBaccaratUndoAccepted)
         return;
-    msg_g2c_baccarat_undo_bet undo;
     PlayerInfo player;
-    if (!parseBody(head, undo) || !getPlayerInfoBySeat(static_cast<std::int32_t>(undo.seatid()), player))
+    if (!getPlayerInfoBySeat(static_cast<std::int32_t>(undo.seatid()), player))
         return;
     SChipInfo* stack = stackOf(player.uid, static_cast<int>(undo.betpos()));
     if (!stack)
@@ -707,10 +704,9 @@ void SceneBaccarat::onG2CUndoBet(const tagNetPacketHead* head) {
     flyChip(sprite, seatChipPos(player.uid), removeLanded);
 }
 
-void SceneBaccarat::onG2CChangeBet(const tagNetPacketHead* head) {
-    msg_g2c_baccarat_change_bet change;
+void SceneBaccarat::onG2CChangeBet(const tagNetPacketHead* head, const msg_g2c_baccarat_change_bet& change) {
     PlayerInfo player;
-    if (!parseBody(head, change) || !getPlayerInfoBySeat(static_cast<std::int32_t>(change.seatid()), player))
+    if (!getPlayerInfoBySeat(static_cast<std::int32_t>(change.seatid()), player))
         return;
     const int from = static_cast<int>(change.frompos());
     const int to = static_cast<int>(change.topos());
@@ -747,10 +743,9 @@ void SceneBaccarat::onG2CChangeBet(const tagNetPacketHead* head) {
     flyChip(source->sprite, spotOf(player.uid, to), nullptr);
 }
 
-void SceneBaccarat::onG2CReady(const tagNetPacketHead* head) {
-    msg_g2c_baccarat_ready ready;
+void SceneBaccarat::onG2CReady(const tagNetPacketHead* head, const msg_g2c_baccarat_ready& ready) {
     PlayerInfo player;
-    if (!parseBody(head, ready) || !getPlayerInfoBySeat(static_cast<std::int32_t>(ready.seatid()), player))
+    if (!getPlayerInfoBySeat(static_cast<std::int32_t>(ready.seatid()), player))
         return;
     if (isOwn(player.uid)) {
         round = Round::Waiting;
@@ -846,10 +841,7 @@ void SceneBaccarat::setCurTextInfo(int code) { statusLine.setCurTextInfo(code); 
 
 // ---- room state and the players ----
 
-void SceneBaccarat::onG2CRoomInfo(const tagNetPacketHead* head) {
-    msg_g2c_baccarat_room_info info;
-    if (!parseBody(head, info))
-        return;
+void SceneBaccarat::onG2CRoomInfo(const tagNetPacketHead* head, const msg_g2c_baccarat_room_info& info) {
     for (int i = info.historywinpos_size() - 1; i >= 0; --i)
         road.addResult(static_cast<int>(info.historywinpos(i)));
     const auto timeLeft = static_cast<float>(info.time_left());
@@ -898,10 +890,7 @@ void SceneBaccarat::onG2CRoomInfo(const tagNetPacketHead* head) {
         updateLeftCount(static_cast<int>(info.left_pokernum()));
 }
 
-void SceneBaccarat::onG2CBegin(const tagNetPacketHead* head) {
-    msg_g2c_baccarat_begin begin;
-    if (!parseBody(head, begin))
-        return;
+void SceneBaccarat::onG2CBegin(const tagNetPacketHead* head, const msg_g2c_baccarat_begin& begin) {
     // A show that could not run (a result without cards) ends here too.
     if (begin.has_firstcard()) {
         startNewShoe(static_cast<unsigned char>(begin.firstcard()));
@@ -915,11 +904,8 @@ void SceneBaccarat::onG2CBegin(const tagNetPacketHead* head) {
     updateBetValue();
 }
 
-void SceneBaccarat::onMsgPlayerJoin(const tagNetPacketHead* head) {
-    Room::onMsgPlayerJoin(head);
-    msg_g2c_room_player_join join;
-    if (!parseBody(head, join))
-        return;
+void SceneBaccarat::onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join) {
+    Room::onMsgPlayerJoin(head, join);
     PlayerView* view = getPlayerViewBySeat(join.seat());
     if (!view || isOwn(join.uid()))
         return;
@@ -934,11 +920,8 @@ void SceneBaccarat::onMsgPlayerJoin(const tagNetPacketHead* head) {
     }
 }
 
-void SceneBaccarat::onMsgPlayerLeave(const tagNetPacketHead* head) {
-    Room::onMsgPlayerLeave(head);
-    msg_g2c_player_leave_room leave;
-    if (!parseBody(head, leave))
-        return;
+void SceneBaccarat::onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave) {
+    Room::onMsgPlayerLeave(head, leave);
     const auto uid = static_cast<std::int32_t>(leave.uid());
     if (isOwn(uid))
         return;
@@ -953,26 +936,20 @@ void SceneBaccarat::onMsgPlayerLeave(const tagNetPacketHead* head) {
     removeChipsOf(uid);
 }
 
-void SceneBaccarat::onMsgAttrUpdate(const tagNetPacketHead* head) {
-    msg_g2c_attr_update update;
-    if (!parseBody(head, update))
-        return;
+void SceneBaccarat::onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) {
     const bool ownChips = isOwn(static_cast<std::int32_t>(update.playerid())) && update.attr() == chip;
     // The server books a coup before it sends it, so the own balance it brings would tell the
     // result before the cards do; outside the betting it waits for the end of the show.
     if (ownChips && round != Round::Betting)
         return;
-    Room::onMsgAttrUpdate(head);
+    Room::onMsgAttrUpdate(head, update);
     if (ownChips && btnReady->isVisible())
         updateBetValue();
 }
 
 // ---- dealing and the winner ----
 
-void SceneBaccarat::onG2CResult(const tagNetPacketHead* head) {
-    msg_g2c_baccarat_result result;
-    if (!parseBody(head, result))
-        return;
+void SceneBaccarat::onG2CResult(const tagNetPacketHead* head, const msg_g2c_baccarat_result& result) {
     if (result.has_isskip() && result.isskip() != 0) {
         updateStateBetting(kBettingSeconds);
         runOtherTimers(kBettingSeconds);

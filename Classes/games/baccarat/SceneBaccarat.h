@@ -77,19 +77,19 @@ public:
 
     e_game_type gameType() const override { return e_game_type_baccarat; }
     void initSeats(std::vector<SeatPlace>& seats) override;
-    void onMsgPlayerJoin(const tagNetPacketHead* head) override;
-    void onMsgPlayerLeave(const tagNetPacketHead* head) override;
-    void onMsgAttrUpdate(const tagNetPacketHead* head) override;
+    void onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join) override;
+    void onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave) override;
+    void onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) override;
 
     void onEnter() override;
 
-    void onG2CRoomInfo(const tagNetPacketHead* head);
-    void onG2CBegin(const tagNetPacketHead* head);
-    void onG2CBet(const tagNetPacketHead* head);
-    void onG2CUndoBet(const tagNetPacketHead* head);
-    void onG2CChangeBet(const tagNetPacketHead* head);
-    void onG2CReady(const tagNetPacketHead* head);
-    void onG2CResult(const tagNetPacketHead* head);
+    void onG2CRoomInfo(const tagNetPacketHead* head, const msg_g2c_baccarat_room_info& info);
+    void onG2CBegin(const tagNetPacketHead* head, const msg_g2c_baccarat_begin& begin);
+    void onG2CBet(const tagNetPacketHead* head, const msg_g2c_baccarat_bet* parsed);
+    void onG2CUndoBet(const tagNetPacketHead* head, const msg_g2c_baccarat_undo_bet& undo);
+    void onG2CChangeBet(const tagNetPacketHead* head, const msg_g2c_baccarat_change_bet& change);
+    void onG2CReady(const tagNetPacketHead* head, const msg_g2c_baccarat_ready& ready);
+    void onG2CResult(const tagNetPacketHead* head, const msg_g2c_baccarat_result& result);
 
     void onBtnReady(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type);
 

@@ -11,7 +11,6 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "room/Flight.h"
 #include "ui/MessageWindow.h"
 
@@ -547,10 +546,7 @@ void SceneRoulette::sendReady() { Net::instance().send(ID1_CG_ROULETTE, ID2_C2G_
 
 // ---- the round ----
 
-void SceneRoulette::updateRoomInfo(const tagNetPacketHead* head) {
-    msg_g2c_roulette_table_info info;
-    if (!parseBody(head, info))
-        return;
+void SceneRoulette::updateRoomInfo(const tagNetPacketHead* head, const msg_g2c_roulette_table_info& info) {
     if (info.state() == roulette_state_betting) {
         setGameState(Betting);
         waiting->setVisible(false);
@@ -589,9 +585,8 @@ void SceneRoulette::startCountdowns(float seconds, const std::vector<std::int32_
     }
 }
 
-void SceneRoulette::startNewGame(const tagNetPacketHead* head) {
-    msg_g2c_roulette_begin round;
-    if (!parseBody(head, round) || round.lastnumber() >= 39)
+void SceneRoulette::startNewGame(const tagNetPacketHead* head, const msg_g2c_roulette_begin& round) {
+    if (round.lastnumber() >= 39)
         return;
     waiting->setVisible(false);
     if (round.lastnumber() != 0)
@@ -607,9 +602,8 @@ void SceneRoulette::startNewGame(const tagNetPacketHead* head) {
     startCountdowns(kRoundSeconds, {});
 }
 
-void SceneRoulette::playerBetOver(const tagNetPacketHead* head) {
-    msg_g2c_roulette_bet_over over;
-    if (!parseBody(head, over) || over.pos() < 0 || over.pos() >= kSeats)
+void SceneRoulette::playerBetOver(const tagNetPacketHead* head, const msg_g2c_roulette_bet_over& over) {
+    if (over.pos() < 0 || over.pos() >= kSeats)
         return;
     if (over.pos() == ownSeat())
         setGameState(Closed);
@@ -669,10 +663,7 @@ void SceneRoulette::restoreOwnChip(std::int64_t mask) {
         chip->setOpacity(255);
 }
 
-void SceneRoulette::updatePlayerBet(const tagNetPacketHead* head) {
-    msg_g2c_roulette_bet bet;
-    if (!parseBody(head, bet))
-        return;
+void SceneRoulette::updatePlayerBet(const tagNetPacketHead* head, const msg_g2c_roulette_bet& bet) {
     const int seat = RouletteLogic::seatOfComb(bet.comb());
     const std::int64_t mask = RouletteLogic::maskOfComb(bet.comb());
     if (seat >= kSeats)
@@ -710,10 +701,7 @@ void SceneRoulette::otherPlayerBet(int seat, std::int64_t comb, std::int64_t amo
     playBetSound(amount);
 }
 
-void SceneRoulette::updatePlayerChangeBet(const tagNetPacketHead* head) {
-    msg_g2c_roulette_change_bet move;
-    if (!parseBody(head, move))
-        return;
+void SceneRoulette::updatePlayerChangeBet(const tagNetPacketHead* head, const msg_g2c_roulette_change_bet& move) {
     const int seat = ownSeat();
     if (RouletteLogic::seatOfComb(move.bet_from()) != seat || RouletteLogic::seatOfComb(move.bet_to()) != seat)
         return;
@@ -736,10 +724,7 @@ void SceneRoulette::updatePlayerChangeBet(const tagNetPacketHead* head) {
     playBetSound(amount);
 }
 
-void SceneRoulette::updatePlayerUndoBet(const tagNetPacketHead* head) {
-    msg_g2c_roulette_undo_bet takeBack;
-    if (!parseBody(head, takeBack))
-        return;
+void SceneRoulette::updatePlayerUndoBet(const tagNetPacketHead* head, const msg_g2c_roulette_undo_bet& takeBack) {
     const int seat = RouletteLogic::seatOfComb(takeBack.comb());
     const std::int64_t mask = RouletteLogic::maskOfComb(takeBack.comb());
     if (seat >= kSeats)
@@ -782,9 +767,8 @@ void SceneRoulette::removeSeatChips(int seat) {
 
 // ---- the spin and the payout ----
 
-void SceneRoulette::showResults(const tagNetPacketHead* head) {
-    msg_g2c_roulette_roll spin;
-    if (!parseBody(head, spin) || !RouletteLogic::validNumber(spin.number()))
+void SceneRoulette::showResults(const tagNetPacketHead* head, const msg_g2c_roulette_roll& spin) {
+    if (!RouletteLogic::validNumber(spin.number()))
         return;
     std::map<std::int64_t, std::int64_t> winners;
     for (const msg_roulette_settle& winner : spin.winners())
@@ -898,10 +882,9 @@ void SceneRoulette::endResult() {
 
 // ---- players and attributes ----
 
-void SceneRoulette::onMsgPlayerJoin(const tagNetPacketHead* head) {
-    Room::onMsgPlayerJoin(head);
-    msg_g2c_room_player_join join;
-    if (!parseBody(head, join) || join.seat() < 0 || join.seat() >= kSeats)
+void SceneRoulette::onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join) {
+    Room::onMsgPlayerJoin(head, join);
+    if (join.seat() < 0 || join.seat() >= kSeats)
         return;
     PlayerView* view = getPlayerViewBySeat(join.seat());
     if (!view)
@@ -916,9 +899,8 @@ void SceneRoulette::onMsgPlayerJoin(const tagNetPacketHead* head) {
         view->showShareTimer(self->getTimer(), nullptr);
 }
 
-void SceneRoulette::onMsgPlayerLeave(const tagNetPacketHead* head) {
-    msg_g2c_player_leave_room leave;
-    if (!parseBody(head, leave) || leave.uid() == me->uid)
+void SceneRoulette::onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave) {
+    if (leave.uid() == me->uid)
         return;
     const std::int32_t seat = getSeatByUID(leave.uid());
     if (seat >= 0 && seat < kSeats && seat != ownSeat()) {
@@ -928,13 +910,12 @@ void SceneRoulette::onMsgPlayerLeave(const tagNetPacketHead* head) {
             freeChipColors.push_back(colour);
         colour = 0;
     }
-    Room::onMsgPlayerLeave(head);
+    Room::onMsgPlayerLeave(head, leave);
 }
 
-void SceneRoulette::onMsgAttrUpdate(const tagNetPacketHead* head) {
-    Room::onMsgAttrUpdate(head);
-    msg_g2c_attr_update update;
-    if (!parseBody(head, update) || static_cast<std::int32_t>(update.playerid()) != me->uid || update.attr() != chip)
+void SceneRoulette::onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) {
+    Room::onMsgAttrUpdate(head, update);
+    if (static_cast<std::int32_t>(update.playerid()) != me->uid || update.attr() != chip)
         return;
     showOwnChips(update.value());
     remarkBoard();

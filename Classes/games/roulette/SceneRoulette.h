@@ -51,9 +51,9 @@ public:
 
     e_game_type gameType() const override { return e_game_type_roulette; }
     void initSeats(std::vector<SeatPlace>& seats) override;
-    void onMsgPlayerJoin(const tagNetPacketHead* head) override;
-    void onMsgPlayerLeave(const tagNetPacketHead* head) override;
-    void onMsgAttrUpdate(const tagNetPacketHead* head) override;
+    void onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join) override;
+    void onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave) override;
+    void onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) override;
 
     void onEnter() override;
     void onExit() override;
@@ -73,13 +73,13 @@ public:
     void setGameState(GameState state);
     void updateChipsBoardWithMyBetTotalAmountWithMyBet(std::int64_t total);
 
-    void updateRoomInfo(const tagNetPacketHead* head);
-    void startNewGame(const tagNetPacketHead* head);
-    void updatePlayerBet(const tagNetPacketHead* head);
-    void updatePlayerChangeBet(const tagNetPacketHead* head);
-    void updatePlayerUndoBet(const tagNetPacketHead* head);
-    void playerBetOver(const tagNetPacketHead* head);
-    void showResults(const tagNetPacketHead* head);
+    void updateRoomInfo(const tagNetPacketHead* head, const msg_g2c_roulette_table_info& info);
+    void startNewGame(const tagNetPacketHead* head, const msg_g2c_roulette_begin& round);
+    void updatePlayerBet(const tagNetPacketHead* head, const msg_g2c_roulette_bet& bet);
+    void updatePlayerChangeBet(const tagNetPacketHead* head, const msg_g2c_roulette_change_bet& move);
+    void updatePlayerUndoBet(const tagNetPacketHead* head, const msg_g2c_roulette_undo_bet& takeBack);
+    void playerBetOver(const tagNetPacketHead* head, const msg_g2c_roulette_bet_over& over);
+    void showResults(const tagNetPacketHead* head, const msg_g2c_roulette_roll& spin);
     void handleChips(const std::map<std::int64_t, std::int64_t>& winners);
 
     bool onTouchBegan(engine::Touch* touch);

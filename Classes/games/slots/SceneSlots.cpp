@@ -19,7 +19,6 @@
 #include "net/MessageIds.h"
 #include "net/Net.h"
 #include "net/NetHandlers.h"
-#include "net/PacketBody.h"
 #include "ui/MessageWindow.h"
 
 #include "engine/2d/ClippingNode.h"
@@ -432,10 +431,7 @@ void SceneSlots::updateMyChips() {
 
 // ---- results ----
 
-void SceneSlots::onMsgSlotsResult(const tagNetPacketHead* head) {
-    msg_g2c_slots_result result;
-    if (!parseBody(head, result))
-        return;
+void SceneSlots::onMsgSlotsResult(const tagNetPacketHead* head, const msg_g2c_slots_result& result) {
     const bool own = static_cast<std::int32_t>(result.playerid()) == me->uid;
     if (head->code == common::code::kSlotsSpinRefused) {
         if (own && state == WaitingResult)
@@ -510,51 +506,40 @@ void SceneSlots::flashLight(std::int32_t seat, int winType) {
 
 // ---- players, attributes and jackpot ----
 
-void SceneSlots::onMsgSlotsRoomInfo(const tagNetPacketHead* head) {
-    msg_g2c_slots_room_info info;
-    if (!parseBody(head, info))
-        return;
+void SceneSlots::onMsgSlotsRoomInfo(const tagNetPacketHead* head, const msg_g2c_slots_room_info& info) {
     showJackpot(info.curjackpot());
     todayWin = static_cast<std::int64_t>(info.todaywinbet());
     showToday();
     netHandlers.add(this, kRoundHandlers);
 }
 
-void SceneSlots::onMsgJackpotChange(const tagNetPacketHead* head) {
-    msg_g2c_jackpot_change change;
-    if (!parseBody(head, change))
-        return;
+void SceneSlots::onMsgJackpotChange(const tagNetPacketHead* head, const msg_g2c_jackpot_change& change) {
     showJackpot(change.jackpot());
 }
 
-void SceneSlots::onMsgPlayerJoin(const tagNetPacketHead* head) {
-    Room::onMsgPlayerJoin(head);
-    msg_g2c_room_player_join join;
-    if (!parseBody(head, join) || join.seat() == me->seatId)
+void SceneSlots::onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join) {
+    Room::onMsgPlayerJoin(head, join);
+    if (join.seat() == me->seatId)
         return;
     if (engine::Sprite* light = getSeatLight(join.seat()))
         light->setTexture(kLightOn);
 }
 
-void SceneSlots::onMsgPlayerLeave(const tagNetPacketHead* head) {
-    msg_g2c_player_leave_room leave;
-    if (parseBody(head, leave) && hasPlayer(static_cast<std::int32_t>(leave.uid()))) {
+void SceneSlots::onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave) {
+    if (hasPlayer(static_cast<std::int32_t>(leave.uid()))) {
         if (engine::Sprite* light = getSeatLight(getSeatByUID(static_cast<std::int32_t>(leave.uid()))))
             light->setTexture(kLightOff);
     }
-    Room::onMsgPlayerLeave(head);
+    Room::onMsgPlayerLeave(head, leave);
 }
 
-void SceneSlots::onMsgAttrUpdate(const tagNetPacketHead* head) {
-    msg_g2c_attr_update update;
-    if (!parseBody(head, update))
-        return;
+void SceneSlots::onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) {
     const bool own = static_cast<std::int32_t>(update.playerid()) == me->uid;
     if (own && state != Play) {
         levelUpPending = levelUpPending || update.attr() == level;
         return;
     }
-    Room::onMsgAttrUpdate(head);
+    Room::onMsgAttrUpdate(head, update);
     if (own && update.attr() == chip) {
         localChips = static_cast<std::int64_t>(update.value());
         showChips();

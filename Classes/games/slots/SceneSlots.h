@@ -42,15 +42,15 @@ public:
 
     e_game_type gameType() const override { return e_game_type_slots; }
     void initSeats(std::vector<SeatPlace>& seats) override;
-    void onMsgPlayerJoin(const tagNetPacketHead* head) override;
-    void onMsgPlayerLeave(const tagNetPacketHead* head) override;
-    void onMsgAttrUpdate(const tagNetPacketHead* head) override;
+    void onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join) override;
+    void onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave) override;
+    void onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) override;
     void onEnter() override;
     void onExit() override;
 
-    void onMsgSlotsRoomInfo(const tagNetPacketHead* head);
-    void onMsgSlotsResult(const tagNetPacketHead* head);
-    void onMsgJackpotChange(const tagNetPacketHead* head);
+    void onMsgSlotsRoomInfo(const tagNetPacketHead* head, const msg_g2c_slots_room_info& info);
+    void onMsgSlotsResult(const tagNetPacketHead* head, const msg_g2c_slots_result& result);
+    void onMsgJackpotChange(const tagNetPacketHead* head, const msg_g2c_jackpot_change& change);
 
     void onBtnBetPerLine();
     void onBtnLines();

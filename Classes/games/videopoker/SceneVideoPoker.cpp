@@ -10,7 +10,6 @@
 #include "core/Utility.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
-#include "net/PacketBody.h"
 #include "room/Placement.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
@@ -321,7 +320,7 @@ void SceneVideoPoker::resetCardPos() {
     raisedCards.clear();
 }
 
-void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head) {
+void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head, const msg_g2c_videopoker_player_deal_res* deal) {
     if (round != Round::WaitingForDeal)
         return;
     // A refused deal (the server found too few chips) returns the table to Idle; without
@@ -331,9 +330,8 @@ void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head) {
         MessageWindow::showKey("common_chips_not_enough");
         return;
     }
-    msg_g2c_videopoker_player_deal_res deal;
     std::array<unsigned char, kCards> cards{};
-    if (!parseBody(head, deal) || deal.cardsinfo_size() != kCards || !readCards(deal.cardsinfo(), cards))
+    if (!deal || deal->cardsinfo_size() != kCards || !readCards(deal->cardsinfo(), cards))
         return;
     btnDraw.setVisible(true);
     btnDeal.setVisible(false);
@@ -422,7 +420,7 @@ void SceneVideoPoker::OnBtnDraw(Widget*, Widget::TouchEventType type) {
     Net::instance().send(ID1_CG_VIDEOPOKER, ID2_C2G_VIDEOPOKER_PLAYER_DRAW_REQ, 0, &request);
 }
 
-void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
+void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head, const msg_g2c_videopoker_player_draw_res* draw) {
     if (round != Round::WaitingForDraw)
         return;
     // A refused draw (the server no longer holds the hand) ends the round here: no result
@@ -436,9 +434,8 @@ void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head) {
         MessageWindow::showKey("vp_draw_refused");
         return;
     }
-    msg_g2c_videopoker_player_draw_res draw;
     std::array<unsigned char, kCards> cards{};
-    if (!parseBody(head, draw) || draw.cardsinfo_size() > kCards || !readCards(draw.cardsinfo(), cards))
+    if (!draw || draw->cardsinfo_size() > kCards || !readCards(draw->cardsinfo(), cards))
         return;
     SetCards(cards);
     setCardEnable(false);
@@ -470,10 +467,7 @@ void SceneVideoPoker::SetCards(const std::array<unsigned char, kCards>& newCards
 
 // ---- results ----
 
-void SceneVideoPoker::OnG2CPlayerResult(const tagNetPacketHead* head) {
-    msg_g2c_videopoker_player_result result;
-    if (!parseBody(head, result))
-        return;
+void SceneVideoPoker::OnG2CPlayerResult(const tagNetPacketHead* head, const msg_g2c_videopoker_player_result& result) {
     const auto money = static_cast<std::int64_t>(result.playermoney());
     if (static_cast<std::int32_t>(result.playerid()) != me->uid) {
         SetOtherResult(static_cast<std::int32_t>(result.playerid()), result.resulttype(), money, result.winbets());
@@ -613,10 +607,7 @@ void SceneVideoPoker::SetOtherResult(std::int32_t uid, std::uint32_t type, std::
 
 void SceneVideoPoker::removeEffect() { show(resultBadge, false); }
 
-void SceneVideoPoker::OnG2CRoomInfo(const tagNetPacketHead* head) {
-    msg_g2c_videopoker_roominfo info;
-    if (!parseBody(head, info))
-        return;
+void SceneVideoPoker::OnG2CRoomInfo(const tagNetPacketHead* head, const msg_g2c_videopoker_roominfo& info) {
     todayWin += static_cast<std::int64_t>(info.todaywinbet());
     showTodayWin();
     showJackpot(info.curjackpot());
@@ -627,10 +618,7 @@ void SceneVideoPoker::OnG2CRoomInfo(const tagNetPacketHead* head) {
         selfView->updateGift(static_cast<unsigned>(giftId), static_cast<unsigned>(seconds));
 }
 
-void SceneVideoPoker::OnG2CJackpot(const tagNetPacketHead* head) {
-    msg_g2c_jackpot_change change;
-    if (!parseBody(head, change))
-        return;
+void SceneVideoPoker::OnG2CJackpot(const tagNetPacketHead* head, const msg_g2c_jackpot_change& change) {
     showJackpot(change.jackpot());
 }
 
@@ -639,11 +627,8 @@ void SceneVideoPoker::showJackpot(unsigned long long jackpot) {
     setText(textJackpot, Utility::commaDivide(static_cast<std::int64_t>(jackpot)));
 }
 
-void SceneVideoPoker::onMsgAttrUpdate(const tagNetPacketHead* head) {
-    Room::onMsgAttrUpdate(head);
-    msg_g2c_attr_update update;
-    if (!parseBody(head, update))
-        return;
+void SceneVideoPoker::onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) {
+    Room::onMsgAttrUpdate(head, update);
     const auto uid = static_cast<std::int32_t>(update.playerid());
     if (uid != me->uid || !getPlayerViewByUID(uid) || update.attr() != chip)
         return;

@@ -53,7 +53,7 @@ public:
 
     e_game_type gameType() const override { return e_game_type_videopoker; }
     void initSeats(std::vector<SeatPlace>& seats) override;
-    void onMsgAttrUpdate(const tagNetPacketHead* head) override;
+    void onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) override;
 
     void onEnter() override;
 
@@ -69,11 +69,11 @@ public:
     void OnTouchCard4(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type) { onTouchCard(3, type); }
     void OnTouchCard5(engine::ui::Widget* sender, engine::ui::Widget::TouchEventType type) { onTouchCard(4, type); }
 
-    void OnG2CRoomInfo(const tagNetPacketHead* head);
-    void OnG2CJackpot(const tagNetPacketHead* head);
-    void OnG2CDealRes(const tagNetPacketHead* head);
-    void OnG2CDrawRes(const tagNetPacketHead* head);
-    void OnG2CPlayerResult(const tagNetPacketHead* head);
+    void OnG2CRoomInfo(const tagNetPacketHead* head, const msg_g2c_videopoker_roominfo& info);
+    void OnG2CJackpot(const tagNetPacketHead* head, const msg_g2c_jackpot_change& change);
+    void OnG2CDealRes(const tagNetPacketHead* head, const msg_g2c_videopoker_player_deal_res* deal);
+    void OnG2CDrawRes(const tagNetPacketHead* head, const msg_g2c_videopoker_player_draw_res* draw);
+    void OnG2CPlayerResult(const tagNetPacketHead* head, const msg_g2c_videopoker_player_result& result);
 
     void SetCards(const std::array<unsigned char, kCards>& newCards);
     void SetResult(std::uint32_t type, std::uint32_t win, std::int64_t money);
