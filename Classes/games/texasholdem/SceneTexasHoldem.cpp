@@ -315,34 +315,28 @@ void SceneTexasHoldem::onEnter() {
     netHandlers.add(this, kRoomInfoHandler);
 }
 
-void SceneTexasHoldem::onMsgPlayerJoin(const tagNetPacketHead* head) {
-    Room::onMsgPlayerJoin(head);
-    msg_g2c_room_player_join join;
-    if (!parseBody(head, join))
-        return;
+void SceneTexasHoldem::onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join) {
+    Room::onMsgPlayerJoin(head, join);
     if (PlayerView* view = getPlayerViewBySeat(join.seat()))
         view->updateChips(0);
 }
 
-void SceneTexasHoldem::onMsgPlayerLeave(const tagNetPacketHead* head) {
-    msg_g2c_player_leave_room leave;
-    if (parseBody(head, leave)) {
-        const int seat = getSeatByUID(leave.uid());
-        if (seat >= 0 && seated(seat)) {
-            const auto found = handTable.find(seat);
-            if (found != handTable.end() && found->second.roundBets > 0)
-                gameInfo.leaveBets.push_back(found->second.roundBets);
-            if (found != handTable.end())
-                handTable.erase(found);
-            SeatParts& parts = seatParts[getInfoLocBySeat(seat)];
-            for (PokerCard* card : parts.cards)
-                hideCard(card, *cardsFactory);
-            parts.mark->setTexture(kMarkBetPicture);
-            parts.mark->setVisible(false);
-            parts.label->setString("");
-        }
+void SceneTexasHoldem::onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave) {
+    const int seat = getSeatByUID(leave.uid());
+    if (seat >= 0 && seated(seat)) {
+        const auto found = handTable.find(seat);
+        if (found != handTable.end() && found->second.roundBets > 0)
+            gameInfo.leaveBets.push_back(found->second.roundBets);
+        if (found != handTable.end())
+            handTable.erase(found);
+        SeatParts& parts = seatParts[getInfoLocBySeat(seat)];
+        for (PokerCard* card : parts.cards)
+            hideCard(card, *cardsFactory);
+        parts.mark->setTexture(kMarkBetPicture);
+        parts.mark->setVisible(false);
+        parts.label->setString("");
     }
-    Room::onMsgPlayerLeave(head);
+    Room::onMsgPlayerLeave(head, leave);
 }
 
 // ---- the hand table ----

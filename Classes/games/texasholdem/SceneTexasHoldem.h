@@ -71,10 +71,10 @@ public:
 
     e_game_type gameType() const override { return e_game_type_texasholdem; }
     void initSeats(std::vector<SeatPlace>& seats) override;
-    void onMsgPlayerJoin(const tagNetPacketHead* head) override;
-    void onMsgPlayerLeave(const tagNetPacketHead* head) override;
+    void onMsgPlayerJoin(const tagNetPacketHead* head, const msg_g2c_room_player_join& join) override;
+    void onMsgPlayerLeave(const tagNetPacketHead* head, const msg_g2c_player_leave_room& leave) override;
     // The seats show table chips, not balances.
-    void onMsgAttrUpdate(const tagNetPacketHead* head) override {}
+    void onMsgAttrUpdate(const tagNetPacketHead* head, const msg_g2c_attr_update& update) override {}
 
     void onEnter() override;
 
