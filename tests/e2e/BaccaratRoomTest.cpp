@@ -5,8 +5,6 @@
 
 #include "core/Utility.h"
 
-#include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -31,22 +29,6 @@ std::string shoePath() {
 std::vector<std::string> scriptedShoe() {
     std::ofstream(shoePath()) << "1E 2A 12 19 3A 4A\n";
     return {"--deck-script", shoePath()};
-}
-
-// The chips of the player who joined first, as the server has committed them.
-std::int64_t firstPlayersChips(const std::string& database) {
-    sqlite3* db = nullptr;
-    std::int64_t chips = -1;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT chips FROM players ORDER BY uid LIMIT 1", -1, &query, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(query) == SQLITE_ROW)
-            chips = sqlite3_column_int64(query, 0);
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    return chips;
 }
 
 class BaccaratRoom : public E2eFixture {
@@ -120,7 +102,7 @@ TEST_F(BaccaratRoom, ABankerBetIsDealtAndPaidAndTheOtherPlayerSeesIt) {
     must(ann, {{"cmd", "tap"}, {"target", "Message/BtnOK"}});
     must(ann, {{"cmd", "wait"}, {"scene", "SceneLobby"}, {"timeout", kSceneTimeout}});
     must(ann, {{"cmd", "wait"}, {"idle", true}, {"timeout", 10}});
-    const std::int64_t chips = firstPlayersChips(folder.path() + "/server.db");
+    const std::int64_t chips = firstPlayersChips();
     EXPECT_EQ(chips, kStartingChips + 475) << "95 % of 500 on top of the stake";
     EXPECT_EQ(must(ann, {{"cmd", "dump"}, {"target", "ChipLabel"}})["root"].value("text", ""),
               Utility::forShortGE9(chips));

@@ -4,6 +4,8 @@
 
 #include "engine/2d/Texture2D.h"
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -43,6 +45,27 @@ void E2eFixture::expectPicture(const std::string& path, int width, int height) {
         }
     }
     EXPECT_GT(colours.size(), 1u) << path << " shows one colour only";
+}
+
+std::vector<std::int64_t> E2eFixture::storedChips() const {
+    std::vector<std::int64_t> chips;
+    const std::string database = folder / "server.db";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT chips FROM players ORDER BY uid", -1, &query, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(query) == SQLITE_ROW)
+                chips.push_back(sqlite3_column_int64(query, 0));
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return chips;
+}
+
+std::int64_t E2eFixture::firstPlayersChips() const {
+    const std::vector<std::int64_t> chips = storedChips();
+    return chips.empty() ? -1 : chips.front();
 }
 
 } // namespace e2e

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ protected:
         EXPECT_EQ(answer.value("ok", false), true) << command.dump() << ": " << answer.dump();
         return answer;
     }
+
+    // Every player's chips as the server has committed them, by uid.
+    std::vector<std::int64_t> storedChips() const;
+    // The chips of the player who joined first, or -1 when there is none.
+    std::int64_t firstPlayersChips() const;
 
     // The English text of a strings key, as the client shows it.
     static std::string text(const std::string& key);

@@ -5,8 +5,6 @@
 
 #include "core/Utility.h"
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,21 +15,6 @@ namespace {
 constexpr double kSceneTimeout = 30;
 // The wheel's 12 s, the payout of one seat and the way back into the next round.
 constexpr double kSpinTimeout = 40;
-
-// The chips of every player as the server has committed them, by uid.
-std::vector<std::int64_t> storedChips(const std::string& database) {
-    std::vector<std::int64_t> chips;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT chips FROM players ORDER BY uid", -1, &query, nullptr) == SQLITE_OK)
-            while (sqlite3_step(query) == SQLITE_ROW)
-                chips.push_back(sqlite3_column_int64(query, 0));
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    return chips;
-}
 
 int countNamed(const LumoraClient::Json& node, const std::string& name) {
     int count = node.value("name", "") == name ? 1 : 0;
@@ -94,7 +77,7 @@ TEST_F(RouletteRoom, ChipsOnRedAndOnANumberArePaidAndTheLobbyShowsTheServersBala
     must(client, {{"cmd", "tap"}, {"target", "Message/BtnOK"}});
     must(client, {{"cmd", "wait"}, {"scene", "SceneLobby"}, {"timeout", kSceneTimeout}});
     must(client, {{"cmd", "wait"}, {"idle", true}, {"timeout", 10}});
-    const std::vector<std::int64_t> chips = storedChips(folder.path() + "/server.db");
+    const std::vector<std::int64_t> chips = storedChips();
     ASSERT_EQ(chips.size(), 1u);
     EXPECT_NE(chips[0], 20000) << "the stakes were taken and the spin settled";
     EXPECT_EQ(textOf(client, "ChipLabel"), Utility::forShortGE9(chips[0]));

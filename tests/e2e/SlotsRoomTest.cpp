@@ -5,8 +5,6 @@
 
 #include "core/Utility.h"
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <string>
 
@@ -16,21 +14,6 @@ namespace {
 constexpr double kSceneTimeout = 30;
 // From the start button to the last reel at rest, with time to spare.
 constexpr double kSpinSeconds = 8;
-
-// The one player's chips as the server has committed them.
-std::int64_t storedChips(const std::string& database) {
-    sqlite3* db = nullptr;
-    std::int64_t chips = -1;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT chips FROM players", -1, &query, nullptr) == SQLITE_OK &&
-            sqlite3_step(query) == SQLITE_ROW)
-            chips = sqlite3_column_int64(query, 0);
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    return chips;
-}
 
 class SlotsRoom : public E2eFixture {
 protected:
@@ -67,7 +50,7 @@ TEST_F(SlotsRoom, TenSpinsLeaveTheRoomAndTheLobbyShowingTheBalanceTheServerBooke
     must(client, {{"cmd", "tap"}, {"target", "btnBetMax"}});
     for (int i = 0; i < 10; ++i)
         spin(client);
-    const std::int64_t chips = storedChips(folder.path() + "/server.db");
+    const std::int64_t chips = firstPlayersChips();
     ASSERT_GE(chips, 0);
     EXPECT_EQ(textOf(client, "ChipsValue"), "$" + Utility::forShort(chips));
 

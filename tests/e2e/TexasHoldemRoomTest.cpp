@@ -6,12 +6,10 @@
 #include "PB/message.pb.h"
 #include "core/Utility.h"
 
-#include <nlohmann/json.hpp>
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -21,21 +19,6 @@ namespace {
 constexpr double kSceneTimeout = 30;
 // Real seconds: the server's bots and timers run on its clock, not the client's.
 constexpr double kHandSeconds = 60;
-
-// The one player's chips as the server has committed them: bots have no account.
-std::int64_t storedChips(const std::string& database) {
-    sqlite3* db = nullptr;
-    std::int64_t chips = -1;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT chips FROM players", -1, &query, nullptr) == SQLITE_OK &&
-            sqlite3_step(query) == SQLITE_ROW)
-            chips = sqlite3_column_int64(query, 0);
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    return chips;
-}
 
 std::string fromHex(const std::string& hex) {
     std::string bytes;
@@ -126,7 +109,7 @@ TEST_F(TexasHoldemRoom, AWholeHandAgainstTheBotsAndTheLobbyShowsTheServersBalanc
     playToTheEnd(client);
     toLobby(client);
 
-    const std::int64_t chips = storedChips(folder.path() + "/server.db");
+    const std::int64_t chips = firstPlayersChips();
     ASSERT_GE(chips, 0);
     EXPECT_EQ(must(client, {{"cmd", "dump"}, {"target", "ChipLabel"}})["root"].value("text", ""),
               Utility::forShortGE9(chips));
