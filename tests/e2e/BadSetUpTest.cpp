@@ -88,9 +88,11 @@ TEST_P(BadSetUp, SaysWhatIsWrongInOneLine) {
     }
     int status = -1;
     if (c.commands.empty()) {
-        // Not driven: it ends by itself, or runs until stopped once it has spoken.
-        for (int i = 0; i < 100 && readAll(errors).find(c.line) == std::string::npos && program.wait(50) < 0; ++i) {}
-        status = program.stop(10000);
+        // Not driven: it ends by itself, or runs until stopped once it has spoken. A loaded machine
+        // may take seconds to start a sanitized program, so the wait is long; a passing case ends it early.
+        for (int i = 0; i < 600 && readAll(errors).find(c.line) == std::string::npos && program.wait(50) < 0; ++i) {}
+        // One that fails ends by itself just after its line; stopping it then would change its status.
+        status = c.status != 0 ? program.wait(20000) : program.stop(10000);
     } else {
         program.writeLine(R"({"cmd":"quit"})");
         status = program.wait(20000);
