@@ -91,8 +91,10 @@ TEST_P(BadSetUp, SaysWhatIsWrongInOneLine) {
         // Not driven: it ends by itself, or runs until stopped once it has spoken. A loaded machine
         // may take seconds to start a sanitized program, so the wait is long; a passing case ends it early.
         for (int i = 0; i < 600 && readAll(errors).find(c.line) == std::string::npos && program.wait(50) < 0; ++i) {}
-        // One that fails ends by itself just after its line; stopping it then would change its status.
-        status = c.status != 0 ? program.wait(20000) : program.stop(10000);
+        // One that ends by itself does so just after its line; stopping it then could change its status.
+        status = program.wait(c.status != 0 ? 20000 : 500);
+        if (status < 0)
+            status = program.stop(10000);
     } else {
         program.writeLine(R"({"cmd":"quit"})");
         status = program.wait(20000);
