@@ -3,8 +3,8 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
-#include "LoggedInPlayerTest.h"
 #include "PB/message.pb.h"
+#include "SeatedPlayerTest.h"
 #include "common/ResultCodes.h"
 #include "core/Items.h"
 #include "core/Strings.h"
@@ -35,34 +35,17 @@ using Cards = std::vector<unsigned char>;
 constexpr unsigned char D = 0x10, C = 0x20, H = 0x30, S = 0x40;
 constexpr unsigned char K = 13, A = 14;
 
-// The players' table of the rooms, emptied between tests as leaving a room would.
-struct RoomTable : Room {
-    static void clear() { _player_infos.clear(); }
-};
-
 // A baccarat room of level 1 on the manual clock, its gate on the in-memory server; the local
 // player sits in seat 2 of six with 100000 chips.
-class BaccaratTest : public test_support::LoggedInPlayerTest {
+class BaccaratTest : public test_support::SeatedPlayerTest {
 protected:
     static constexpr std::int32_t kOwnUid = 500;
-    static constexpr std::int32_t kOwnSeat = 2;
-    static constexpr double kFrame = engine::HeadlessHost::kFrame;
 
-    BaccaratTest() : LoggedInPlayerTest(kOwnUid) {
-        Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n");
-        PreHandlers::install();
-        RoomTable::clear();
-        me->nickname = "Me";
+    BaccaratTest() : SeatedPlayerTest(kOwnUid) {
+        seatInRoom(e_game_type_baccarat, 9);
         me->level = 4;
         me->exp = 10;
-        me->chips = 100000;
-        me->game = e_game_type_baccarat;
-        me->roomSubType = 1;
-        me->roomLevel = 1;
-        me->roomId = 9;
-        me->seatId = kOwnSeat;
     }
-    ~BaccaratTest() override { RoomTable::clear(); }
 
     // A room of the same kind registers under the same names, so the one before goes first.
     void enter() {

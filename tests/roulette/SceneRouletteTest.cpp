@@ -4,6 +4,7 @@
 #include "FakeGate.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
+#include "SeatedPlayerTest.h"
 #include "common/ResultCodes.h"
 #include "core/Items.h"
 #include "core/UserInfo.h"
@@ -28,43 +29,25 @@ using L = RouletteLogic;
 using engine::Vec2;
 using test_support::Packet;
 
-constexpr double kFrame = engine::HeadlessHost::kFrame;
-
-struct RoomTable : Room {
-    static void clear() { _player_infos.clear(); }
-};
-
 // The table number n's result number.
 constexpr int table(int n) { return n + 2; }
 
 // A roulette room of level 1 on the manual clock, its gate on the in-memory server; the local
 // player sits in seat 2 of five with 30 chips.
-class SceneRouletteTest : public ::testing::Test {
+class SceneRouletteTest : public test_support::SeatedPlayerTest {
 protected:
     static constexpr std::int32_t kOwnUid = 700;
-    static constexpr int kOwnSeat = 2;
 
-    SceneRouletteTest() {
-        Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n");
-        PreHandlers::install();
-        RoomTable::clear();
-        me->reset();
-        me->uid = kOwnUid;
-        me->nickname = "Me";
+    SceneRouletteTest() : SeatedPlayerTest(kOwnUid) {
+        seatInRoom(e_game_type_roulette, 4);
         me->level = 3;
         me->chips = 30;
-        me->game = e_game_type_roulette;
-        me->roomSubType = 1;
-        me->roomLevel = 1;
-        me->roomId = 4;
-        me->seatId = kOwnSeat;
         srand48(3);
         scene = SceneRoulette::create();
         host.run(scene);
         sent();
         host.audio().takeStarted();
     }
-    ~SceneRouletteTest() override { RoomTable::clear(); }
 
     void receive(std::uint16_t id2, std::uint16_t code, const google::protobuf::Message* body) {
         gate.send(ID1_CG_ROULETTE, id2, code, body);

@@ -2,9 +2,9 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
-#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
+#include "SeatedPlayerTest.h"
 #include "common/ResultCodes.h"
 #include "core/Items.h"
 #include "core/Strings.h"
@@ -34,39 +34,20 @@ namespace {
 using test_support::Packet;
 using Sound = SlotsComponent::Sound;
 
-// The players' table of the rooms, emptied between tests as leaving a room would.
-struct RoomTable : Room {
-    static void clear() { _player_infos.clear(); }
-};
-
 // A slots room of the given level on the manual clock, its gate on the in-memory server; the
 // local player sits in seat 2 of six with 100,000 chips.
-class SceneSlotsTest : public test_support::LoggedInPlayerTest {
+class SceneSlotsTest : public test_support::SeatedPlayerTest {
 protected:
     static constexpr std::int32_t kOwnUid = 700;
-    static constexpr std::int32_t kOwnSeat = 2;
-    static constexpr double kFrame = engine::HeadlessHost::kFrame;
     // Long enough for the last reel to land after a result.
     static constexpr double kLanding = 4 + 0.95 + 1.735 + 0.1;
 
-    SceneSlotsTest() : LoggedInPlayerTest(kOwnUid) {
-        Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n");
-        PreHandlers::install();
-        RoomTable::clear();
-        me->nickname = "Me";
+    SceneSlotsTest() : SeatedPlayerTest(kOwnUid) {
+        seatInRoom(e_game_type_slots, 4);
         me->level = 3;
         me->exp = 20;
-        me->chips = 100000;
-        me->game = e_game_type_slots;
-        me->roomSubType = 1;
-        me->roomLevel = 1;
-        me->roomId = 4;
-        me->seatId = kOwnSeat;
     }
-    ~SceneSlotsTest() override {
-        RoomTable::clear();
-        Sound::destroy();
-    }
+    ~SceneSlotsTest() override { Sound::destroy(); }
 
     void enter(int level = 1) {
         me->roomLevel = level;

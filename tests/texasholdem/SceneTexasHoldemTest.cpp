@@ -3,6 +3,7 @@
 #include "ClientResources.h"
 #include "FakeGate.h"
 #include "PB/message.pb.h"
+#include "SeatedPlayerTest.h"
 #include "core/Items.h"
 #include "core/Poker.h"
 #include "core/Strings.h"
@@ -30,13 +31,9 @@ using Pots = std::vector<std::int64_t>;
 constexpr unsigned char D = 0x10, C = 0x20, H = 0x30, S = 0x40;
 constexpr unsigned char J = 11, Q = 12, K = 13, A = 14;
 
-struct RoomTable : Room {
-    static void clear() { _player_infos.clear(); }
-};
-
 // A level 1 Hold'em room (blinds 10 / 20) on the manual clock; the local player sits in seat 2,
 // others join in seats 3, 4 and 5.
-class TexasHoldemRoomTest : public ::testing::Test {
+class TexasHoldemRoomTest : public test_support::SeatedPlayerTest {
 public:
     struct Seat {
         std::uint32_t seat;
@@ -46,24 +43,8 @@ public:
 
 protected:
     static constexpr std::int32_t kOwnUid = 500;
-    static constexpr std::int32_t kOwnSeat = 2;
-    static constexpr double kFrame = engine::HeadlessHost::kFrame;
 
-    TexasHoldemRoomTest() {
-        Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n");
-        PreHandlers::install();
-        RoomTable::clear();
-        me->reset();
-        me->uid = kOwnUid;
-        me->nickname = "Me";
-        me->chips = 100000;
-        me->game = e_game_type_texasholdem;
-        me->roomSubType = 1;
-        me->roomLevel = 1;
-        me->roomId = 3;
-        me->seatId = kOwnSeat;
-    }
-    ~TexasHoldemRoomTest() override { RoomTable::clear(); }
+    TexasHoldemRoomTest() : SeatedPlayerTest(kOwnUid) { seatInRoom(e_game_type_texasholdem, 3); }
 
     void enter() {
         scene = Scene::create();
@@ -358,7 +339,7 @@ TEST_F(TexasHoldemRoomTest, PreSelectionsActAsSoonAsTheTurnComes) {
         {"BoxCallAny", 500, true, false, 0},    // short of the call
     };
     for (const auto& c : cases) {
-        RoomTable::clear();
+        clearRoomPlayers();
         enter();
         waitingRoom();
         // The local player is the big blind with 480 behind; seat 3 has 1000.
@@ -421,7 +402,7 @@ TEST_F(TexasHoldemRoomTest, CommunityCardsGatherTheRoundBetsIntoPots) {
         {"a folded 300 and 300", {{3, folded, 700, 300, 300}, {4, waiting, 700, 300, 300}}, {600, 0}},
     };
     for (const GatherCase& c : cases) {
-        RoomTable::clear();
+        clearRoomPlayers();
         enter();
         roomInfo(E_TEXASHOLDEM_STATE_BETTING, c.seats);
         EXPECT_EQ(info().pots, Pots{0}) << c.name;
@@ -490,7 +471,7 @@ TEST_F(TexasHoldemRoomTest, TheWinnersHeadlineNamesTheHandOnlyWithFiveCommunityC
         {{H | 9, D | 9, C | 2, S | 7}, "WIN"},
     };
     for (const auto& c : cases) {
-        RoomTable::clear();
+        clearRoomPlayers();
         enter();
         roomInfo(E_TEXASHOLDEM_STATE_BETTING,
                  {{2, E_TEXASHOLDEM_PLAYER_STATE_WAITING, 400, 100, 0},

@@ -3,9 +3,9 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
-#include "LoggedInPlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
+#include "SeatedPlayerTest.h"
 #include "core/Items.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
@@ -39,34 +39,17 @@ using Cards = std::array<unsigned char, 5>;
 constexpr unsigned char D = 0x10, C = 0x20, H = 0x30, S = 0x40;
 constexpr unsigned char J = 11, Q = 12, K = 13, A = 14;
 
-// The players' table of the rooms, emptied between tests as leaving a room would.
-struct RoomTable : Room {
-    static void clear() { _player_infos.clear(); }
-};
-
 // A video poker room of level 1 on the manual clock, its gate on the in-memory server; the
 // local player sits in seat 2 of six.
-class VideoPokerTest : public test_support::LoggedInPlayerTest {
+class VideoPokerTest : public test_support::SeatedPlayerTest {
 protected:
     static constexpr std::int32_t kOwnUid = 500;
-    static constexpr std::int32_t kOwnSeat = 2;
-    static constexpr double kFrame = engine::HeadlessHost::kFrame;
 
-    VideoPokerTest() : LoggedInPlayerTest(kOwnUid) {
-        Items::instance().loadFromText("id\tname\tpicture\tnote\tchipPrice\tgoldPrice\tvalue6\tduration\n");
-        PreHandlers::install();
-        RoomTable::clear();
-        me->nickname = "Me";
+    VideoPokerTest() : SeatedPlayerTest(kOwnUid) {
+        seatInRoom(e_game_type_videopoker, 9);
         me->level = 4;
         me->exp = 10;
-        me->chips = 100000;
-        me->game = e_game_type_videopoker;
-        me->roomSubType = 1;
-        me->roomLevel = 1;
-        me->roomId = 9;
-        me->seatId = kOwnSeat;
     }
-    ~VideoPokerTest() override { RoomTable::clear(); }
 
     // A room of the same kind registers under the same names, so the one before goes first.
     void enter() {
