@@ -50,11 +50,6 @@ constexpr const char* kDefaultFace = "GUI/Face/default.png";
 constexpr const char* kPeriodNormal = "GUI/LeaderBoard/BtnNormal.png";
 constexpr const char* kPeriodPressed = "GUI/LeaderBoard/BtnPressed.png";
 
-void show(engine::Node* node, bool visible) {
-    if (node)
-        node->setVisible(visible);
-}
-
 } // namespace
 
 // ---- creation ----
@@ -75,9 +70,9 @@ void LobbyLeaderBoard::build() {
     wrapGames(layout.get());
     wrapBoards(layout.get());
     wrapDetail(layout.get());
-    show(_pageLeaderBoard, true);
-    show(_pageMain, false);
-    show(_pageDetail, false);
+    Helper::setVisible(_pageLeaderBoard, true);
+    Helper::setVisible(_pageMain, false);
+    Helper::setVisible(_pageDetail, false);
 }
 
 void LobbyLeaderBoard::wrapGames(Widget* root) {
@@ -139,8 +134,8 @@ bool LobbyLeaderBoard::isGameBoard(e_leaderboard_board_type board) { return boar
 
 void LobbyLeaderBoard::chooseGame(int index) {
     const Game& game = kGameTable[index];
-    show(_pageLeaderBoard, false);
-    show(_pageMain, true);
+    Helper::setVisible(_pageLeaderBoard, false);
+    Helper::setVisible(_pageMain, true);
     if (_background)
         _background->loadTexture(game.background);
     _label.setLocalString(game.label);
@@ -150,8 +145,8 @@ void LobbyLeaderBoard::chooseGame(int index) {
 }
 
 void LobbyLeaderBoard::chooseBoard(e_leaderboard_board_type board) {
-    show(_pageMain, false);
-    show(_pageDetail, true);
+    Helper::setVisible(_pageMain, false);
+    Helper::setVisible(_pageDetail, true);
     _board = board;
     _btnToday.setVisible(isGameBoard(board));
     _btnYesterday.setVisible(isGameBoard(board));
@@ -241,8 +236,8 @@ void LobbyLeaderBoard::onBtnYesterday(Widget*, Widget::TouchEventType type) {
 void LobbyLeaderBoard::onBtnBackToLeaderBoard(Widget*, Widget::TouchEventType type) {
     if (!touchEnded(type))
         return;
-    show(_pageLeaderBoard, true);
-    show(_pageMain, false);
+    Helper::setVisible(_pageLeaderBoard, true);
+    Helper::setVisible(_pageMain, false);
 }
 
 void LobbyLeaderBoard::onBtnBackToMain(Widget*, Widget::TouchEventType type) {
@@ -251,8 +246,8 @@ void LobbyLeaderBoard::onBtnBackToMain(Widget*, Widget::TouchEventType type) {
     _btnToday.setChecked(true);
     _period = today;
     Loading::hide(this);
-    show(_pageMain, true);
-    show(_pageDetail, false);
+    Helper::setVisible(_pageMain, true);
+    Helper::setVisible(_pageDetail, false);
 }
 
 void LobbyLeaderBoard::onBtnUserInfo(Widget* sender, Widget::TouchEventType type) {

@@ -32,17 +32,7 @@ namespace {
 constexpr float kMinTimerTotal = 1.1920929e-7f;
 constexpr int kLevelUpActionTag = 100;
 
-void show(engine::Node* node, bool visible) {
-    if (node)
-        node->setVisible(visible);
-}
-
 bool shown(const engine::Node* node) { return node && node->isVisible(); }
-
-void setText(engine::ui::Text* text, const std::string& value) {
-    if (text)
-        text->setString(value);
-}
 
 } // namespace
 
@@ -89,7 +79,7 @@ bool PlayerView::init() {
     _posOtherGift = Helper::seekWidgetByName(_root, "pos_othergift");
     _posOtherChip = Helper::seekWidgetByName(_root, "pos_otherchip");
 
-    show(_iconChip, false);
+    Helper::setVisible(_iconChip, false);
     _empty->setTouchEnabled(true);
     _empty->addTouchEventListener([this](Widget* sender, Widget::TouchEventType type) { onBtnInvite(sender, type); });
     for (Widget* seated : {_self, _others}) {
@@ -128,10 +118,10 @@ bool PlayerView::isSelfShown() const { return shown(_self); }
 bool PlayerView::isOthersShown() const { return shown(_others); }
 
 void PlayerView::showPanels(bool empty, bool self, bool others, bool share) {
-    show(_empty, empty);
-    show(_self, self);
-    show(_others, others);
-    show(_share, share);
+    Helper::setVisible(_empty, empty);
+    Helper::setVisible(_self, self);
+    Helper::setVisible(_others, others);
+    Helper::setVisible(_share, share);
 }
 
 void PlayerView::showEmpty() {
@@ -143,15 +133,15 @@ void PlayerView::showEmpty() {
 void PlayerView::showSelf(bool showChips) {
     showPanels(false, true, false, true);
     Utility::loadFace(me->sex, me->face, _selfFace);
-    setText(_nameLabel, me->nickname);
+    Helper::setText(_nameLabel, me->nickname);
     setExpBar(_selfExpBar, me->level, me->exp);
     showShareName();
     ownerUid = me->uid;
-    show(_chipBack, showChips);
-    show(_chipValue, showChips);
+    Helper::setVisible(_chipBack, showChips);
+    Helper::setVisible(_chipValue, showChips);
     // Shown chips are never the layout's sample text.
     if (showChips)
-        setText(_chipValue, Utility::forShort(me->chips));
+        Helper::setText(_chipValue, Utility::forShort(me->chips));
     std::int32_t giftId = 0;
     std::int32_t secondsLeft = 0;
     if (me->getLastGift(giftId, secondsLeft))
@@ -164,22 +154,22 @@ void PlayerView::setData(const msg_g2c_room_player_join& join) {
     if (isOthersShown()) {
         ownerUid = join.uid();
         Utility::loadFace(join.sex(), join.face(), _othersFace);
-        setText(_labelChips, Utility::forShort(join.chips()));
-        setText(_nameLabel, join.nickname());
+        Helper::setText(_labelChips, Utility::forShort(join.chips()));
+        Helper::setText(_nameLabel, join.nickname());
         setExpBar(_othersExpBar, join.lv(), join.exp());
         if (join.has_giftinfo() && join.has_giftlefttime()) {
             updateGift(join.giftinfo().itemid(), join.giftlefttime());
         } else {
-            show(_gift, true);
+            Helper::setVisible(_gift, true);
             callbackGiftEnd();
         }
         showShareName();
     } else if (isSelfShown()) {
         ownerUid = join.uid();
         Utility::loadFace(join.sex(), join.face(), _selfFace);
-        setText(_nameLabel, join.nickname());
+        Helper::setText(_nameLabel, join.nickname());
         setExpBar(_selfExpBar, join.lv(), join.exp());
-        setText(_chipValue, Utility::forShort(join.chips()));
+        Helper::setText(_chipValue, Utility::forShort(join.chips()));
         showShareName();
     }
 }
@@ -187,15 +177,15 @@ void PlayerView::setData(const msg_g2c_room_player_join& join) {
 // ---- share modes and the seat timer ----
 
 void PlayerView::showShare() {
-    show(_share, true);
-    show(_empty, false);
+    Helper::setVisible(_share, true);
+    Helper::setVisible(_empty, false);
 }
 
 void PlayerView::showShareMode(bool name, bool reward, bool timer) {
-    show(_share, true);
-    show(_name, name);
-    show(_reward, reward);
-    show(_timer, timer);
+    Helper::setVisible(_share, true);
+    Helper::setVisible(_name, name);
+    Helper::setVisible(_reward, reward);
+    Helper::setVisible(_timer, timer);
 }
 
 void PlayerView::stopTimer() {
@@ -257,9 +247,9 @@ float PlayerView::getTimer() const { return std::max(timerTotal - timerElapsed, 
 void PlayerView::updateChips(std::int64_t amount) {
     const std::string text = Utility::forShort(amount);
     if (isOthersShown())
-        setText(_labelChips, text);
+        Helper::setText(_labelChips, text);
     else if (isSelfShown())
-        setText(_chipValue, text);
+        Helper::setText(_chipValue, text);
 }
 
 void PlayerView::setChipColor(int color) {
@@ -268,7 +258,7 @@ void PlayerView::setChipColor(int color) {
     char picture[32];
     std::snprintf(picture, sizeof picture, kChipPicture, color);
     _iconChip->loadTexture(picture);
-    show(_iconChip, true);
+    Helper::setVisible(_iconChip, true);
 }
 
 void PlayerView::setExpBar(engine::ui::LoadingBar* bar, std::int32_t lv, std::int64_t exp) {
@@ -333,7 +323,7 @@ void PlayerView::updateGift(unsigned giftId, unsigned seconds) {
     if (isEmptyShown())
         return;
     const bool self = isSelfShown();
-    show(_gift, false);
+    Helper::setVisible(_gift, false);
     Item item;
     if (!Items::instance().getItem(static_cast<std::int32_t>(giftId), item))
         return;
@@ -396,7 +386,7 @@ void PlayerView::removeGiftEffect() {
 }
 
 void PlayerView::callbackGiftEnd() {
-    show(_gift, isOthersShown());
+    Helper::setVisible(_gift, isOthersShown());
     removeGiftEffect();
 }
 

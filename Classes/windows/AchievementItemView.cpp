@@ -20,16 +20,6 @@ using engine::ui::Widget;
 
 namespace {
 
-void show(engine::Node* node, bool visible) {
-    if (node)
-        node->setVisible(visible);
-}
-
-void setText(engine::ui::Text* text, const std::string& value) {
-    if (text)
-        text->setString(value);
-}
-
 const char* iconOf(std::int32_t type) {
     switch (type) {
     case 1: return "GUI/Achievement/Icon_VideoPoker.png";
@@ -85,17 +75,17 @@ void AchievementItemView::setItem(const UserAchievement& record, bool ownRecord)
     _name.setLocalString("achi_name_" + std::to_string(key));
     _condition.setLocalString("achi_cond_" + std::to_string(key));
     const bool chipReward = entry.rewardChips != "0";
-    show(_chips, chipReward);
-    show(_gold, !chipReward);
-    setText(chipReward ? _chipsLabel : _goldLabel, chipReward ? entry.rewardChips : entry.rewardGold);
+    Helper::setVisible(_chips, chipReward);
+    Helper::setVisible(_gold, !chipReward);
+    Helper::setText(chipReward ? _chipsLabel : _goldLabel, chipReward ? entry.rewardChips : entry.rewardGold);
     if (!ownRecord) {
-        show(_progress, false);
-        show(_accomplished, false);
+        Helper::setVisible(_progress, false);
+        Helper::setVisible(_accomplished, false);
         return;
     }
     const bool accomplished = Achievements::instance().accomplished(record);
-    show(_progress, !accomplished);
-    show(_accomplished, accomplished);
+    Helper::setVisible(_progress, !accomplished);
+    Helper::setVisible(_accomplished, accomplished);
     if (!accomplished)
         showProgress(record.value, entry.target);
 }
@@ -117,7 +107,7 @@ void AchievementItemView::showProgress(std::uint64_t value, std::int64_t target)
         _progressBar->setPercent(static_cast<float>(value * 100 / static_cast<std::uint64_t>(target)));
     char text[48];
     std::snprintf(text, sizeof text, "%lld/%lld", static_cast<long long>(value), static_cast<long long>(target));
-    setText(_progressLabel, text);
+    Helper::setText(_progressLabel, text);
 }
 
 void AchievementItemView::onBtnGet(Widget*, Widget::TouchEventType type) {

@@ -14,20 +14,6 @@
 using engine::ui::Helper;
 using engine::ui::Widget;
 
-namespace {
-
-void show(engine::Node* node, bool visible) {
-    if (node)
-        node->setVisible(visible);
-}
-
-void setText(engine::ui::Text* text, const std::string& value) {
-    if (text)
-        text->setString(value);
-}
-
-} // namespace
-
 // ---- creation ----
 
 engine::RefPtr<GiftItemView> GiftItemView::create() {
@@ -86,11 +72,11 @@ bool GiftItemView::setBasicInfo(std::int32_t itemId, Item& item) {
     _itemId = itemId;
     releaseAnimatedIcon();
     if (item.picture.find("json") == std::string::npos) {
-        show(_icon, true);
+        Helper::setVisible(_icon, true);
         if (_icon)
             _icon->loadTexture(item.picture);
     } else if (auto animated = engine::ui::LayoutReader::load(item.picture); animated && _iconFrame) {
-        show(_icon, false);
+        Helper::setVisible(_icon, false);
         if (_icon) {
             animated->setAnchorPoint(_icon->getAnchorPoint());
             animated->setPosition(_icon->getPosition());
@@ -117,16 +103,16 @@ void GiftItemView::setItem(std::int32_t itemId, SelectCallback onSelect) {
     Item item;
     if (!setBasicInfo(itemId, item))
         return;
-    show(_giver, false);
-    show(_properties, true);
+    Helper::setVisible(_giver, false);
+    Helper::setVisible(_properties, true);
     const bool forChips = item.chipPrice > 0;
-    show(_chip, forChips);
-    show(_gold, !forChips);
+    Helper::setVisible(_chip, forChips);
+    Helper::setVisible(_gold, !forChips);
     if (forChips)
-        setText(_chipLabel, Utility::forShort(item.chipPrice));
+        Helper::setText(_chipLabel, Utility::forShort(item.chipPrice));
     else
-        setText(_goldLabel, Utility::forShort(item.goldPrice));
-    setText(_labelTime, std::to_string(item.duration / 60));
+        Helper::setText(_goldLabel, Utility::forShort(item.goldPrice));
+    Helper::setText(_labelTime, std::to_string(item.duration / 60));
     _selectable = true;
     _onSelect = std::move(onSelect);
     _selectableViews.insert(this);
@@ -164,10 +150,10 @@ void GiftItemView::setItem(std::int32_t itemId, std::int32_t giverUid, const std
     Item item;
     if (!setBasicInfo(itemId, item))
         return;
-    show(_properties, false);
-    show(_giver, true);
+    Helper::setVisible(_properties, false);
+    Helper::setVisible(_giver, true);
     Utility::loadFace(giverSex, giverFace, _face);
-    setText(_nickName, giverNickname);
+    Helper::setText(_nickName, giverNickname);
     _giverUid = giverUid;
 }
 

@@ -46,11 +46,6 @@ void setText(Text* text, const std::string& value) {
         text->setString(value);
 }
 
-void show(engine::Node* node, bool visible) {
-    if (node)
-        node->setVisible(visible);
-}
-
 std::string decimal(std::int64_t value) { return std::to_string(value); }
 
 const std::string& text(const char* key) { return Strings::instance().val(key); }
@@ -145,7 +140,7 @@ void UserInfoViewInfo::showOwnButtons() {
     }
     // The profile is changed only from the lobby.
     _edit.setEnabled(!me->inRoom());
-    show(_likeTime, false);
+    Helper::setVisible(_likeTime, false);
 }
 
 void UserInfoViewInfo::showOthersButtons(bool enabled) {
@@ -156,7 +151,7 @@ void UserInfoViewInfo::showOthersButtons(bool enabled) {
     _delFriend.setVisible(isFriend);
     for (ButtonWrapper* shown : {&_report, &_getGift, &_like, &_join})
         shown->setVisible(true);
-    show(_likeTime, true);
+    Helper::setVisible(_likeTime, true);
     _report.setEnabled(false);
     for (ButtonWrapper* social : {&_addFriend, &_delFriend, &_getGift, &_like})
         social->setEnabled(enabled);
@@ -173,8 +168,8 @@ void UserInfoViewInfo::blankFields(bool own) {
     showGender(2);
     for (Text* empty : {_birth, _city, _signature})
         setText(empty, "");
-    show(_on, false);
-    show(_off, true);
+    Helper::setVisible(_on, false);
+    Helper::setVisible(_off, true);
     if (!own)
         setText(_likeTime, "0");
 }
@@ -204,14 +199,14 @@ void UserInfoViewInfo::update(UserInfo* record) {
 }
 
 void UserInfoViewInfo::showGender(std::int32_t sex) {
-    show(_gender1, sex == 2);
-    show(_gender2, sex == 1);
+    Helper::setVisible(_gender1, sex == 2);
+    Helper::setVisible(_gender2, sex == 1);
 }
 
 // A player in no game keeps the icon and the minimum of the last one shown.
 void UserInfoViewInfo::showRoom(const UserInfo& record) {
-    show(_on, record.inRoom());
-    show(_off, !record.inRoom());
+    Helper::setVisible(_on, record.inRoom());
+    Helper::setVisible(_off, !record.inRoom());
     if (record.game >= 1 && record.game <= static_cast<std::int32_t>(std::size(kGameIcons)) && _gameIcon)
         _gameIcon->loadTexture(kGameIcons[record.game - 1]);
     if (record.game > 0)

@@ -1,5 +1,7 @@
 #include "engine/ui/Helper.h"
 
+#include "engine/ui/Text.h"
+
 namespace engine::ui {
 
 namespace {
@@ -28,6 +30,16 @@ Widget* Helper::seekWidgetByName(Node* root, const std::string& name) {
 
 Widget* Helper::seekWidgetByTag(Node* root, int tag) {
     return seek(root, [tag](const Node& node) { return node.getTag() == tag; });
+}
+
+void Helper::setVisible(Node* node, bool visible) {
+    if (node)
+        node->setVisible(visible);
+}
+
+void Helper::setText(Text* text, const std::string& value) {
+    if (text)
+        text->setString(value);
 }
 
 } // namespace engine::ui

@@ -6,7 +6,9 @@
 
 namespace engine::ui {
 
-// Lookups in a widget tree.
+class Text;
+
+// Lookups in a widget tree, and setters that take the null a failed lookup gives.
 class Helper {
 public:
     // The first widget with that name, depth first from `root` itself, children in their
@@ -18,6 +20,10 @@ public:
         return dynamic_cast<T*>(seekWidgetByName(root, name));
     }
     static Widget* seekWidgetByTag(Node* root, int tag);
+
+    // Do nothing for a null node, so that a layout without the widget changes nothing.
+    static void setVisible(Node* node, bool visible);
+    static void setText(Text* text, const std::string& value);
 };
 
 } // namespace engine::ui

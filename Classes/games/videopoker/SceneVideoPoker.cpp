@@ -95,11 +95,6 @@ std::string numbered(const char* pattern, int n) {
     return name;
 }
 
-void show(engine::Node* node, bool visible) {
-    if (node)
-        node->setVisible(visible);
-}
-
 void setText(engine::ui::Text* label, const std::string& value) {
     if (label)
         label->setString(value);
@@ -309,9 +304,9 @@ void SceneVideoPoker::OnBtnDeal(Widget*, Widget::TouchEventType type) {
 
 void SceneVideoPoker::hideRewards() {
     for (int tag : kRewardSparkleTags)
-        show(tableLayer->getChildByTag(tag), false);
-    show(winBarner->getChildByTag(kWinEffectTag), false);
-    show(winBarner, false);
+        Helper::setVisible(tableLayer->getChildByTag(tag), false);
+    Helper::setVisible(winBarner->getChildByTag(kWinEffectTag), false);
+    Helper::setVisible(winBarner, false);
 }
 
 void SceneVideoPoker::resetCardPos() {
@@ -351,14 +346,14 @@ void SceneVideoPoker::OnG2CDealRes(const tagNetPacketHead* head, const msg_g2c_v
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kDealSeconds),
         engine::CallFunc::create([this] {
-            show(textTips, true);
+            Helper::setVisible(textTips, true);
             endFlips(Round::Holding);
             applyDefaultHolds();
         }),
     }));
 }
 
-void SceneVideoPoker::setCardEnable(bool enabled) { show(keepOut, !enabled); }
+void SceneVideoPoker::setCardEnable(bool enabled) { Helper::setVisible(keepOut, !enabled); }
 
 void SceneVideoPoker::endFlips(Round next) {
     round = next;
@@ -428,7 +423,7 @@ void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head, const msg_g2c_v
     if (head->code == common::code::kRequestRefused) {
         round = Round::Idle;
         setCardEnable(false);
-        show(textTips, false);
+        Helper::setVisible(textTips, false);
         btnDraw.setVisible(false);
         btnDeal.setVisible(true);
         MessageWindow::showKey("vp_draw_refused");
@@ -439,7 +434,7 @@ void SceneVideoPoker::OnG2CDrawRes(const tagNetPacketHead* head, const msg_g2c_v
         return;
     SetCards(cards);
     setCardEnable(false);
-    show(textTips, false);
+    Helper::setVisible(textTips, false);
 }
 
 void SceneVideoPoker::SetCards(const std::array<unsigned char, kCards>& newCards) {
@@ -521,27 +516,27 @@ void SceneVideoPoker::SetResult(std::uint32_t type, std::uint32_t win, std::int6
         raiseWinningCards();
     }
     for (int tag : kRewardSparkleTags)
-        show(tableLayer->getChildByTag(tag), true);
+        Helper::setVisible(tableLayer->getChildByTag(tag), true);
     playResultEffects(type);
 }
 
 void SceneVideoPoker::showNoReward() {
-    show(winBarner, true);
-    show(winTitle, false);
-    show(winChips, false);
-    show(winCenter, true);
+    Helper::setVisible(winBarner, true);
+    Helper::setVisible(winTitle, false);
+    Helper::setVisible(winChips, false);
+    Helper::setVisible(winCenter, true);
     setText(winCenter, text("vp_not_reward"));
     playSound(kNoWinSound);
 }
 
 void SceneVideoPoker::showWin(std::uint32_t win) {
-    show(winBarner, true);
-    show(winTitle, true);
-    show(winChips, true);
+    Helper::setVisible(winBarner, true);
+    Helper::setVisible(winTitle, true);
+    Helper::setVisible(winChips, true);
     setText(winTitle, handName);
     setText(winChips, std::to_string(win));
-    show(winCenter, false);
-    show(winBarner->getChildByTag(kWinEffectTag), true);
+    Helper::setVisible(winCenter, false);
+    Helper::setVisible(winBarner->getChildByTag(kWinEffectTag), true);
     if (selfView)
         selfView->updateExp(me->level, me->exp, true);
 }
@@ -605,7 +600,7 @@ void SceneVideoPoker::SetOtherResult(std::int32_t uid, std::uint32_t type, std::
     resultBadge = badge.get();
 }
 
-void SceneVideoPoker::removeEffect() { show(resultBadge, false); }
+void SceneVideoPoker::removeEffect() { Helper::setVisible(resultBadge, false); }
 
 void SceneVideoPoker::OnG2CRoomInfo(const tagNetPacketHead* head, const msg_g2c_videopoker_roominfo& info) {
     todayWin += static_cast<std::int64_t>(info.todaywinbet());
