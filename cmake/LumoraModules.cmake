@@ -11,7 +11,9 @@ function(lumora_collect_sources out)
 endfunction()
 
 # Files that instantiate Beast and Asio templates take minutes and gigabytes to compile with
-# full optimisation and debug information; they are built without optimisation or debug information, which halves the time (the sanitizers still apply).
+# full optimisation and debug information; they are built without optimisation or debug
+# information, which halves the time (the sanitizers still apply). A precompiled header made
+# with other options could not serve them.
 function(lumora_heavy_template_sources)
-  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O0;-g0")
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O0;-g0" SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
