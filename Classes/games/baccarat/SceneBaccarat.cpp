@@ -23,7 +23,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Touch.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
@@ -96,11 +95,6 @@ engine::RefPtr<SceneBaccarat> SceneBaccarat::create() {
     if (!scene->init())
         return nullptr;
     return scene;
-}
-
-SceneBaccarat::~SceneBaccarat() {
-    if (touchListener)
-        engine::Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
 }
 
 bool SceneBaccarat::init() {
@@ -255,13 +249,10 @@ void SceneBaccarat::buildCardTable() {
 }
 
 void SceneBaccarat::listenToTouches() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    touchListener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    touchListener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    touchListener->onTouchCancelled = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener, -1);
+    touchListener.build(
+        false, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchMoved(touch); }, [this](engine::Touch* touch) { onTouchEnded(touch); });
+    touchListener.start(-1);
 }
 
 double SceneBaccarat::now() const { return engine::Director::getInstance().getClock().now(); }
