@@ -537,20 +537,19 @@ void SceneBaccarat::addBetChip(std::int32_t uid, int area) {
     setCancelChip(area);
 }
 
-void SceneBaccarat::setOKChip(int area) {
-    if (SChipInfo* stack = stackOf(me->uid, area)) {
-        stack->sprite->setOpacity(kValidOpacity);
-        if (stack->putIn)
-            stack->putIn->setIsValid(true);
-    }
-}
+void SceneBaccarat::setOKChip(int area) { markOwnStack(area, true); }
 
-void SceneBaccarat::setCancelChip(int area) {
-    if (SChipInfo* stack = stackOf(me->uid, area)) {
-        stack->sprite->setOpacity(kInvalidOpacity);
-        if (stack->putIn)
-            stack->putIn->setIsValid(false);
-    }
+void SceneBaccarat::setCancelChip(int area) { markOwnStack(area, false); }
+
+// A stack the server has confirmed shows in full and may be dragged; one still waiting for
+// its answer is dimmed and stays where it is.
+void SceneBaccarat::markOwnStack(int area, bool confirmed) {
+    SChipInfo* stack = stackOf(me->uid, area);
+    if (!stack)
+        return;
+    stack->sprite->setOpacity(confirmed ? kValidOpacity : kInvalidOpacity);
+    if (stack->putIn)
+        stack->putIn->setIsValid(confirmed);
 }
 
 // A refused bet or move: a stack made for it goes, a stack that held confirmed chips stays as

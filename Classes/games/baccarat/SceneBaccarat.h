@@ -151,6 +151,7 @@ private:
     void addBetChip(std::int32_t uid, int area);
     void setOKChip(int area);
     void setCancelChip(int area);
+    void markOwnStack(int area, bool confirmed);
     void dropUnconfirmed(int area);
     void removeChip(engine::Node* sprite);
     void removeChipsOf(std::int32_t uid);
