@@ -1,12 +1,12 @@
 #include "lobby/LobbyFriendView.h"
 
 #include "core/Utility.h"
+#include "ui/LayoutContent.h"
 #include "ui/TouchEnded.h"
 #include "windows/UserInfoWindow.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 
 using engine::ui::Helper;
@@ -19,14 +19,12 @@ engine::RefPtr<LobbyFriendView> LobbyFriendView::create() {
 }
 
 bool LobbyFriendView::init() {
-    auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (!layout)
+    Widget* root = LayoutContent::attach(this, kLayout);
+    if (!root)
         return false;
-    addChild(layout);
-    setContentSize(layout->getContentSize());
-    _face = Helper::seekWidgetByName<engine::ui::Button>(layout.get(), "Face");
-    _name = Helper::seekWidgetByName<engine::ui::Text>(layout.get(), "Name");
-    _mask = Helper::seekWidgetByName(layout.get(), "Mask");
+    _face = Helper::seekWidgetByName<engine::ui::Button>(root, "Face");
+    _name = Helper::seekWidgetByName<engine::ui::Text>(root, "Name");
+    _mask = Helper::seekWidgetByName(root, "Mask");
     if (_face)
         _face->addTouchEventListener(
             [this](Widget* sender, Widget::TouchEventType type) { onTouchFace(sender, type); });

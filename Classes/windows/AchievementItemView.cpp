@@ -5,11 +5,11 @@
 #include "core/Loading.h"
 #include "net/MessageIds.h"
 #include "net/Net.h"
+#include "ui/LayoutContent.h"
 #include "ui/TouchEnded.h"
 
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
@@ -40,12 +40,9 @@ engine::RefPtr<AchievementItemView> AchievementItemView::create() {
 }
 
 bool AchievementItemView::init() {
-    auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (!layout)
+    Widget* root = LayoutContent::attach(this, kLayout);
+    if (!root)
         return false;
-    addChild(layout);
-    setContentSize(layout->getContentSize());
-    Widget* root = layout.get();
     Widget* info = Helper::seekWidgetByName(root, "Info");
     _icon = Helper::seekWidgetByName<engine::ui::ImageView>(info, "Icon");
     _name.wrap(info, "Name");

@@ -3,6 +3,7 @@
 #include "windows/GiftItemView.h"
 
 #include "core/Utility.h"
+#include "ui/LayoutContent.h"
 #include "ui/TouchEnded.h"
 #include "windows/UserInfoWindow.h"
 
@@ -23,12 +24,9 @@ engine::RefPtr<GiftItemView> GiftItemView::create() {
 }
 
 bool GiftItemView::init() {
-    auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (!layout)
+    Widget* root = LayoutContent::attach(this, kLayout);
+    if (!root)
         return false;
-    addChild(layout);
-    setContentSize(layout->getContentSize());
-    Widget* root = layout.get();
     _background = Helper::seekWidgetByName<engine::ui::ImageView>(root, "Gift");
     _iconFrame = Helper::seekWidgetByName(root, "Icon_Frame");
     _icon = Helper::seekWidgetByName<engine::ui::ImageView>(_iconFrame, "Icon");

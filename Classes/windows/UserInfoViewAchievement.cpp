@@ -7,12 +7,12 @@
 #include "net/MessageIds.h"
 #include "net/Net.h"
 #include "net/PacketBody.h"
+#include "ui/LayoutContent.h"
 #include "ui/TouchEnded.h"
 #include "windows/AchievementItemView.h"
 
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/ListView.h"
 
 using engine::ui::Helper;
@@ -54,12 +54,9 @@ engine::RefPtr<UserInfoViewAchievement> UserInfoViewAchievement::create() {
 }
 
 bool UserInfoViewAchievement::build() {
-    auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (!layout)
+    Widget* root = LayoutContent::attach(this, kLayout);
+    if (!root)
         return false;
-    addChild(layout);
-    setContentSize(layout->getContentSize());
-    Widget* root = layout.get();
     _menu = Helper::seekWidgetByName(root, "Menu");
     _listPanel = Helper::seekWidgetByName(root, "List");
     _list = Helper::seekWidgetByName<engine::ui::ListView>(_listPanel, "ListView");

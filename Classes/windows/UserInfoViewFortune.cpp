@@ -1,12 +1,12 @@
 #include "windows/UserInfoViewFortune.h"
 
 #include "core/Config.h"
+#include "ui/LayoutContent.h"
 #include "ui/TouchEnded.h"
 #include "windows/ShareFortuneWindow.h"
 
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 
 #include <cstdio>
@@ -35,12 +35,9 @@ std::string UserInfoViewFortune::picturePath(std::int32_t level) {
 }
 
 bool UserInfoViewFortune::build() {
-    auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (!layout)
+    Widget* root = LayoutContent::attach(this, kLayout);
+    if (!root)
         return false;
-    addChild(layout);
-    setContentSize(layout->getContentSize());
-    Widget* root = layout.get();
     _myFortune = Helper::seekWidgetByName(root, "MyFortune");
     _viewFortune = Helper::seekWidgetByName(root, "ViewFortune");
     _image = Helper::seekWidgetByName<engine::ui::ImageView>(root, "ImageView");

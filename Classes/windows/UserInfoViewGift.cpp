@@ -2,10 +2,10 @@
 
 #include "common/ResultCodes.h"
 #include "net/MessageIds.h"
+#include "ui/LayoutContent.h"
 #include "windows/GiftItemView.h"
 
 #include "engine/ui/Helper.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/ListView.h"
 
 engine::RefPtr<UserInfoViewGift> UserInfoViewGift::create() {
@@ -15,13 +15,11 @@ engine::RefPtr<UserInfoViewGift> UserInfoViewGift::create() {
 }
 
 bool UserInfoViewGift::build() {
-    auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (!layout)
+    engine::ui::Widget* root = LayoutContent::attach(this, kLayout);
+    if (!root)
         return false;
-    addChild(layout);
-    setContentSize(layout->getContentSize());
-    _list = engine::ui::Helper::seekWidgetByName<engine::ui::ListView>(layout.get(), "GiftList");
-    _noGifts = engine::ui::Helper::seekWidgetByName(layout.get(), "NoGifts");
+    _list = engine::ui::Helper::seekWidgetByName<engine::ui::ListView>(root, "GiftList");
+    _noGifts = engine::ui::Helper::seekWidgetByName(root, "NoGifts");
     for (std::size_t i = 0; i < UserInfo::kMaxGifts; ++i)
         _items.push_back(GiftItemView::create());
     return true;

@@ -12,6 +12,7 @@
 #include "net/MessageIds.h"
 #include "net/Net.h"
 #include "net/PacketBody.h"
+#include "ui/LayoutContent.h"
 #include "ui/MessageWindow.h"
 #include "ui/TouchEnded.h"
 #include "windows/GiftShopWindow.h"
@@ -20,7 +21,6 @@
 
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
@@ -61,13 +61,11 @@ engine::RefPtr<UserInfoViewInfo> UserInfoViewInfo::create() {
 }
 
 bool UserInfoViewInfo::build() {
-    auto layout = engine::ui::LayoutReader::load(kLayout);
-    if (!layout)
+    Widget* root = LayoutContent::attach(this, kLayout);
+    if (!root)
         return false;
-    addChild(layout);
-    setContentSize(layout->getContentSize());
-    wrapButtons(Helper::seekWidgetByName(layout.get(), "Btns"));
-    findFields(Helper::seekWidgetByName(layout.get(), "Info"));
+    wrapButtons(Helper::seekWidgetByName(root, "Btns"));
+    findFields(Helper::seekWidgetByName(root, "Info"));
     return true;
 }
 

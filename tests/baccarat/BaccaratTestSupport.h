@@ -4,7 +4,7 @@
 #include "ClientResources.h"
 #include "FakeGate.h"
 #include "PB/message.pb.h"
-#include "SeatedPlayerTest.h"
+#include "RoomSceneTest.h"
 #include "common/ResultCodes.h"
 #include "core/Items.h"
 #include "core/Strings.h"
@@ -37,23 +37,19 @@ constexpr unsigned char K = 13, A = 14;
 
 // A baccarat room of level 1 on the manual clock, its gate on the in-memory server; the local
 // player sits in seat 2 of six with 100000 chips.
-class BaccaratTest : public test_support::SeatedPlayerTest {
+class BaccaratTest : public test_support::RoomSceneTest<SceneBaccarat> {
 protected:
     static constexpr std::int32_t kOwnUid = 500;
 
-    BaccaratTest() : SeatedPlayerTest(kOwnUid) {
+    BaccaratTest() : RoomSceneTest(kOwnUid) {
         seatInRoom(e_game_type_baccarat, 9);
         me->level = 4;
         me->exp = 10;
     }
 
-    // A room of the same kind registers under the same names, so the one before goes first.
     void enter() {
-        if (scene) {
-            host.run(engine::Scene::create());
-            scene = nullptr;
-            host.frame();
-        }
+        if (scene)
+            leaveRoom();
         scene = SceneBaccarat::create();
         ASSERT_TRUE(scene);
         host.run(scene);
@@ -135,23 +131,7 @@ protected:
         }
         baccarat(ID2_G2C_BACCARAT_RESULT, 0, message);
     }
-    void join(std::int32_t uid, std::int32_t seat) {
-        msg_g2c_room_player_join message;
-        message.set_uid(uid);
-        message.set_sex(2);
-        message.set_face(5);
-        message.set_nickname("Player" + std::to_string(uid));
-        message.set_chips(25000);
-        message.set_seat(seat);
-        message.set_lv(3);
-        message.set_exp(40);
-        receive(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, 0, &message);
-    }
-    void leave(std::int32_t uid) {
-        msg_g2c_player_leave_room message;
-        message.set_uid(uid);
-        receive(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE, 0, &message);
-    }
+    void join(std::int32_t uid, std::int32_t seat) { RoomSceneTest::join(uid, seat, {2, 5, 25000, 3, 40}); }
     void ownChips(std::int64_t chips) {
         msg_g2c_attr_update update;
         update.set_playerid(static_cast<std::uint32_t>(kOwnUid));
@@ -195,14 +175,6 @@ protected:
         return stack ? stack->value : -1;
     }
 
-    std::vector<Packet> sent() { return gate.sent(); }
-    std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) { return gate.sent(id1, id2); }
-    int sounds(const std::string& file) {
-        int count = 0;
-        for (const auto& sound : host.audio().takeStarted())
-            count += sound.file == file;
-        return count;
-    }
     bool visible(const std::string& path) const {
         engine::Node* node = host.find(path);
         return node && node->isVisible();
@@ -211,14 +183,8 @@ protected:
         const auto* label = dynamic_cast<engine::ui::Text*>(host.find(path));
         return label ? label->getString() : "<none>";
     }
-    static std::string val(const char* key) { return Strings::instance().val(key); }
     PlayerView* ownView() const { return scene->getSeatViews().front(); }
     PlayerView* viewOfSeat(std::int32_t seat) const { return scene->getPlayerViewBySeat(seat); }
-
-    engine::HeadlessHost host;
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
-    engine::RefPtr<SceneBaccarat> scene;
 };
 
 } // namespace baccarat_test

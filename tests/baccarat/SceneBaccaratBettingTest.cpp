@@ -25,9 +25,7 @@ TEST_F(BaccaratTest, EnteringAsksForTheRoomStateAndShowsTheLevelsChipsInTheOwnCo
     }
     EXPECT_EQ(values, (std::vector<std::int64_t>{100, 500, 1000, 5000, 10000}));
 
-    host.run(engine::Scene::create());
-    scene = nullptr;
-    host.frame();
+    leaveRoom();
     for (std::uint16_t id2 :
          {ID2_G2C_BACCARAT_ROOM_INFO, ID2_G2C_BACCRAT_BEGIN, ID2_G2C_BACCARAT_BET, ID2_G2C_BACCARAT_UNDO_BET,
           ID2_G2C_BACCARAT_CHENGE_BET, ID2_G2C_BACCARAT_READY, ID2_G2C_BACCARAT_RESULT})

@@ -4,7 +4,7 @@
 #include "FakeGate.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
-#include "SeatedPlayerTest.h"
+#include "RoomSceneTest.h"
 #include "common/ResultCodes.h"
 #include "core/Items.h"
 #include "core/UserInfo.h"
@@ -34,11 +34,11 @@ constexpr int table(int n) { return n + 2; }
 
 // A roulette room of level 1 on the manual clock, its gate on the in-memory server; the local
 // player sits in seat 2 of five with 30 chips.
-class SceneRouletteTest : public test_support::SeatedPlayerTest {
+class SceneRouletteTest : public test_support::RoomSceneTest<SceneRoulette> {
 protected:
     static constexpr std::int32_t kOwnUid = 700;
 
-    SceneRouletteTest() : SeatedPlayerTest(kOwnUid) {
+    SceneRouletteTest() : RoomSceneTest(kOwnUid) {
         seatInRoom(e_game_type_roulette, 4);
         me->level = 3;
         me->chips = 30;
@@ -81,18 +81,7 @@ protected:
         update.set_value(chips);
         gate.send(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, 0, &update);
     }
-    void join(std::int32_t uid, int seat) {
-        msg_g2c_room_player_join message;
-        message.set_uid(uid);
-        message.set_sex(1);
-        message.set_face(2);
-        message.set_nickname("Player" + std::to_string(uid));
-        message.set_chips(5000);
-        message.set_seat(seat);
-        message.set_lv(2);
-        message.set_exp(10);
-        gate.send(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, 0, &message);
-    }
+    void join(std::int32_t uid, int seat) { RoomSceneTest::join(uid, seat, {1, 2, 5000, 2, 10}); }
     void spin(int number, const std::map<std::int64_t, std::int64_t>& winners = {}) {
         msg_g2c_roulette_roll roll;
         roll.set_number(number);
@@ -123,22 +112,11 @@ protected:
         return {area.getMidX(), area.getMidY()};
     }
 
-    std::vector<Packet> sent() { return gate.sent(); }
+    using RoomSceneTest::sent;
     std::vector<Packet> sent(std::uint16_t id2) { return gate.sent(ID1_CG_ROULETTE, id2); }
-    std::vector<std::string> sounds() {
-        std::vector<std::string> files;
-        for (const auto& sound : host.audio().takeStarted())
-            files.push_back(sound.file);
-        return files;
-    }
     std::string messageBox() const { return test_support::messageBoxText(host); }
     bool dimmed(int n) const { return scene->boardChip(n)->getColor() == engine::Color3B{100, 100, 100}; }
     PlayerView* view(int seat) const { return scene->getPlayerViewBySeat(seat); }
-
-    engine::HeadlessHost host;
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
-    engine::RefPtr<SceneRoulette> scene;
 };
 
 TEST_F(SceneRouletteTest, EnteringWaitsForTheTableAndLeavingDropsEveryHandler) {
@@ -159,9 +137,7 @@ TEST_F(SceneRouletteTest, EnteringWaitsForTheTableAndLeavingDropsEveryHandler) {
 
     openBetting();
     EXPECT_EQ(Net::instance().handlerCount(ID1_CG_ROULETTE, ID2_G2C_ROULETTE_BEGIN), 1u);
-    host.run(engine::Scene::create());
-    scene = nullptr;
-    host.frame();
+    leaveRoom();
     for (std::uint16_t id2 :
          {ID2_G2C_ROULETTE_ROOM_INFO, ID2_G2C_ROULETTE_BEGIN, ID2_G2C_ROULETTE_BET, ID2_G2C_ROULETTE_CHANGE_BET,
           ID2_G2C_ROULETTE_UNDO_BET, ID2_G2C_ROULETTE_BET_OVER, ID2_G2C_ROULETTE_ROLL})

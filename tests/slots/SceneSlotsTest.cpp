@@ -4,7 +4,7 @@
 #include "FakeGate.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
-#include "SeatedPlayerTest.h"
+#include "RoomSceneTest.h"
 #include "common/ResultCodes.h"
 #include "core/Items.h"
 #include "core/Strings.h"
@@ -36,13 +36,13 @@ using Sound = SlotsComponent::Sound;
 
 // A slots room of the given level on the manual clock, its gate on the in-memory server; the
 // local player sits in seat 2 of six with 100,000 chips.
-class SceneSlotsTest : public test_support::SeatedPlayerTest {
+class SceneSlotsTest : public test_support::RoomSceneTest<SceneSlots> {
 protected:
     static constexpr std::int32_t kOwnUid = 700;
     // Long enough for the last reel to land after a result.
     static constexpr double kLanding = 4 + 0.95 + 1.735 + 0.1;
 
-    SceneSlotsTest() : SeatedPlayerTest(kOwnUid) {
+    SceneSlotsTest() : RoomSceneTest(kOwnUid) {
         seatInRoom(e_game_type_slots, 4);
         me->level = 3;
         me->exp = 20;
@@ -79,25 +79,8 @@ protected:
         update.set_value(value);
         gate.send(ID1_CG_ACCOUNT, ID2_G2C_ATTR_UPDATE, 0, &update);
     }
-    void join(std::int32_t uid, std::int32_t seat) {
-        msg_g2c_room_player_join message;
-        message.set_uid(uid);
-        message.set_sex(1);
-        message.set_face(2);
-        message.set_nickname("Player" + std::to_string(uid));
-        message.set_chips(5000);
-        message.set_seat(seat);
-        message.set_lv(2);
-        message.set_exp(3);
-        gate.send(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, 0, &message);
-    }
-    void leave(std::int32_t uid) {
-        msg_g2c_player_leave_room message;
-        message.set_uid(uid);
-        gate.send(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE, 0, &message);
-    }
+    void join(std::int32_t uid, std::int32_t seat) { RoomSceneTest::join(uid, seat, {1, 2, 5000, 2, 3}); }
 
-    void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
     std::string label(engine::Node* node) const {
         const auto* found = dynamic_cast<const engine::Label*>(node);
         return found ? found->getString() : "<none>";
@@ -110,13 +93,6 @@ protected:
     std::string lineValue() const { return labelText("LinesValue"); }
     bool startEnabled() const { return dynamic_cast<engine::MenuItemImage*>(host.find("btnStart"))->isEnabled(); }
     std::vector<Packet> bets() { return gate.sent(ID1_CG_SLOTS, ID2_C2G_SLOTS_BET); }
-    std::vector<std::string> sounds() {
-        std::vector<std::string> files;
-        for (const auto& sound : host.audio().takeStarted())
-            files.push_back(sound.file);
-        return files;
-    }
-    static std::string val(const char* key) { return Strings::instance().val(key); }
     std::vector<int> shownLines() const {
         std::vector<int> shown;
         for (int line = 1; line <= 9; ++line)
@@ -131,11 +107,6 @@ protected:
         result(kOwnUid, symbols, win, type);
         host.advance(kLanding);
     }
-
-    engine::HeadlessHost host;
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
-    engine::RefPtr<SceneSlots> scene;
 };
 
 // Five 7s on the top row: line 2 pays; nothing else does.
@@ -371,9 +342,7 @@ TEST_F(SceneSlotsTest, TheRoomInfoShowsJackpotAndTodayAndOpensTheResultsWhichClo
     EXPECT_EQ(labelText("JackpotValue"), "9,876,600");
     EXPECT_TRUE(Sound::getInstance().isLoaded());
 
-    host.run(engine::Scene::create());
-    scene = nullptr;
-    host.frame();
+    leaveRoom();
     for (std::uint16_t id2 : {ID2_G2C_SLOTS_ROOM_INFO, ID2_G2C_SLOTS_RESULT})
         EXPECT_EQ(Net::instance().handlerCount(ID1_CG_SLOTS, id2), 0u) << id2;
     EXPECT_EQ(Net::instance().handlerCount(ID1_CG_ROOM, ID2_G2C_JACKPOT_CHANGE), 0u);

@@ -3,7 +3,7 @@
 #include "ClientPackets.h"
 #include "ClientResources.h"
 #include "FakeGate.h"
-#include "LoggedInPlayerTest.h"
+#include "GatePlayerTest.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
 #include "SettingsStore.h"
@@ -44,12 +44,11 @@ struct RoomTable : Room {
 
 // A logged-in player (uid 77, "Me") on a plain scene with the gate open on the fake server,
 // the shipped strings, layouts and catalogues, and the pre-handlers installed, as in the lobby.
-class SocialTest : public test_support::LoggedInPlayerTest {
+class SocialTest : public test_support::GatePlayerTest {
 protected:
-    static constexpr const char* kNoBox = test_support::kNoBox;
     static constexpr std::int32_t kOther = 4242;
 
-    SocialTest() {
+    SocialTest() : GatePlayerTest("lumora-social") {
         const engine::FileUtils& files = engine::FileUtils::getInstance();
         Items::instance().loadFromText(files.getStringFromFile("Items.txt"));
         Achievements::instance().loadFromText(files.getStringFromFile("Achievements.txt"));
@@ -60,7 +59,6 @@ protected:
         me->face = 3;
         me->chips = 100000;
         me->gold = 20;
-        PreHandlers::install();
         host.run(scene);
     }
     ~SocialTest() override {
@@ -70,14 +68,6 @@ protected:
         engine::Director::getInstance().getEventDispatcher().setEnabled(true);
     }
 
-    void fromServer(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-                    const google::protobuf::Message* body = nullptr) {
-        gate.send(id1, id2, code, body);
-    }
-    std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) { return gate.sent(id1, id2); }
-    std::vector<Packet> sent() { return gate.sent(); }
-
-    void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
     std::string shown(const std::string& path) const {
         if (const auto* field = dynamic_cast<engine::ui::TextField*>(host.find(path)))
             return field->getString();
@@ -88,22 +78,12 @@ protected:
         const auto* image = dynamic_cast<engine::ui::ImageView*>(host.find(path));
         return image ? image->getPictureName() : "<missing " + path + ">";
     }
-    bool visible(const std::string& path) const {
-        const engine::Node* node = host.find(path);
-        return node && node->isVisibleInTree();
-    }
-    bool enabled(const std::string& path) const {
-        const auto* widget = dynamic_cast<engine::ui::Widget*>(host.find(path));
-        return widget && widget->isEnabled();
-    }
-    std::string messageBox() const { return test_support::messageBoxText(host); }
     // And lets it fade, so that the next touch reaches the window below.
     void closeMessageBox() {
         if (messageBox() != kNoBox)
             tap("Message/BtnOK");
         host.advance(0.3);
     }
-    static std::string text(const char* key) { return Strings::instance().val(key); }
 
     // The player as the server's profile reply describes it.
     static msg_user_info profile(std::int32_t uid) {
@@ -124,10 +104,6 @@ protected:
         return info;
     }
 
-    engine::HeadlessHost host;
-    test_support::SettingsStore store{"lumora-social"};
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
 };
 

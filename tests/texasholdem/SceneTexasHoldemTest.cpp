@@ -3,7 +3,7 @@
 #include "ClientResources.h"
 #include "FakeGate.h"
 #include "PB/message.pb.h"
-#include "SeatedPlayerTest.h"
+#include "RoomSceneTest.h"
 #include "core/Items.h"
 #include "core/Poker.h"
 #include "core/Strings.h"
@@ -33,7 +33,7 @@ constexpr unsigned char J = 11, Q = 12, K = 13, A = 14;
 
 // A level 1 Hold'em room (blinds 10 / 20) on the manual clock; the local player sits in seat 2,
 // others join in seats 3, 4 and 5.
-class TexasHoldemRoomTest : public test_support::SeatedPlayerTest {
+class TexasHoldemRoomTest : public test_support::RoomSceneTest<SceneTexasHoldem> {
 public:
     struct Seat {
         std::uint32_t seat;
@@ -44,7 +44,7 @@ public:
 protected:
     static constexpr std::int32_t kOwnUid = 500;
 
-    TexasHoldemRoomTest() : SeatedPlayerTest(kOwnUid) { seatInRoom(e_game_type_texasholdem, 3); }
+    TexasHoldemRoomTest() : RoomSceneTest(kOwnUid) { seatInRoom(e_game_type_texasholdem, 3); }
 
     void enter() {
         scene = Scene::create();
@@ -54,23 +54,7 @@ protected:
             join(600 + seat, seat);
         gate.sent();
     }
-    void join(std::int32_t uid, std::int32_t seat) {
-        msg_g2c_room_player_join message;
-        message.set_uid(uid);
-        message.set_sex(1);
-        message.set_face(1);
-        message.set_nickname("Player" + std::to_string(uid));
-        message.set_chips(5000);
-        message.set_seat(seat);
-        message.set_lv(2);
-        message.set_exp(0);
-        gate.send(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, 0, &message);
-    }
-    void leave(std::int32_t uid) {
-        msg_g2c_player_leave_room message;
-        message.set_uid(uid);
-        gate.send(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_LEAVE, 0, &message);
-    }
+    void join(std::int32_t uid, std::int32_t seat) { RoomSceneTest::join(uid, seat, {1, 1, 5000, 2, 0}); }
 
     void roomInfo(E_TEXASHOLDEM_STATE state, const std::vector<Seat>& seats,
                   const std::vector<unsigned char>& board = {}, const Pots& pools = {0}, const Pots& left = {}) {
@@ -167,13 +151,6 @@ protected:
     std::string button(int i) const { return scene->getActionButton(i)->getOpString(); }
     bool actionsShown() const { return scene->getActionButton(0)->isVisible(); }
     bool preSelectsShown() const { return scene->getPreSelectBox(0)->isVisible(); }
-    void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
-    static std::string val(const char* key) { return Strings::instance().val(key); }
-
-    engine::HeadlessHost host;
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
-    engine::RefPtr<Scene> scene;
 };
 
 TEST_F(TexasHoldemRoomTest, EnteringAsksForTheStateAndTakesHandMessagesOnlyAfterIt) {
@@ -196,9 +173,7 @@ TEST_F(TexasHoldemRoomTest, EnteringAsksForTheStateAndTakesHandMessagesOnlyAfter
     waitingRoom();
     EXPECT_EQ(Net::instance().handlerCount(ID1_CG_TEXASHOLDEM, ID2_G2C_TEXASHOLDEM_BET), 1u) << "replaced, not added";
 
-    host.run(engine::Scene::create());
-    scene = nullptr;
-    host.frame();
+    leaveRoom();
     for (std::uint16_t id2 :
          {ID2_G2C_TEXASHOLDEM_ROOM_INFO, ID2_G2C_TEXASHOLDEM_BEGIN, ID2_G2C_TEXASHOLDEM_CANBET_NOTIFY,
           ID2_G2C_TEXASHOLDEM_NEXT_CARD, ID2_G2C_TEXASHOLDEM_BET, ID2_G2C_TEXASHOLDEM_RESULT})
@@ -362,9 +337,7 @@ TEST_F(TexasHoldemRoomTest, PreSelectionsActAsSoonAsTheTurnComes) {
             EXPECT_EQ(bets[0].isdiscard() != 0, c.discard) << c.box << " " << c.raise;
             EXPECT_EQ(bets[0].bets(), c.bets) << c.box << " " << c.raise;
         }
-        host.run(engine::Scene::create());
-        scene = nullptr;
-        host.frame();
+        leaveRoom();
     }
 }
 
@@ -412,9 +385,7 @@ TEST_F(TexasHoldemRoomTest, CommunityCardsGatherTheRoundBetsIntoPots) {
         EXPECT_EQ(info().betRound, 1) << c.name;
         for (const auto& [seat, record] : scene->getHandTable())
             EXPECT_EQ(record.roundBets, 0) << c.name;
-        host.run(engine::Scene::create());
-        scene = nullptr;
-        host.frame();
+        leaveRoom();
     }
 }
 
@@ -493,9 +464,7 @@ TEST_F(TexasHoldemRoomTest, TheWinnersHeadlineNamesTheHandOnlyWithFiveCommunityC
         EXPECT_FALSE(host.find("Headline"));
         EXPECT_EQ(info().gameState, Scene::NoGame) << "the table is reset";
         EXPECT_FALSE(scene->getCommunityCard(0)->isVisible());
-        host.run(engine::Scene::create());
-        scene = nullptr;
-        host.frame();
+        leaveRoom();
     }
 }
 

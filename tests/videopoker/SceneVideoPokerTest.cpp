@@ -27,9 +27,7 @@ TEST_F(VideoPokerTest, EnteringAsksForTheRoomStateAndLeavingTheSceneDropsItsHand
     EXPECT_EQ(text("text_Chips"), Utility::forShort(100000));
     EXPECT_EQ(text("text_Win"), "");
 
-    host.run(engine::Scene::create());
-    scene = nullptr;
-    host.frame();
+    leaveRoom();
     for (std::uint16_t id2 : {ID2_G2C_VIDEOPOKER_ROOMINFO, ID2_G2C_VIDEOPOKER_PLAYER_DEAL_RES,
                               ID2_G2C_VIDEOPOKER_PLAYER_DRAW_RES, ID2_G2C_VIDEOPOKER_PLAYER_RESULT})
         EXPECT_EQ(Net::instance().handlerCount(ID1_CG_VIDEOPOKER, id2), 0u) << id2;
@@ -111,7 +109,7 @@ TEST_F(VideoPokerTest, HoldsToggleByTouchAndDrawAsksForExactlyTheCardsNotHeld) {
     tap("card_3");
     tap("card_1");
     EXPECT_EQ(heldCards(), (std::vector<int>{2, 3, 4, 5}));
-    EXPECT_EQ(soundFiles(), (std::vector<std::string>{"Sound/Poker_Select.mp3", "Sound/Poker_Deselect.mp3"}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/Poker_Select.mp3", "Sound/Poker_Deselect.mp3"}));
     tap("card_5");
     tap("btnDraw");
     auto draws = sent(ID1_CG_VIDEOPOKER, ID2_C2G_VIDEOPOKER_PLAYER_DRAW_REQ);
@@ -225,7 +223,7 @@ TEST_F(VideoPokerTest, ARoyalFlushAtTheMaximumBetPlaysTheHugeEffectAndBelowItThe
         host.advance(0.5);
         EXPECT_TRUE(effectShown(effectLayer(), c.shownTag)) << c.atMax;
         EXPECT_FALSE(effectShown(effectLayer(), c.hiddenTag)) << c.atMax;
-        EXPECT_EQ(soundFiles(), c.sounds) << c.atMax;
+        EXPECT_EQ(sounds(), c.sounds) << c.atMax;
         EXPECT_EQ(text("winTitle"), val("vp_royalFlush"));
 
         tap("btnDeal");

@@ -5,7 +5,7 @@
 #include "FakeGate.h"
 #include "MessageBox.h"
 #include "PB/message.pb.h"
-#include "SeatedPlayerTest.h"
+#include "RoomSceneTest.h"
 #include "core/Items.h"
 #include "core/Strings.h"
 #include "core/UserInfo.h"
@@ -41,23 +41,19 @@ constexpr unsigned char J = 11, Q = 12, K = 13, A = 14;
 
 // A video poker room of level 1 on the manual clock, its gate on the in-memory server; the
 // local player sits in seat 2 of six.
-class VideoPokerTest : public test_support::SeatedPlayerTest {
+class VideoPokerTest : public test_support::RoomSceneTest<SceneVideoPoker> {
 protected:
     static constexpr std::int32_t kOwnUid = 500;
 
-    VideoPokerTest() : SeatedPlayerTest(kOwnUid) {
+    VideoPokerTest() : RoomSceneTest(kOwnUid) {
         seatInRoom(e_game_type_videopoker, 9);
         me->level = 4;
         me->exp = 10;
     }
 
-    // A room of the same kind registers under the same names, so the one before goes first.
     void enter() {
-        if (scene) {
-            host.run(engine::Scene::create());
-            scene = nullptr;
-            host.frame();
-        }
+        if (scene)
+            leaveRoom();
         scene = SceneVideoPoker::create();
         ASSERT_TRUE(scene);
         host.run(scene);
@@ -98,18 +94,7 @@ protected:
         message.set_playerexp(10);
         receive(ID1_CG_VIDEOPOKER, ID2_G2C_VIDEOPOKER_PLAYER_RESULT, 0, &message);
     }
-    void join(std::int32_t uid, std::int32_t seat) {
-        msg_g2c_room_player_join message;
-        message.set_uid(uid);
-        message.set_sex(2);
-        message.set_face(5);
-        message.set_nickname("Player" + std::to_string(uid));
-        message.set_chips(2500);
-        message.set_seat(seat);
-        message.set_lv(3);
-        message.set_exp(40);
-        receive(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, 0, &message);
-    }
+    void join(std::int32_t uid, std::int32_t seat) { RoomSceneTest::join(uid, seat, {2, 5, 2500, 3, 40}); }
 
     // Deal pressed and answered, the flips done: the table waits for holds.
     void dealAndSettle(const Cards& cards) {
@@ -126,22 +111,6 @@ protected:
         host.advance(1.0);
     }
 
-    std::vector<Packet> sent() { return gate.sent(); }
-    std::vector<Packet> sent(std::uint16_t id1, std::uint16_t id2) { return gate.sent(id1, id2); }
-    int sounds(const std::string& file) {
-        int count = 0;
-        for (const auto& sound : host.audio().takeStarted())
-            count += sound.file == file;
-        return count;
-    }
-    std::vector<std::string> soundFiles() {
-        std::vector<std::string> files;
-        for (const auto& sound : host.audio().takeStarted())
-            files.push_back(sound.file);
-        return files;
-    }
-
-    void tap(const std::string& path) { ASSERT_TRUE(host.tapPath(path)) << path; }
     engine::Node* find(const std::string& path) const { return host.find(path); }
     bool visible(const std::string& path) const {
         engine::Node* node = find(path);
@@ -151,7 +120,6 @@ protected:
         const auto* label = dynamic_cast<engine::ui::Text*>(find(path));
         return label ? label->getString() : "<none>";
     }
-    static std::string val(const char* key) { return Strings::instance().val(key); }
     std::string messageBox() const { return test_support::messageBoxText(host); }
 
     engine::Node* card(int n) const { return find("card_" + std::to_string(n)); }
@@ -183,11 +151,6 @@ protected:
         engine::Node* effect = parent ? parent->getChildByTag(tag) : nullptr;
         return effect && effect->isVisible();
     }
-
-    engine::HeadlessHost host;
-    test_support::ClientResources resources;
-    test_support::FakeGate gate{host};
-    engine::RefPtr<SceneVideoPoker> scene;
     float restingY = 0;
 };
 

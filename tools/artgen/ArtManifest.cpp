@@ -1,10 +1,13 @@
 #include "ArtManifest.h"
 
+#include "ManifestReader.h"
+
 #include <charconv>
 #include <set>
-#include <sstream>
 
 namespace artgen {
+
+using toolcommon::ManifestReader;
 
 namespace {
 
@@ -26,14 +29,6 @@ constexpr KindName kKinds[] = {
 };
 
 constexpr const char* kIcons[] = {"mail", "plus", "close", "gold", "vip", "level", "like", "gift"};
-
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; in >> field;)
-        fields.push_back(field);
-    return fields;
-}
 
 bool parseInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
@@ -73,18 +68,6 @@ bool parseKind(const std::string& text, ArtKind& out) {
     return false;
 }
 
-// Output files live below one folder: no absolute paths and no way out of it.
-bool safeRelativePath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.back() == '/')
-        return false;
-    std::istringstream parts(path);
-    for (std::string part; std::getline(parts, part, '/');) {
-        if (part.empty() || part == "." || part == "..")
-            return false;
-    }
-    return true;
-}
-
 bool isIconName(const std::string& name) {
     for (const char* icon : kIcons) {
         if (name == icon)
@@ -107,7 +90,7 @@ std::string joined(const std::vector<std::string>& fields, std::size_t from) {
 bool isAtlasOfCells(ArtKind kind) { return kind == ArtKind::Glyphs || kind == ArtKind::Cells; }
 
 bool fail(std::string& error, int line, const std::string& reason) {
-    error = "line " + std::to_string(line) + ": " + reason;
+    error = ManifestReader::lineError(line, reason);
     return false;
 }
 
@@ -131,16 +114,10 @@ bool ArtManifest::parse(const std::string& text, std::string& error) {
     _pictures.clear();
     _atlases.clear();
     _inAtlas = false;
-    std::istringstream lines(text);
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        const auto fields = splitFields(line);
-        if (fields.empty() || fields[0].starts_with('#'))
-            continue;
-        if (!parseLine(fields, number, error))
-            return false;
-    }
+    const bool read = ManifestReader::forEachLine(
+        text, [&](const std::vector<std::string>& fields, int line) { return parseLine(fields, line, error); });
+    if (!read)
+        return false;
     if (_inAtlas)
         return fail(error, _atlases.back().line, "atlas without \"end\"");
 
@@ -163,7 +140,8 @@ bool ArtManifest::parseLine(const std::vector<std::string>& fields, int line, st
     if (fields[0] == "atlas") {
         if (_inAtlas)
             return fail(error, line, "an atlas inside an atlas");
-        if (fields.size() != 3 || !safeRelativePath(fields[1]) || !safeRelativePath(fields[2]))
+        if (fields.size() != 3 || !ManifestReader::isSafeRelativePath(fields[1]) ||
+            !ManifestReader::isSafeRelativePath(fields[2]))
             return fail(error, line, "expected \"atlas <plist> <texture>\" with relative paths");
         _atlases.push_back(ArtAtlas{fields[1], fields[2], {}, line});
         _inAtlas = true;
@@ -192,7 +170,7 @@ bool ArtManifest::parseEntry(const std::vector<std::string>& fields, int line, A
     if (!parseKind(fields[0], out.kind))
         return fail(error, line, "unknown kind \"" + fields[0] + "\"");
     out.path = fields[1];
-    if (!safeRelativePath(out.path))
+    if (!ManifestReader::isSafeRelativePath(out.path))
         return fail(error, line, "the path must be relative and stay below the art folder");
     if (!parseSize(fields[2], out.width, out.height))
         return fail(error, line, "bad size \"" + fields[2] + "\"");

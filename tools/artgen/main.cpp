@@ -4,6 +4,7 @@
 #include "ArtManifest.h"
 #include "AtlasPacker.h"
 #include "Painter.h"
+#include "ToolFiles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,35 +13,18 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using artgen::ArtEntry;
+using toolcommon::ToolFiles;
 
 constexpr int kAtlasMaxWidth = 1024;
 constexpr int kJpegQuality = 90;
 
-bool readFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-
-bool prepareFolder(const fs::path& file) {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    return !error;
-}
-
 bool save(SDL_Surface* surface, const fs::path& file) {
-    if (!prepareFolder(file))
+    if (!ToolFiles::prepareFolder(file))
         return false;
     const std::string name = file.string();
     if (file.extension() == ".jpg")
@@ -94,12 +78,8 @@ bool writeAtlas(artgen::Painter& painter, const std::string& manifest, const art
     SDL_FreeSurface(texture);
     const std::string textureName =
         fs::path(atlas.texture).lexically_relative(fs::path(atlas.plist).parent_path()).string();
-    const fs::path plist = out / atlas.plist;
-    if (written && prepareFolder(plist)) {
-        std::ofstream file(plist, std::ios::binary | std::ios::trunc);
-        file << artgen::AtlasPacker::plist(frames, textureName, width, height);
-        written = static_cast<bool>(file);
-    }
+    written =
+        written && ToolFiles::write(out / atlas.plist, artgen::AtlasPacker::plist(frames, textureName, width, height));
     if (!written)
         std::fprintf(stderr, "artgen: cannot write the atlas %s\n", atlas.plist.c_str());
     return written;
@@ -128,7 +108,7 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     std::string text, error;
     artgen::ArtManifest manifest;
-    if (!readFile(argv[1], text)) {
+    if (!ToolFiles::read(argv[1], text)) {
         std::fprintf(stderr, "artgen: cannot read %s\n", argv[1]);
         return 1;
     }

@@ -1,11 +1,15 @@
 #include "SoundManifest.h"
 
+#include "ManifestReader.h"
+
 #include <charconv>
 #include <cmath>
 #include <set>
 #include <sstream>
 
 namespace soundgen {
+
+using toolcommon::ManifestReader;
 
 namespace {
 
@@ -51,14 +55,6 @@ constexpr KindName kKinds[] = {
     {"music", SoundKind::Music, "tempo pitch"},
 };
 
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; in >> field;)
-        fields.push_back(field);
-    return fields;
-}
-
 bool parseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto [stop, status] = std::from_chars(text.data(), end, out);
@@ -98,18 +94,6 @@ const ParamRange* rangeOf(const std::string& name) {
     return nullptr;
 }
 
-// Output files live below one folder: no absolute paths and no way out of it.
-bool safeRelativePath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.back() == '/')
-        return false;
-    std::istringstream parts(path);
-    for (std::string part; std::getline(parts, part, '/');) {
-        if (part.empty() || part == "." || part == "..")
-            return false;
-    }
-    return true;
-}
-
 bool isMp3(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0; }
 
 // A loop that ends inside a bar would stumble each time it starts again.
@@ -124,26 +108,20 @@ bool wholeBars(const SoundEntry& entry) {
 bool SoundManifest::parse(const std::string& text, std::string& error) {
     _entries.clear();
     std::set<std::string> paths;
-    std::istringstream lines(text);
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        const std::vector<std::string> fields = splitFields(line);
-        if (fields.empty() || fields[0][0] == '#')
-            continue;
+    return ManifestReader::forEachLine(text, [&](const std::vector<std::string>& fields, int line) {
         SoundEntry entry;
         std::string why;
         if (!parseEntry(fields, entry, why)) {
-            error = "line " + std::to_string(number) + ": " + why;
+            error = ManifestReader::lineError(line, why);
             return false;
         }
         if (!paths.insert(entry.path).second) {
-            error = "line " + std::to_string(number) + ": " + entry.path + " is listed twice";
+            error = ManifestReader::lineError(line, entry.path + " is listed twice");
             return false;
         }
         _entries.push_back(std::move(entry));
-    }
-    return true;
+        return true;
+    });
 }
 
 const SoundEntry* SoundManifest::find(const std::string& path) const {
@@ -166,7 +144,7 @@ bool SoundManifest::parseEntry(const std::vector<std::string>& fields, SoundEntr
     }
     out.kind = kind->kind;
     out.path = fields[1];
-    if (!safeRelativePath(out.path) || !isMp3(out.path)) {
+    if (!ManifestReader::isSafeRelativePath(out.path) || !isMp3(out.path)) {
         error = "the path " + out.path + " must be a relative .mp3 path inside the output folder";
         return false;
     }

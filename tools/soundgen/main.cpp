@@ -4,38 +4,20 @@
 #include "Mp3Encoder.h"
 #include "SoundManifest.h"
 #include "Synthesizer.h"
+#include "ToolFiles.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using soundgen::SoundEntry;
+using toolcommon::ToolFiles;
 
 // Music is what a player hears longest; effects are short and mostly noise and strikes.
 constexpr int kMusicKbps = 128;
 constexpr int kEffectKbps = 96;
-
-bool readFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-
-bool writeFile(const fs::path& file, const std::vector<unsigned char>& bytes) {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return !error && out.good();
-}
 
 bool writeSound(const SoundEntry& entry, const fs::path& folder) {
     const int kbps = entry.kind == soundgen::SoundKind::Music ? kMusicKbps : kEffectKbps;
@@ -46,7 +28,7 @@ bool writeSound(const SoundEntry& entry, const fs::path& folder) {
         std::fprintf(stderr, "soundgen: %s: %s\n", entry.path.c_str(), error.c_str());
         return false;
     }
-    if (!writeFile(folder / entry.path, mp3)) {
+    if (!ToolFiles::write(folder / entry.path, {reinterpret_cast<const char*>(mp3.data()), mp3.size()})) {
         std::fprintf(stderr, "soundgen: cannot write %s\n", (folder / entry.path).c_str());
         return false;
     }
@@ -61,7 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string text;
-    if (!readFile(argv[1], text)) {
+    if (!ToolFiles::read(argv[1], text)) {
         std::fprintf(stderr, "soundgen: cannot read %s\n", argv[1]);
         return 1;
     }

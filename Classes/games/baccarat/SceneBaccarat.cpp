@@ -23,7 +23,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Touch.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
@@ -96,11 +95,6 @@ engine::RefPtr<SceneBaccarat> SceneBaccarat::create() {
     if (!scene->init())
         return nullptr;
     return scene;
-}
-
-SceneBaccarat::~SceneBaccarat() {
-    if (touchListener)
-        engine::Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
 }
 
 bool SceneBaccarat::init() {
@@ -255,13 +249,10 @@ void SceneBaccarat::buildCardTable() {
 }
 
 void SceneBaccarat::listenToTouches() {
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    touchListener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    touchListener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    touchListener->onTouchCancelled = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener, -1);
+    touchListener.build(
+        false, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchMoved(touch); }, [this](engine::Touch* touch) { onTouchEnded(touch); });
+    touchListener.start(-1);
 }
 
 double SceneBaccarat::now() const { return engine::Director::getInstance().getClock().now(); }
@@ -546,20 +537,19 @@ void SceneBaccarat::addBetChip(std::int32_t uid, int area) {
     setCancelChip(area);
 }
 
-void SceneBaccarat::setOKChip(int area) {
-    if (SChipInfo* stack = stackOf(me->uid, area)) {
-        stack->sprite->setOpacity(kValidOpacity);
-        if (stack->putIn)
-            stack->putIn->setIsValid(true);
-    }
-}
+void SceneBaccarat::setOKChip(int area) { markOwnStack(area, true); }
 
-void SceneBaccarat::setCancelChip(int area) {
-    if (SChipInfo* stack = stackOf(me->uid, area)) {
-        stack->sprite->setOpacity(kInvalidOpacity);
-        if (stack->putIn)
-            stack->putIn->setIsValid(false);
-    }
+void SceneBaccarat::setCancelChip(int area) { markOwnStack(area, false); }
+
+// A stack the server has confirmed shows in full and may be dragged; one still waiting for
+// its answer is dimmed and stays where it is.
+void SceneBaccarat::markOwnStack(int area, bool confirmed) {
+    SChipInfo* stack = stackOf(me->uid, area);
+    if (!stack)
+        return;
+    stack->sprite->setOpacity(confirmed ? kValidOpacity : kInvalidOpacity);
+    if (stack->putIn)
+        stack->putIn->setIsValid(confirmed);
 }
 
 // A refused bet or move: a stack made for it goes, a stack that held confirmed chips stays as

@@ -5,10 +5,10 @@
 #include "games/baccarat/XPutIn.h"
 #include "room/Flight.h"
 #include "room/Room.h"
+#include "ui/TouchDragListener.h"
 
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -73,7 +73,6 @@ public:
     };
 
     static engine::RefPtr<SceneBaccarat> create();
-    ~SceneBaccarat() override;
 
     e_game_type gameType() const override { return e_game_type_baccarat; }
     void initSeats(std::vector<SeatPlace>& seats) override;
@@ -152,6 +151,7 @@ private:
     void addBetChip(std::int32_t uid, int area);
     void setOKChip(int area);
     void setCancelChip(int area);
+    void markOwnStack(int area, bool confirmed);
     void dropUnconfirmed(int area);
     void removeChip(engine::Node* sprite);
     void removeChipsOf(std::int32_t uid);
@@ -193,7 +193,7 @@ private:
     engine::ui::Text* numberBanker = nullptr;
     engine::Label* leftCountLabel = nullptr;
     engine::Sprite* winMarker = nullptr;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+    TouchDragListener touchListener;
 
     const BaccaratLogic::RoomLevel* roomLevelTable = nullptr;
     std::map<engine::Sprite*, SChipInfo> chipInfos;

@@ -24,7 +24,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Touch.h"
 
 #include <algorithm>
@@ -137,12 +136,9 @@ bool SceneRoulette::init() {
     buildBoard();
     buildDraggedChip();
     buildWheelAndOverlay();
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    touchListener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    touchListener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    touchListener->onTouchCancelled = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    touchListener.build(
+        true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchMoved(touch); }, [this](engine::Touch* touch) { onTouchEnded(touch); });
     gameState = Closed;
     return true;
 }
@@ -348,13 +344,13 @@ void SceneRoulette::initSeats(std::vector<SeatPlace>& seats) {
 void SceneRoulette::onEnter() {
     Room::onEnter();
     netHandlers.add(this, kRouletteHandlers);
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(touchListener, -1);
+    touchListener.start(-1);
     if (PlayerView* self = getPlayerViewBySeat(ownSeat()))
         self->setChipColor(seatChipColors[static_cast<std::size_t>(ownSeat())]);
 }
 
 void SceneRoulette::onExit() {
-    engine::Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
+    touchListener.stop();
     audio().stopAllEffects();
     audio().stopBackgroundMusic();
     Room::onExit();

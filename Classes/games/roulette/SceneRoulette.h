@@ -4,11 +4,11 @@
 #include "games/roulette/RouletteGeometry.h"
 #include "games/roulette/RouletteLogic.h"
 #include "room/Room.h"
+#include "ui/TouchDragListener.h"
 
 #include "engine/2d/Label.h"
 #include "engine/2d/MenuItemImage.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
 
 #include <array>
 #include <cstdint>
@@ -178,7 +178,7 @@ private:
     std::array<engine::Label*, kHistory> history{};
 
     RouletteGeometry geometry;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+    TouchDragListener touchListener;
     engine::Node* board = nullptr;
     engine::Sprite* draggedChip = nullptr;
     engine::Label* draggedLabel = nullptr;

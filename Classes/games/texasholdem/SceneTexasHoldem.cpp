@@ -193,18 +193,30 @@ void SceneTexasHoldem::buildSeatParts() {
             parts.cards[i] = card.get();
         }
         const Vec2 bet = markerPoint("bet_%d", view, tableLayer);
-        auto mark = engine::Sprite::create(kMarkBetPicture);
-        mark->setPosition(bet + kSeatMarkOffset);
-        mark->setVisible(false);
-        auto label = leftLabel(kSeatLabelSize);
-        label->setPosition(bet + kSeatLabelOffset);
-        label->setVisible(false);
-        label->setName("SeatBet_" + std::to_string(view));
-        tableLayer->addChild(mark, kMarkZ);
-        tableLayer->addChild(label, kMarkZ);
-        parts.mark = mark.get();
-        parts.label = label.get();
+        parts.bet = addBetMark(bet + kSeatMarkOffset, bet + kSeatLabelOffset, kSeatLabelSize,
+                               "SeatBet_" + std::to_string(view));
     }
+}
+
+SceneTexasHoldem::MarkParts SceneTexasHoldem::addBetMark(const Vec2& markAt, const Vec2& labelAt, float labelSize,
+                                                         const std::string& labelName) {
+    auto mark = engine::Sprite::create(kMarkBetPicture);
+    mark->setPosition(markAt);
+    mark->setVisible(false);
+    auto label = leftLabel(labelSize);
+    label->setPosition(labelAt);
+    label->setVisible(false);
+    label->setName(labelName);
+    tableLayer->addChild(mark, kMarkZ);
+    tableLayer->addChild(label, kMarkZ);
+    return {mark.get(), label.get()};
+}
+
+// An empty bet mark, hidden, ready for the next bet.
+void SceneTexasHoldem::clearMark(const MarkParts& parts) {
+    parts.mark->setTexture(kMarkBetPicture);
+    parts.mark->setVisible(false);
+    parts.label->setString("");
 }
 
 void SceneTexasHoldem::buildDealerButton() {
@@ -224,16 +236,8 @@ void SceneTexasHoldem::buildDealerButton() {
 void SceneTexasHoldem::buildRoundMarks() {
     for (int round = 0; round < kBetRounds; ++round) {
         const Vec2 at = markerPoint("roundMark_%d", round, tableLayer);
-        auto mark = engine::Sprite::create(kMarkBetPicture);
-        mark->setPosition(at);
-        mark->setVisible(false);
-        auto label = leftLabel(kRoundLabelSize);
-        label->setPosition(at + kRoundLabelOffset);
-        label->setVisible(false);
-        label->setName("RoundBet_" + std::to_string(round));
-        tableLayer->addChild(mark, kMarkZ);
-        tableLayer->addChild(label, kMarkZ);
-        roundMarks[round] = {mark.get(), label.get()};
+        roundMarks[round] =
+            addBetMark(at, at + kRoundLabelOffset, kRoundLabelSize, "RoundBet_" + std::to_string(round));
     }
     auto row = TexasHoldemComponent::Pots::create();
     row->setPosition(markerPoint("pots", 0, tableLayer));
@@ -332,9 +336,7 @@ void SceneTexasHoldem::onMsgPlayerLeave(const tagNetPacketHead* head, const msg_
         SeatParts& parts = seatParts[getInfoLocBySeat(seat)];
         for (PokerCard* card : parts.cards)
             hideCard(card, *cardsFactory);
-        parts.mark->setTexture(kMarkBetPicture);
-        parts.mark->setVisible(false);
-        parts.label->setString("");
+        clearMark(parts.bet);
     }
     Room::onMsgPlayerLeave(head, leave);
 }
@@ -487,8 +489,8 @@ void SceneTexasHoldem::setPlayerState(int seat, PlayerState state) {
         if (view)
             view->showShareName();
         showCards(false);
-        parts.mark->setVisible(false);
-        parts.label->setVisible(false);
+        parts.bet.mark->setVisible(false);
+        parts.bet.label->setVisible(false);
         break;
     case Waiting:
         if (view)
@@ -507,9 +509,9 @@ void SceneTexasHoldem::setPlayerState(int seat, PlayerState state) {
         showCards(true);
         for (PokerCard* card : parts.cards)
             card->setGray(false);
-        parts.mark->setTexture(kMarkAllInPicture);
-        parts.mark->setVisible(true);
-        parts.label->setVisible(true);
+        parts.bet.mark->setTexture(kMarkAllInPicture);
+        parts.bet.mark->setVisible(true);
+        parts.bet.label->setVisible(true);
         break;
     case Folded:
         if (view)
@@ -545,7 +547,7 @@ void SceneTexasHoldem::updateAllPlayersState() {
 void SceneTexasHoldem::setPlayerBet(int seat, std::int64_t amount, bool allIn) {
     if (!seated(seat))
         return;
-    SeatParts& parts = seatParts[getInfoLocBySeat(seat)];
+    const MarkParts& parts = seatParts[getInfoLocBySeat(seat)].bet;
     if (amount <= 0) {
         parts.mark->setVisible(false);
         parts.label->setVisible(false);
@@ -583,15 +585,10 @@ void SceneTexasHoldem::reset() {
     for (SeatParts& parts : seatParts) {
         for (PokerCard* card : parts.cards)
             hideCard(card, *cardsFactory);
-        parts.mark->setTexture(kMarkBetPicture);
-        parts.mark->setVisible(false);
-        parts.label->setString("");
+        clearMark(parts.bet);
     }
-    for (MarkParts& parts : roundMarks) {
-        parts.mark->setTexture(kMarkBetPicture);
-        parts.mark->setVisible(false);
-        parts.label->setString("");
-    }
+    for (const MarkParts& parts : roundMarks)
+        clearMark(parts);
     for (PokerCard* card : communityCards)
         hideCard(card, *cardsFactory);
     pots->clearAll();

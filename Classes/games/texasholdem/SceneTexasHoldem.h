@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class msg_texasholdem_winner_cards_info;
@@ -104,8 +105,8 @@ public:
     TexasHoldemComponent::PokerCard* getCommunityCard(int i) const { return communityCards[i]; }
     // Card 0 is the left one.
     TexasHoldemComponent::PokerCard* getHoleCard(int view, int card) const { return seatParts[view].cards[card]; }
-    engine::Sprite* getSeatMark(int view) const { return seatParts[view].mark; }
-    engine::Label* getSeatBetLabel(int view) const { return seatParts[view].label; }
+    engine::Sprite* getSeatMark(int view) const { return seatParts[view].bet.mark; }
+    engine::Label* getSeatBetLabel(int view) const { return seatParts[view].bet.label; }
     engine::Sprite* getRoundMark(int round) const { return roundMarks[round].mark; }
     engine::Label* getRoundBetLabel(int round) const { return roundMarks[round].label; }
     engine::Sprite* getDealerButton() const { return dealerButton; }
@@ -113,14 +114,14 @@ public:
     engine::Label* getBlindLabel() const { return blindLabel; }
 
 private:
-    struct SeatParts {
-        std::array<TexasHoldemComponent::PokerCard*, 2> cards{};
-        engine::Sprite* mark = nullptr;
-        engine::Label* label = nullptr;
-    };
+    // A bet mark with the amount beside it, as a seat and a betting round have one.
     struct MarkParts {
         engine::Sprite* mark = nullptr;
         engine::Label* label = nullptr;
+    };
+    struct SeatParts {
+        std::array<TexasHoldemComponent::PokerCard*, 2> cards{};
+        MarkParts bet;
     };
 
     SceneTexasHoldem() = default;
@@ -128,6 +129,9 @@ private:
     bool loadTable();
     engine::Vec2 markerPoint(const char* pattern, int index, engine::Node* layer) const;
     void buildSeatParts();
+    MarkParts addBetMark(const engine::Vec2& markAt, const engine::Vec2& labelAt, float labelSize,
+                         const std::string& labelName);
+    static void clearMark(const MarkParts& parts);
     void buildDealerButton();
     void buildRoundMarks();
     void buildCommunityCards();

@@ -16,8 +16,6 @@
 #include "engine/actions/Show.h"
 #include "engine/actions/Spawn.h"
 #include "engine/actions/TargetedAction.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Touch.h"
 
 #include <algorithm>
@@ -350,19 +348,14 @@ std::int64_t RaiseSlider::syncCurrentValue(std::int64_t min, std::int64_t max, s
 
 void RaiseSlider::onEnter() {
     engine::Node::onEnter();
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    _listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    _listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    _listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(_listener, kTouchPriority);
+    _listener.build(
+        true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchMoved(touch); }, [this](engine::Touch* touch) { onTouchEnded(touch); });
+    _listener.start(kTouchPriority);
 }
 
 void RaiseSlider::onExit() {
-    if (_listener)
-        engine::Director::getInstance().getEventDispatcher().removeEventListener(_listener.get());
-    _listener = nullptr;
+    _listener.stop();
     _dragging = false;
     engine::Node::onExit();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/TouchDragListener.h"
+
 #include "engine/2d/Label.h"
 #include "engine/2d/Menu.h"
 #include "engine/2d/MenuItemImage.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Node.h"
 
 #include <array>
@@ -203,7 +204,7 @@ public:
         engine::Label* _maxLabel = nullptr;
         engine::Label* _allInLabel = nullptr;
         engine::Label* _valueLabel = nullptr;
-        engine::RefPtr<engine::EventListenerTouchOneByOne> _listener;
+        TouchDragListener _listener;
     };
 
     // The row of pots: the main pot above, the side pots in a row centred under it. New pots fade
