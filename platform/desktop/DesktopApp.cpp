@@ -348,11 +348,10 @@ bool DesktopApp::handleLine(AutomationDriver& driver, const std::string& line) {
     // What the command found, for the replay to find again.
     const std::optional<nlohmann::json> acting =
         _packets->isRecording() ? ReplayableCommand::fromLine(line) : std::nullopt;
-    const std::string scene = acting ? SceneHash::runningSceneName() : std::string();
-    const std::string hash = acting ? SceneHash::ofRunningScene() : std::string();
+    const SceneHash::Print scene = acting ? SceneHash::ofRunningScene() : SceneHash::Print();
     const std::string answer = driver.execute(line) + "\n";
     if (acting)
-        _packets->recordCommand(*acting, nlohmann::json::parse(answer).value("ok", false), scene, hash);
+        _packets->recordCommand(*acting, nlohmann::json::parse(answer).value("ok", false), scene);
     const bool written = std::fwrite(answer.data(), 1, answer.size(), _answers) == answer.size();
     if (!written || std::fflush(_answers) != 0)
         return false;
@@ -380,7 +379,7 @@ bool DesktopApp::writeScreenshot(const std::string& path, std::string& error) {
 
 void DesktopApp::recordEnd() {
     if (_packets && _packets->isRecording())
-        _packets->recordEnd(SceneHash::runningSceneName(), SceneHash::ofRunningScene());
+        _packets->recordEnd(SceneHash::ofRunningScene());
 }
 
 void DesktopApp::shutDown() {

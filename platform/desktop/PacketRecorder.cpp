@@ -150,13 +150,17 @@ void PacketRecorder::recordReceived(int connection, const std::string& url, std:
     appendPacket(connection, "received", url, packet);
 }
 
-void PacketRecorder::recordCommand(const nlohmann::json& command, bool ok, const std::string& scene,
-                                   const std::string& hash) {
-    appendLine({{"time", now()}, {"command", command}, {"ok", ok}, {"scene", scene}, {"hash", hash}});
+void PacketRecorder::recordCommand(const nlohmann::json& command, bool ok, const SceneHash::Print& scene) {
+    appendLine({{"time", now()},
+                {"command", command},
+                {"ok", ok},
+                {"scene", scene.scene},
+                {"hash", scene.hash},
+                {"nodes", scene.nodes}});
 }
 
-void PacketRecorder::recordEnd(const std::string& scene, const std::string& hash) {
-    appendLine({{"time", now()}, {"end", true}, {"scene", scene}, {"hash", hash}});
+void PacketRecorder::recordEnd(const SceneHash::Print& scene) {
+    appendLine({{"time", now()}, {"end", true}, {"scene", scene.scene}, {"hash", scene.hash}, {"nodes", scene.nodes}});
 }
 
 std::vector<PacketRecorder::Header> PacketRecorder::takeSent() {

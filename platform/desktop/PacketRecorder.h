@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Recording.h"
+#include "SceneHash.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,9 +43,9 @@ public:
     void recordClosed(int connection);
     void recordSent(int connection, const std::string& url, std::span<const std::uint8_t> packet);
     void recordReceived(int connection, const std::string& url, std::span<const std::uint8_t> packet);
-    // `scene` and `hash` as the command found the screen.
-    void recordCommand(const nlohmann::json& command, bool ok, const std::string& scene, const std::string& hash);
-    void recordEnd(const std::string& scene, const std::string& hash);
+    // `scene`: what the command found on the screen.
+    void recordCommand(const nlohmann::json& command, bool ok, const SceneHash::Print& scene);
+    void recordEnd(const SceneHash::Print& scene);
 
     // The packet as a recording keeps it: secrets blanked, the header's length that of the body
     // kept. What a replay compares the client's packets by.

@@ -76,6 +76,7 @@ bool replayable(const ProgramOptions& options, std::string& error) {
         {!options.serverIp.empty() || !options.serverPort.empty(),
          "--server-ip and --server-port: a replay reaches no server"},
         {!options.dataDir.empty(), "--data-dir: a replay starts in a fresh data folder of its own"},
+        {!options.recordFile.empty(), "--record: a replay is checked against the recording it plays"},
     };
     for (const auto& [given, why] : conflicts) {
         if (given) {

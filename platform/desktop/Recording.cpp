@@ -93,6 +93,15 @@ bool readStart(const Json& line, Recording::Start& start, std::string& why) {
     return true;
 }
 
+bool readStartLine(const Json& line, Recording::Start& start, std::string& why) {
+    try {
+        return readStart(line, start, why);
+    } catch (const Json::exception&) {
+        why = "has a start line that is not one of a recording";
+        return false;
+    }
+}
+
 // ---- one line per event ----
 
 bool readPacket(const Json& line, Recording::Event& event) {
@@ -130,6 +139,7 @@ bool readEvent(const Json& line, Recording::Event& event) {
         event.kind = Recording::Kind::End;
         event.scene = line.value("scene", "");
         event.hash = line.value("hash", "");
+        event.nodes = line.value("nodes", "");
         return true;
     }
     if (line.contains("command")) {
@@ -138,6 +148,7 @@ bool readEvent(const Json& line, Recording::Event& event) {
         event.ok = line.at("ok").get<bool>();
         event.scene = line.value("scene", "");
         event.hash = line.value("hash", "");
+        event.nodes = line.value("nodes", "");
         return event.command.is_object();
     }
     event.connection = line.at("connection").get<int>();
@@ -210,7 +221,7 @@ std::optional<Recording> Recording::load(const std::string& path, std::string& e
         const Json line = Json::parse(text, nullptr, false);
         const std::string where = path + ":" + std::to_string(number) + ": ";
         std::string why;
-        if (number == 1 && !readStart(line, recording._start, why)) {
+        if (number == 1 && !readStartLine(line, recording._start, why)) {
             error = path + " " + why;
             return std::nullopt;
         }

@@ -56,6 +56,7 @@ public:
         // Command and End: the scene at that moment.
         std::string scene;
         std::string hash;
+        std::string nodes;
 
         // "sent 3/5 code 19 at 12.35 s (line 40)", "tap {...} at ...".
         std::string describe() const;

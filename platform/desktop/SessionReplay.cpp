@@ -191,16 +191,15 @@ void SessionReplay::disconnect(int connection) { _sockets.erase(connection); }
 // ---- checks ----
 
 void SessionReplay::checkScene(const Recording::Event& event, const char* when) {
-    const std::string scene = SceneHash::runningSceneName();
-    if (scene != event.scene) {
-        diverge(std::string(when) + " " + event.describe() + " the scene is " + scene + ", recorded " + event.scene);
+    const SceneHash::Print print = SceneHash::ofRunningScene();
+    if (print.scene != event.scene) {
+        diverge(std::string(when) + " " + event.describe() + " the scene is " + print.scene + ", recorded " +
+                event.scene);
         return;
     }
-    const std::string hash = SceneHash::ofRunningScene();
-    if (hash != event.hash) {
-        diverge(std::string(when) + " " + event.describe() + " " + scene +
-                " shows something else than it did in the recording (scene hash " + hash + ", recorded " + event.hash +
-                ")");
+    if (print.hash != event.hash) {
+        diverge(std::string(when) + " " + event.describe() + " " + print.scene +
+                " shows something else than it did in the recording: " + SceneHash::firstDifference(event.nodes));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "ChildProcess.h"
 #include "LumoraClient.h"
+#include "ProgramOptions.h"
 #include "TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -99,6 +100,9 @@ const Tampering kRefused[] = {
     {"a newer format",
      [](Lines& lines) { lines.front()["recording"] = 2; },
      {"is in recording format 2, and this lumora reads format 1"}},
+    {"a start line of the wrong shape",
+     [](Lines& lines) { lines.front()["seed"] = "noon"; },
+     {"has a start line that is not one of a recording"}},
     {"a session in real time",
      [](Lines& lines) { lines.front()["virtualTime"] = false; },
      {"was recorded in real time"}},
@@ -127,7 +131,8 @@ const Tampering kDiverging[] = {
          body.back() = body.back() == '1' ? '2' : '1';
          deal["body"] = body;
      },
-     {R"(before {"cmd":"tap","target":"card_1"})", "SceneVideoPoker shows something else than it did"}},
+     {R"(before {"cmd":"tap","target":"card_1"})", "SceneVideoPoker shows something else than it did",
+      "the first node that differs is SceneVideoPoker/", "/card_5/cardFront/cardPoint, now "}},
     {"a packet the recording does not have",
      [](Lines& lines) { std::erase_if(lines, [](const Json& line) { return isPacket(line, "sent", 8, 3); }); },
      {"the client sent 8/3 code 0", "the recording has sent 7/6 code 0"}},
@@ -140,8 +145,11 @@ const Tampering kDiverging[] = {
      },
      {R"({"cmd":"tap","target":"card_9"})", "failed in the replay", "card_9"}},
     {"another final scene",
-     [](Lines& lines) { lines.back()["hash"] = "0000000000000000"; },
-     {"at the end, on SceneLobby", "shows something else"}},
+     [](Lines& lines) {
+         lines.back()["hash"] = "0000000000000000";
+         lines.back()["nodes"] = "00000000";
+     },
+     {"at the end, on SceneLobby", "shows something else", "the first node that differs is SceneLobby, now "}},
 };
 
 TEST_F(ReplayHarness, RefusesWhatItCannotReplayInOneLineNamingTheFile) {
@@ -199,6 +207,23 @@ TEST_F(ReplayHarness, ASessionRecordedHereReplaysAndKeepsNoTypedPassword) {
 
     const Outcome outcome = replay(recording);
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
+}
+
+// A replay sets these itself from the recording; given too, they would only be ignored.
+TEST(ReplayOptions, ReplayTakesNoOptionItSetsItself) {
+    const std::vector<std::vector<std::string>> conflicts = {
+        {"--control", "stdio"},      {"--lang", "cn"}, {"--server-ip", "ws://127.0.0.1"}, {"--data-dir", "/tmp/d"},
+        {"--record", "again.jsonl"},
+    };
+    for (const auto& conflict : conflicts) {
+        std::vector<std::string> args = {"lumora", "--replay", "session.jsonl", conflict[0], conflict[1]};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        std::string error;
+        EXPECT_FALSE(ProgramOptions::parse(static_cast<int>(argv.size()), argv.data(), error)) << conflict[0];
+        EXPECT_THAT(error, HasSubstr("--replay takes no " + conflict[0])) << conflict[0];
+    }
 }
 
 } // namespace
