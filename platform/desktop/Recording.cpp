@@ -218,6 +218,9 @@ std::optional<Recording> Recording::load(const std::string& path, std::string& e
     bool ended = false;
     while (std::getline(file, text)) {
         ++number;
+        // A file edited by hand may end in a blank line.
+        if (text.empty() && number > 1)
+            continue;
         const Json line = Json::parse(text, nullptr, false);
         const std::string where = path + ":" + std::to_string(number) + ": ";
         std::string why;
