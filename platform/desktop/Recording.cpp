@@ -52,7 +52,9 @@ std::vector<std::uint8_t> packetOf(const Json& line, const std::vector<std::uint
     head.id1 = line.at("id1").get<std::uint16_t>();
     head.id2 = line.at("id2").get<std::uint16_t>();
     head.code = line.at("code").get<std::uint16_t>();
-    head.length = static_cast<std::uint16_t>(body.size());
+    // The header as it came, whatever its length says, unless blanking a secret changed the body.
+    head.length =
+        line.contains("redacted") ? static_cast<std::uint16_t>(body.size()) : line.at("length").get<std::uint16_t>();
     std::vector<std::uint8_t> packet(sizeof head);
     std::memcpy(packet.data(), &head, sizeof head);
     packet.insert(packet.end(), body.begin(), body.end());

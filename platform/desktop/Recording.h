@@ -46,8 +46,8 @@ public:
         int connection = 0;
         // Open: the address asked for.
         std::string url;
-        // Sent and Received: the header and the body (secrets blanked), the header's length
-        // matching the body kept.
+        // Sent and Received: the header and the body, as they came; with secrets blanked, the
+        // header's length is that of the body kept.
         std::vector<std::uint8_t> packet;
         engine::WebSocket::ErrorCode error = engine::WebSocket::ErrorCode::Unknown;
         // Command: the driver's command, and whether it succeeded.

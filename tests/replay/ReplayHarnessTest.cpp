@@ -133,6 +133,12 @@ const Tampering kDiverging[] = {
      },
      {R"(before {"cmd":"tap","target":"card_1"})", "SceneVideoPoker shows something else than it did",
       "the first node that differs is SceneVideoPoker/", "/card_5/cardFront/cardPoint, now "}},
+    {"a deal whose header's length is not its body's, which the client drops",
+     [](Lines& lines) {
+         Json& deal = first(lines, [](const Json& line) { return isPacket(line, "received", 8, 2); });
+         deal["length"] = deal["length"].get<int>() + 1;
+     },
+     {R"(before {"cmd":"tap","target":"card_1"})", "SceneVideoPoker shows something else than it did"}},
     {"a packet the recording does not have",
      [](Lines& lines) { std::erase_if(lines, [](const Json& line) { return isPacket(line, "sent", 8, 3); }); },
      {"the client sent 8/3 code 0", "the recording has sent 7/6 code 0"}},
