@@ -60,39 +60,46 @@ bool SessionReplay::step(FrameRunner& frames, AutomationDriver& driver) {
     case Kind::Error:
     case Kind::Closed:
         // Queued before the frame whose task queue took it in the recording.
-        if (frame > currentFrame() + 1) {
-            runFrame(frames);
-        } else if (frame <= currentFrame()) {
-            diverge(event.describe() + " comes after the frame it belongs to: the recording is out of order");
-        } else {
-            post(_cursor++);
-        }
+        if (reached(frame - 1, frames))
+            queue(event);
         return true;
     case Kind::Command:
-        if (frame > currentFrame()) {
-            runFrame(frames);
-        } else {
+        if (reached(frame, frames)) {
             replayCommand(event, driver);
             ++_cursor;
         }
         return true;
     case Kind::End:
-        if (frame > currentFrame()) {
-            runFrame(frames);
+        if (!reached(frame, frames))
             return true;
-        }
-        if (const Recording::Event* missing = nextExpected())
-            diverge("the replay ended without the client doing what the recording has: " + missing->describe());
-        else
-            checkScene(event, "at");
+        finish(event);
         return false;
     }
     return false;
 }
 
-void SessionReplay::runFrame(FrameRunner& frames) {
+// Whether the replay stands at the frame; if not, it runs the next one.
+bool SessionReplay::reached(long frame, FrameRunner& frames) {
+    if (frame <= currentFrame())
+        return true;
     frames.runFrame();
     checkOverdue();
+    return false;
+}
+
+void SessionReplay::queue(const Recording::Event& event) {
+    if (frameOf(event.time) <= currentFrame()) {
+        diverge(event.describe() + " belongs to a frame the replay has passed: the recording is out of order");
+        return;
+    }
+    post(_cursor++);
+}
+
+void SessionReplay::finish(const Recording::Event& end) {
+    if (const Recording::Event* missing = nextExpected())
+        diverge("the replay ended without the client doing what the recording has: " + missing->describe());
+    else
+        checkScene(end, "at");
 }
 
 void SessionReplay::replayCommand(const Recording::Event& event, AutomationDriver& driver) {

@@ -41,7 +41,9 @@ private:
     using Index = std::size_t;
 
     bool step(FrameRunner& frames, AutomationDriver& driver);
-    void runFrame(FrameRunner& frames);
+    bool reached(long frame, FrameRunner& frames);
+    void queue(const Recording::Event& event);
+    void finish(const Recording::Event& end);
     void replayCommand(const Recording::Event& event, AutomationDriver& driver);
     void post(Index index);
     void deliver(Index index);
