@@ -168,6 +168,27 @@ bool readEvent(const Json& line, Recording::Event& event) {
     return readPacket(line, event);
 }
 
+bool readEventLine(const std::string& text, bool ended, Recording::Event& event, std::string& why) {
+    const Json line = Json::parse(text, nullptr, false);
+    if (line.is_object() && line.contains("recording")) {
+        why = "a second session follows the first: replay takes a file of one session";
+        return false;
+    }
+    if (ended) {
+        why = "a line follows the end of the session";
+        return false;
+    }
+    bool read = false;
+    try {
+        read = line.is_object() && readEvent(line, event);
+    } catch (const Json::exception&) {
+        read = false;
+    }
+    if (!read)
+        why = "not an event of a recording: " + text.substr(0, 80);
+    return read;
+}
+
 } // namespace
 
 Json Recording::Start::toJson() const {
@@ -210,50 +231,30 @@ std::string Recording::Event::describe() const {
 
 std::optional<Recording> Recording::load(const std::string& path, std::string& error) {
     std::ifstream file(path);
-    if (!file) {
-        error = "cannot read the recording " + path;
+    std::string text;
+    if (!file || !std::getline(file, text)) {
+        error = file ? path + " is empty" : "cannot read the recording " + path;
         return std::nullopt;
     }
     Recording recording;
-    std::string text;
-    int number = 0;
+    std::string why;
+    if (!readStartLine(Json::parse(text, nullptr, false), recording._start, why)) {
+        error = path + " " + why;
+        return std::nullopt;
+    }
     bool ended = false;
-    while (std::getline(file, text)) {
-        ++number;
+    for (int number = 2; std::getline(file, text); ++number) {
         // A file edited by hand may end in a blank line.
-        if (text.empty() && number > 1)
+        if (text.empty())
             continue;
-        const Json line = Json::parse(text, nullptr, false);
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        std::string why;
-        if (number == 1 && !readStartLine(line, recording._start, why)) {
-            error = path + " " + why;
-            return std::nullopt;
-        }
-        if (number == 1)
-            continue;
-        if (ended || (line.is_object() && line.contains("recording"))) {
-            error = where + "a second session follows the end of the first: replay takes a file of one session";
-            return std::nullopt;
-        }
         Event event;
         event.line = number;
-        bool read = false;
-        try {
-            read = line.is_object() && readEvent(line, event);
-        } catch (const Json::exception&) {
-            read = false;
-        }
-        if (!read) {
-            error = where + "not an event of a recording: " + text.substr(0, 80);
+        if (!readEventLine(text, ended, event, why)) {
+            error = path + ":" + std::to_string(number) + ": " + why;
             return std::nullopt;
         }
         ended = event.kind == Kind::End;
         recording._events.push_back(std::move(event));
-    }
-    if (number == 0) {
-        error = path + " is empty";
-        return std::nullopt;
     }
     if (!ended) {
         error = path + " has no end line with the final scene: the session did not end with the driver's quit";

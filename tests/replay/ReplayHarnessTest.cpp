@@ -115,7 +115,11 @@ const Tampering kRefused[] = {
          const Lines again = lines;
          lines.insert(lines.end(), again.begin(), again.end());
      },
-     {"a second session follows the end of the first"}},
+     {"a second session follows the first"}},
+    {"an empty file", [](Lines& lines) { lines.clear(); }, {"is empty"}},
+    {"a line after the end",
+     [](Lines& lines) { lines.push_back(lines[2]); },
+     {"a line follows the end of the session"}},
     {"a line that is no event",
      [](Lines& lines) {
          lines.insert(lines.begin() + 3, Json{{"time", 3.0}, {"connection", 1}});
