@@ -231,9 +231,13 @@ std::string Recording::Event::describe() const {
 
 std::optional<Recording> Recording::load(const std::string& path, std::string& error) {
     std::ifstream file(path);
+    if (!file) {
+        error = "cannot read the recording " + path;
+        return std::nullopt;
+    }
     std::string text;
-    if (!file || !std::getline(file, text)) {
-        error = file ? path + " is empty" : "cannot read the recording " + path;
+    if (!std::getline(file, text)) {
+        error = path + " is empty";
         return std::nullopt;
     }
     Recording recording;
