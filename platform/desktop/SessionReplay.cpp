@@ -13,6 +13,7 @@
 
 #include "engine/base/Director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -28,6 +29,12 @@ std::string secondsText(double seconds) {
 }
 
 double now() { return engine::Director::getInstance().getClock().now(); }
+
+// Counting the header's eight bytes.
+std::size_t firstDifferentByte(const std::vector<std::uint8_t>& one, const std::vector<std::uint8_t>& other) {
+    const auto [at, unused] = std::mismatch(one.begin(), one.end(), other.begin(), other.end());
+    return static_cast<std::size_t>(at - one.begin());
+}
 
 } // namespace
 
@@ -181,7 +188,10 @@ void SessionReplay::sent(int connection, const std::string& url, std::span<const
     }
     if (expected->packet != kept) {
         const bool sameHeader = Recording::packetName(expected->packet) == Recording::packetName(kept);
-        diverge(did + (sameHeader ? " with another body than " : "; the recording has ") + expected->describe());
+        const std::string which =
+            sameHeader ? " (from byte " + std::to_string(firstDifferentByte(expected->packet, kept)) + " on)" : "";
+        diverge(did + (sameHeader ? " with another body than " : "; the recording has ") + expected->describe() +
+                which);
         return;
     }
     if (frameOf(expected->time) != currentFrame()) {

@@ -143,6 +143,14 @@ const Tampering kDiverging[] = {
          deal["length"] = deal["length"].get<int>() + 1;
      },
      {R"(before {"cmd":"tap","target":"card_1"})", "SceneVideoPoker shows something else than it did"}},
+    {"another body sent",
+     [](Lines& lines) {
+         Json& hold = first(lines, [](const Json& line) { return isPacket(line, "sent", 8, 3); });
+         std::string body = hold["body"];
+         body.back() = body.back() == '1' ? '0' : '1';
+         hold["body"] = body;
+     },
+     {"the client sent 8/3 code 0", "with another body than sent 8/3 code 0", "on)"}},
     {"a packet the recording does not have",
      [](Lines& lines) { std::erase_if(lines, [](const Json& line) { return isPacket(line, "sent", 8, 3); }); },
      {"the client sent 8/3 code 0", "the recording has sent 7/6 code 0"}},
