@@ -131,12 +131,13 @@ const Tampering kDiverging[] = {
     {"another hand dealt",
      [](Lines& lines) {
          Json& deal = first(lines, [](const Json& line) { return isPacket(line, "received", 8, 2); });
+         // The body ends with the last card's byte: made the two of diamonds, or of clubs if it was that.
          std::string body = deal["body"];
-         body.back() = body.back() == '1' ? '2' : '1';
-         deal["body"] = body;
+         const std::string other = body.substr(body.size() - 2) == "12" ? "22" : "12";
+         deal["body"] = body.replace(body.size() - 2, 2, other);
      },
      {R"(before {"cmd":"tap","target":"card_1"})", "SceneVideoPoker shows something else than it did",
-      "the first node that differs is SceneVideoPoker/", "/card_5/cardFront/cardPoint, now "}},
+      "the first node that differs is SceneVideoPoker/", "/Streachable/card_"}},
     {"a deal whose header's length is not its body's, which the client drops",
      [](Lines& lines) {
          Json& deal = first(lines, [](const Json& line) { return isPacket(line, "received", 8, 2); });
@@ -155,8 +156,12 @@ const Tampering kDiverging[] = {
      [](Lines& lines) { std::erase_if(lines, [](const Json& line) { return isPacket(line, "sent", 8, 3); }); },
      {"the client sent 8/3 code 0", "the recording has sent 7/6 code 0"}},
     {"a packet sent later than recorded",
-     [](Lines& lines) { first(lines, [](const Json& line) { return isPacket(line, "sent", 8, 3); })["time"] = 6.0; },
-     {"the client had not done what the recording has: sent 8/3 code 0 at 6.000 s"}},
+     [](Lines& lines) {
+         // Drawn at the frame of the deal, before any card could be held.
+         const Json deal = first(lines, [](const Json& line) { return isPacket(line, "sent", 8, 1); });
+         first(lines, [](const Json& line) { return isPacket(line, "sent", 8, 3); })["time"] = deal["time"];
+     },
+     {"the client had not done what the recording has: sent 8/3 code 0 at "}},
     {"a tap that misses",
      [](Lines& lines) {
          first(lines, [](const Json& line) { return isTap(line, "card_1"); })["command"]["target"] = "card_9";

@@ -176,19 +176,25 @@ def record(game, build, out):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("game", choices=sorted(GAMES))
+    parser.add_argument("game", choices=sorted(GAMES) + ["all"], help="a game, or all of them")
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "run"),
                         help="the build folder whose lumora and lumora-server record (build/run)")
-    parser.add_argument("--out", help="the recording (tests/replay/sessions/GAME.jsonl)")
+    parser.add_argument("--out", help="the recording of one game (tests/replay/sessions/GAME.jsonl)")
     args = parser.parse_args()
-    out = os.path.abspath(args.out or os.path.join(HERE, "sessions", args.game + ".jsonl"))
-    try:
-        status = record(args.game, args.build, out)
-    except DriverError as error:
-        print(f"record: {error}", file=sys.stderr)
-        return 1
-    print(f"record: {out} ({os.path.getsize(out)} bytes)")
-    return status
+    games = sorted(GAMES) if args.game == "all" else [args.game]
+    if args.out and len(games) > 1:
+        parser.error("--out names the recording of one game")
+    for game in games:
+        out = os.path.abspath(args.out or os.path.join(HERE, "sessions", game + ".jsonl"))
+        try:
+            status = record(game, args.build, out)
+        except DriverError as error:
+            print(f"record: {game}: {error}", file=sys.stderr)
+            return 1
+        if status != 0:
+            return status
+        print(f"record: {out} ({os.path.getsize(out)} bytes)")
+    return 0
 
 
 if __name__ == "__main__":
