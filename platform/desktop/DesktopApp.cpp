@@ -12,6 +12,10 @@
 #include "NetworkMonitor.h"
 #include "PacketRecorder.h"
 #include "RecordingWebSocket.h"
+#include "ReplayWebSocket.h"
+#include "ReplayableCommand.h"
+#include "SceneHash.h"
+#include "SessionReplay.h"
 #include "StopSignal.h"
 
 #include "core/Config.h"
@@ -26,7 +30,9 @@
 #include "engine/network/WebSocket.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +49,14 @@ bool hasDisplay() {
 // While waiting for a command in virtual time, how often the window's events are taken.
 constexpr int kCommandPollMs = 50;
 
+// The settings store's file in the data folder, whose absence makes a first start.
+constexpr const char* kSettingsFile = "settings.db";
+
+std::string makeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumora-replay-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 } // namespace
 
 DesktopApp::DesktopApp(ProgramOptions options) : _options(std::move(options)) {}
@@ -54,7 +68,7 @@ DesktopApp::~DesktopApp() {
 
 int DesktopApp::run() {
     std::string error;
-    if (!setUp(error)) {
+    if (!setUpReplay(error) || !setUp(error)) {
         std::fprintf(stderr, "lumora: %s\n", error.c_str());
         shutDown();
         return 1;
@@ -64,16 +78,46 @@ int DesktopApp::run() {
         shutDown();
         return 1;
     }
-    if (_options.controlStdio) {
+    int status = 0;
+    if (_replay) {
+        status = runReplay();
+    } else if (_options.controlStdio) {
         runControlled();
     } else {
         runFree();
     }
+    recordEnd();
     shutDown();
-    return 0;
+    return status;
 }
 
 // ---- set-up ----
+
+// The client starts as the recorded one did: headless in virtual time, in the language it had,
+// with the device identity it had, in a data folder that holds nothing else.
+bool DesktopApp::setUpReplay(std::string& error) {
+    if (_options.replayFile.empty())
+        return true;
+    std::optional<Recording> recording = Recording::load(_options.replayFile, error);
+    if (!recording)
+        return false;
+    _replayFolder = makeTemporaryFolder();
+    if (_replayFolder.empty()) {
+        error = "cannot make a data folder for the replay";
+        return false;
+    }
+    const Recording::Start& start = recording->start();
+    std::ofstream(_replayFolder + "/device-id") << start.deviceId << '\n';
+    _options.headless = true;
+    _options.virtualTime = true;
+    _options.dataDir = _replayFolder;
+    _options.language = start.language;
+    _options.serverIp = start.serverIp;
+    _options.serverPort = start.serverPort;
+    _seed = start.seed;
+    _replay = std::make_shared<SessionReplay>(_options.replayFile, std::move(*recording));
+    return true;
+}
 
 bool DesktopApp::setUp(std::string& error) {
     StopSignal::install();
@@ -125,6 +169,8 @@ bool DesktopApp::setUpFiles(std::string& error) {
         error = "cannot make the data folder " + files.getWritablePath();
         return false;
     }
+    std::error_code failure;
+    _freshData = !std::filesystem::exists(files.getWritablePath() + kSettingsFile, failure);
     if (!engine::UserDefault::getInstance().open()) {
         error = "cannot open the settings store in " + files.getWritablePath();
         return false;
@@ -137,6 +183,11 @@ bool DesktopApp::setUpNetwork(std::string& error) {
     _network = std::make_shared<NetworkMonitor>();
     if (!_options.recordFile.empty() && !_packets->openFile(_options.recordFile, error))
         return false;
+    if (_replay) {
+        engine::WebSocket::setFactory(
+            [replay = _replay] { return engine::RefPtr<engine::WebSocket>(ReplayWebSocket::create(replay)); });
+        return true;
+    }
     engine::WebSocket::setFactory([packets = _packets, network = _network] {
         return engine::RefPtr<engine::WebSocket>(RecordingWebSocket::create(packets, network));
     });
@@ -158,7 +209,7 @@ bool DesktopApp::setUpView(std::string& error) {
         error = "--renderer gl: " + error;
         return false;
     }
-    if (!_options.controlStdio) {
+    if (!_options.controlStdio && !_replay) {
         std::fprintf(stderr, "lumora: running headless, without a window, until it is stopped (Ctrl-C); "
                              "to drive it, start it with --control stdio (see the README)\n");
     }
@@ -210,9 +261,35 @@ bool DesktopApp::reportProblems() const {
 void DesktopApp::launch() {
     _game.initGLContextAttrs();
     _game.applicationDidFinishLaunching();
+    seedRandom();
     applyServerAddress();
+    recordStart();
     // One frame without time passing, so that the first scene runs before the first command.
     engine::Director::getInstance().mainLoop();
+}
+
+// The game seeds the generator with the time; a session that is recorded or replayed needs a
+// seed that the recording keeps.
+void DesktopApp::seedRandom() {
+    if (!_replay && !_packets->isRecording())
+        return;
+    if (!_replay)
+        _seed = static_cast<long>(std::time(nullptr));
+    srand48(_seed);
+}
+
+void DesktopApp::recordStart() {
+    if (!_packets->isRecording())
+        return;
+    Recording::Start start;
+    start.language = engine::DeviceLanguage::getLanguageCode();
+    start.serverIp = _options.serverIp;
+    start.serverPort = _options.serverPort;
+    start.deviceId = _bridge.getDeviceID();
+    start.seed = _seed;
+    start.virtualTime = _options.virtualTime;
+    start.freshData = _freshData;
+    _packets->recordStart(start);
 }
 
 // The game read Config.txt while it started; the login connection is made only after the
@@ -257,8 +334,24 @@ void DesktopApp::runControlled() {
     }
 }
 
+int DesktopApp::runReplay() {
+    AutomationDriver driver(driverServices());
+    if (!_replay->run(*_frames, driver)) {
+        std::fprintf(stderr, "lumora: the replay differs from the recording: %s\n", _replay->difference().c_str());
+        return 1;
+    }
+    std::printf("lumora: replayed %s: %s\n", _options.replayFile.c_str(), _replay->summary().c_str());
+    return 0;
+}
+
 bool DesktopApp::handleLine(AutomationDriver& driver, const std::string& line) {
+    // What the command found, for the replay to find again.
+    const std::optional<nlohmann::json> acting =
+        _packets->isRecording() ? ReplayableCommand::fromLine(line) : std::nullopt;
+    const SceneHash::Print scene = acting ? SceneHash::ofRunningScene() : SceneHash::Print();
     const std::string answer = driver.execute(line) + "\n";
+    if (acting)
+        _packets->recordCommand(*acting, nlohmann::json::parse(answer).value("ok", false), scene);
     const bool written = std::fwrite(answer.data(), 1, answer.size(), _answers) == answer.size();
     if (!written || std::fflush(_answers) != 0)
         return false;
@@ -284,6 +377,11 @@ bool DesktopApp::writeScreenshot(const std::string& path, std::string& error) {
 
 // ---- shut-down ----
 
+void DesktopApp::recordEnd() {
+    if (_packets && _packets->isRecording())
+        _packets->recordEnd(SceneHash::ofRunningScene());
+}
+
 void DesktopApp::shutDown() {
     // The screens are not told: a closing program shows no "disconnected" scene.
     Net::instance().setConnectionEvents({});
@@ -295,4 +393,8 @@ void DesktopApp::shutDown() {
     engine::AudioEngine::install(nullptr);
     PlatformBridge::setInstance(nullptr);
     engine::UserDefault::getInstance().close();
+    if (!_replayFolder.empty()) {
+        std::error_code failure;
+        std::filesystem::remove_all(_replayFolder, failure);
+    }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // DesktopApp: the desktop program around the game.
-//   set-up      files, data folder, settings, language, platform bridge, network, view, sound, clock
-//   launch      the game's start-up, then the server address of the command line
-//   loops       free running (window or headless), or driven by commands on standard input
-//   shut-down   connections, scene, stores
+//   set-up      a replay's start, files, data folder, settings, language, platform bridge, network,
+//               view, sound, clock
+//   launch      the game's start-up, the random seed, the server address of the command line,
+//               the recording's start
+//   loops       free running (window or headless), driven by commands on standard input, or a replay
+//   shut-down   the recording's end, connections, scene, stores
 
 #include "AutomationDriver.h"
 #include "DesktopPlatformBridge.h"
@@ -28,6 +30,7 @@ class FrameRunner;
 class LineReader;
 class NetworkMonitor;
 class PacketRecorder;
+class SessionReplay;
 
 class DesktopApp {
 public:
@@ -45,6 +48,7 @@ public:
 
 private:
     bool setUp(std::string& error);
+    bool setUpReplay(std::string& error);
     bool checkResourceFolder(std::string& error) const;
     bool setUpFiles(std::string& error);
     bool setUpNetwork(std::string& error);
@@ -53,16 +57,21 @@ private:
     void setUpClock();
     bool setUpControl(std::string& error);
     void launch();
+    void seedRandom();
     void applyServerAddress();
+    void recordStart();
     bool reportProblems() const;
 
     void runFree();
     void runControlled();
+    // The exit status: 0 when the recording played back as it was recorded.
+    int runReplay();
     // False once the program is to stop.
     bool handleLine(AutomationDriver& driver, const std::string& line);
     AutomationDriver::Services driverServices();
     bool writeScreenshot(const std::string& path, std::string& error);
 
+    void recordEnd();
     void shutDown();
 
     ProgramOptions _options;
@@ -70,6 +79,12 @@ private:
     GameApp _game;
     std::shared_ptr<PacketRecorder> _packets;
     std::shared_ptr<NetworkMonitor> _network;
+    std::shared_ptr<SessionReplay> _replay;
+    // The replay's data folder, removed at the end.
+    std::string _replayFolder;
+    // Whether the data folder held no settings store when the program started.
+    bool _freshData = false;
+    long _seed = 0;
     engine::RefPtr<engine::SdlWindowView> _window;
     engine::OffscreenTarget _offscreen;
     engine::ManualClock* _virtualClock = nullptr;

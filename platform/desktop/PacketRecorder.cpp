@@ -73,7 +73,7 @@ const google::protobuf::Message* carrierOf(const tagNetPacketHead& head) {
 
 // The body re-encoded with its secrets blanked, and the names of the fields blanked ("password"),
 // comma-separated; nothing blanked when the body holds no secret.
-std::string withoutSecrets(const tagNetPacketHead& head, std::span<const std::uint8_t> body, std::string& redacted) {
+std::string blankSecrets(const tagNetPacketHead& head, std::span<const std::uint8_t> body, std::string& redacted) {
     const google::protobuf::Message* prototype = carrierOf(head);
     if (!prototype)
         return {};
@@ -93,6 +93,8 @@ std::string withoutSecrets(const tagNetPacketHead& head, std::span<const std::ui
         return {};
     return blanked;
 }
+
+double now() { return engine::Director::getInstance().getClock().now(); }
 
 } // namespace
 
@@ -121,15 +123,44 @@ bool PacketRecorder::openFile(const std::string& path, std::string& error) {
     return true;
 }
 
-void PacketRecorder::recordSent(const std::string& url, std::span<const std::uint8_t> packet) {
+void PacketRecorder::recordStart(const Recording::Start& start) { appendLine(start.toJson()); }
+
+int PacketRecorder::recordOpen(const std::string& url) {
+    const int connection = ++_connections;
+    appendConnectionEvent(connection, nullptr, {{"open", url}});
+    return connection;
+}
+
+void PacketRecorder::recordOpened(int connection) { appendConnectionEvent(connection, "opened"); }
+
+void PacketRecorder::recordError(int connection, engine::WebSocket::ErrorCode error) {
+    appendConnectionEvent(connection, "error", {{"error", Recording::errorName(error)}});
+}
+
+void PacketRecorder::recordClosed(int connection) { appendConnectionEvent(connection, "closed"); }
+
+void PacketRecorder::recordSent(int connection, const std::string& url, std::span<const std::uint8_t> packet) {
     tagNetPacketHead head{};
     if (readHeader(packet, head))
         _sent.push_back({head.id1, head.id2, head.code, head.length});
-    appendLine("sent", url, packet);
+    appendPacket(connection, "sent", url, packet);
 }
 
-void PacketRecorder::recordReceived(const std::string& url, std::span<const std::uint8_t> packet) {
-    appendLine("received", url, packet);
+void PacketRecorder::recordReceived(int connection, const std::string& url, std::span<const std::uint8_t> packet) {
+    appendPacket(connection, "received", url, packet);
+}
+
+void PacketRecorder::recordCommand(const nlohmann::json& command, bool ok, const SceneHash::Print& scene) {
+    appendLine({{"time", now()},
+                {"command", command},
+                {"ok", ok},
+                {"scene", scene.scene},
+                {"hash", scene.hash},
+                {"nodes", scene.nodes}});
+}
+
+void PacketRecorder::recordEnd(const SceneHash::Print& scene) {
+    appendLine({{"time", now()}, {"end", true}, {"scene", scene.scene}, {"hash", scene.hash}, {"nodes", scene.nodes}});
 }
 
 std::vector<PacketRecorder::Header> PacketRecorder::takeSent() {
@@ -138,11 +169,35 @@ std::vector<PacketRecorder::Header> PacketRecorder::takeSent() {
     return taken;
 }
 
-void PacketRecorder::appendLine(const char* direction, const std::string& url, std::span<const std::uint8_t> packet) {
+std::vector<std::uint8_t> PacketRecorder::withoutSecrets(std::span<const std::uint8_t> packet) {
+    tagNetPacketHead head{};
+    if (!readHeader(packet, head))
+        return {packet.begin(), packet.end()};
+    std::string redacted;
+    if (blankSecrets(head, packet.subspan(sizeof head), redacted).empty())
+        return {packet.begin(), packet.end()};
+    head.length = static_cast<std::uint16_t>(redacted.size());
+    std::vector<std::uint8_t> kept(sizeof head);
+    std::memcpy(kept.data(), &head, sizeof head);
+    kept.insert(kept.end(), redacted.begin(), redacted.end());
+    return kept;
+}
+
+void PacketRecorder::appendConnectionEvent(int connection, const char* event, nlohmann::json more) {
+    nlohmann::json line = {{"time", now()}, {"connection", connection}};
+    if (event)
+        line["event"] = event;
+    line.update(more);
+    appendLine(line);
+}
+
+void PacketRecorder::appendPacket(int connection, const char* direction, const std::string& url,
+                                  std::span<const std::uint8_t> packet) {
     if (!_file)
         return;
     nlohmann::json line = {
-        {"time", engine::Director::getInstance().getClock().now()},
+        {"time", now()},
+        {"connection", connection},
         {"direction", direction},
         {"url", url},
     };
@@ -152,7 +207,7 @@ void PacketRecorder::appendLine(const char* direction, const std::string& url, s
     } else {
         const auto body = packet.subspan(sizeof head);
         std::string redacted;
-        const std::string blanked = withoutSecrets(head, body, redacted);
+        const std::string blanked = blankSecrets(head, body, redacted);
         const bool isRedacted = !blanked.empty();
         const auto kept =
             isRedacted ? std::span(reinterpret_cast<const std::uint8_t*>(redacted.data()), redacted.size()) : body;
@@ -164,7 +219,13 @@ void PacketRecorder::appendLine(const char* direction, const std::string& url, s
         if (isRedacted)
             line["redacted"] = blanked;
     }
-    const std::string text = line.dump() + "\n";
+    appendLine(line);
+}
+
+void PacketRecorder::appendLine(const nlohmann::json& line) {
+    if (!_file)
+        return;
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fwrite(text.data(), 1, text.size(), _file);
     std::fflush(_file);
 }

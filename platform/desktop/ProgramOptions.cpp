@@ -50,6 +50,7 @@ const std::map<std::string_view, Setter>& valueOptions() {
          [](ProgramOptions& o, std::string_view v) { return isServerAddress(v) && setText(o.serverIp, v); }},
         {"--server-port", [](ProgramOptions& o, std::string_view v) { return isPort(v) && setText(o.serverPort, v); }},
         {"--record", [](ProgramOptions& o, std::string_view v) { return setText(o.recordFile, v); }},
+        {"--replay", [](ProgramOptions& o, std::string_view v) { return setText(o.replayFile, v); }},
         {"--renderer", [](ProgramOptions& o,
                           std::string_view v) { return (v == "gl" || v == "software") && setText(o.renderer, v); }},
     };
@@ -64,6 +65,26 @@ const std::map<std::string_view, bool ProgramOptions::*>& switches() {
         {"-h", &ProgramOptions::help},
     };
     return options;
+}
+
+// A replay starts the client as the recording says it was started, in a data folder of its own,
+// and drives it itself.
+bool replayable(const ProgramOptions& options, std::string& error) {
+    const std::pair<bool, const char*> conflicts[] = {
+        {options.controlStdio, "--control: a replay drives the client itself"},
+        {!options.language.empty(), "--lang: a replay takes the language from the recording"},
+        {!options.serverIp.empty() || !options.serverPort.empty(),
+         "--server-ip and --server-port: a replay reaches no server"},
+        {!options.dataDir.empty(), "--data-dir: a replay starts in a fresh data folder of its own"},
+        {!options.recordFile.empty(), "--record: a replay is checked against the recording it plays"},
+    };
+    for (const auto& [given, why] : conflicts) {
+        if (given) {
+            error = std::string("--replay takes no ") + why;
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -90,7 +111,9 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
         }
         ++i;
     }
-    if (options.virtualTime && !options.controlStdio) {
+    if (!options.replayFile.empty() && !replayable(options, error))
+        return std::nullopt;
+    if (options.virtualTime && !options.controlStdio && options.replayFile.empty()) {
         error = "--virtual-time needs --control stdio: nothing else moves the clock";
         return std::nullopt;
     }
@@ -109,6 +132,7 @@ const char* ProgramOptions::usage() {
            "  --lang cn|en        the device language (from the environment)\n"
            "  --server-ip URL     login server, ws://host or wss://host (ServerIP of Config.txt)\n"
            "  --server-port N     login server port (ServerPort of Config.txt)\n"
-           "  --record FILE       append every packet sent and received, with its time (JSON lines)\n"
+           "  --record FILE       append the session, every packet sent and received with its time (JSON lines)\n"
+           "  --replay FILE       play a recorded session back headless and check that it ends as recorded\n"
            "  --renderer gl|software  draw with OpenGL ES or in software (GL in a window, software headless)\n";
 }

@@ -23,6 +23,8 @@ struct ProgramOptions {
     std::string serverIp;
     std::string serverPort;
     std::string recordFile;
+    // Plays this recording back and checks it, instead of a session of its own.
+    std::string replayFile;
     // "gl" or "software"; empty: GL in a window where it can be had, software headless.
     std::string renderer;
     bool help = false;

@@ -27,6 +27,7 @@ void RecordingWebSocket::startTransport(const engine::WebSocketUrl&,
     dropTransport();
     _opened = false;
     _channel = std::move(channel);
+    _connection = _recorder->recordOpen(getUrl());
     _monitor->connecting(this);
     _transport = engine::BeastWebSocket::create();
     _transport->setDelegate(this);
@@ -35,7 +36,7 @@ void RecordingWebSocket::startTransport(const engine::WebSocketUrl&,
 }
 
 void RecordingWebSocket::sendOnTransport(std::vector<std::uint8_t> message) {
-    _recorder->recordSent(getUrl(), message);
+    _recorder->recordSent(_connection, getUrl(), message);
     _monitor->sent(this);
     if (_transport)
         _transport->send(std::move(message));
@@ -60,6 +61,7 @@ void RecordingWebSocket::onOpen(engine::WebSocket&) {
     if (!_channel)
         return;
     _opened = true;
+    _recorder->recordOpened(_connection);
     _monitor->opened(this);
     _channel->postOpen();
 }
@@ -68,7 +70,7 @@ void RecordingWebSocket::onMessage(engine::WebSocket&, std::span<const std::uint
     if (!_channel)
         return;
     if (isBinary)
-        _recorder->recordReceived(getUrl(), data);
+        _recorder->recordReceived(_connection, getUrl(), data);
     _monitor->received(this);
     _channel->postMessage(std::vector<std::uint8_t>(data.begin(), data.end()), isBinary);
 }
@@ -81,12 +83,14 @@ void RecordingWebSocket::onError(engine::WebSocket&, ErrorCode error) {
     const char* why = error == ErrorCode::TimeOut ? "timed out" : "refused, unreachable or not a WebSocket server";
     std::fprintf(stderr, "lumora: %s %s: %s\n", _opened ? "lost the connection to" : "cannot connect to",
                  getUrl().c_str(), why);
+    _recorder->recordError(_connection, error);
     _channel->postError(error);
 }
 
 void RecordingWebSocket::onClose(engine::WebSocket&) {
     if (!_channel)
         return;
+    _recorder->recordClosed(_connection);
     _monitor->closed(this);
     _channel->postClose();
 }

@@ -35,4 +35,6 @@ private:
     engine::RefPtr<engine::WebSocket> _transport;
     std::shared_ptr<engine::WebSocketChannel> _channel;
     bool _opened = false;
+    // The recording's number for the connection in progress.
+    int _connection = 0;
 };

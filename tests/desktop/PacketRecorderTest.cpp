@@ -76,11 +76,11 @@ TEST_F(PacketRecorderTest, NoPasswordOrSessionKeyReachesTheFile) {
     bind.set_password("hunter22-bind");
     msg_c2g_set_user_info profile;
     profile.set_nickname("Lucky Lou");
-    recorder.recordSent(url, packet(ID1_CL, ID2_C2L_LOGIN, 1, login));
-    recorder.recordReceived(url, packet(ID1_CL, ID2_L2C_LOGIN, 1, admitted));
-    recorder.recordSent(url, packet(ID1_CGA, ID2_C2GA_LOGIN, 0, gate));
-    recorder.recordSent(url, packet(ID1_CG_ACCOUNT, ID2_C2G_BIND_ACCOUNT, 0, bind));
-    recorder.recordSent(url, packet(ID1_CG_ACCOUNT, ID2_C2G_SET_USER_INFO, 0, profile));
+    recorder.recordSent(1, url, packet(ID1_CL, ID2_C2L_LOGIN, 1, login));
+    recorder.recordReceived(1, url, packet(ID1_CL, ID2_L2C_LOGIN, 1, admitted));
+    recorder.recordSent(1, url, packet(ID1_CGA, ID2_C2GA_LOGIN, 0, gate));
+    recorder.recordSent(1, url, packet(ID1_CG_ACCOUNT, ID2_C2G_BIND_ACCOUNT, 0, bind));
+    recorder.recordSent(1, url, packet(ID1_CG_ACCOUNT, ID2_C2G_SET_USER_INFO, 0, profile));
 
     const std::string text = recordedText();
     for (const char* secret : {"hunter22-login", "hunter22-bind", "key-0123456789abcdef"})

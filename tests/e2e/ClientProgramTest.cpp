@@ -131,12 +131,16 @@ TEST_F(ClientProgram, RefusedAccountLoginShowsWhyAndKeepsThePasswordOutOfTheReco
         ASSERT_TRUE(packet.is_object()) << line;
         EXPECT_THAT(line, ::testing::Not(HasSubstr(hexOf("hunter22"))));
         EXPECT_THAT(line, ::testing::Not(HasSubstr(hexOf("secret99"))));
-        const bool loginRequest = packet["direction"] == "sent" && packet["id1"] == 1 && packet["id2"] == 1;
+        // Typed, as the driver's command kept for a replay.
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("secret99")));
+        // Besides packets, a recording has its start, connection events, commands and end.
+        const std::string direction = packet.value("direction", "");
+        const bool loginRequest = direction == "sent" && packet["id1"] == 1 && packet["id2"] == 1;
         if (loginRequest) {
             ++loginRequests;
             EXPECT_EQ(packet.value("redacted", ""), "password") << line;
         }
-        if (packet["direction"] == "received" && packet["id1"] == 1 && packet["id2"] == 2 && packet["code"] == 4)
+        if (direction == "received" && packet["id1"] == 1 && packet["id2"] == 2 && packet["code"] == 4)
             ++refusals;
     }
     EXPECT_EQ(loginRequests, 2);
