@@ -54,14 +54,14 @@ std::optional<std::string> spritePicture(const Node& node) {
         return std::nullopt;
     if (!sprite->getPictureName().empty())
         return sprite->getPictureName();
-    return sprite->getTexture()->getPath();
+    return sprite->getTexture()->getName();
 }
 
 std::optional<std::string> particlePicture(const Node& node) {
     const auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node);
     if (!particles || !particles->getTexture())
         return std::nullopt;
-    return particles->getTexture()->getPath();
+    return particles->getTexture()->getName();
 }
 
 std::optional<std::string> firstFound(const Node& node, std::initializer_list<Probe> probes) {
