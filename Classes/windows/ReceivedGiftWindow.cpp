@@ -50,6 +50,15 @@ void ReceivedGiftWindow::show() {
 void ReceivedGiftWindow::onTouchGift(Widget*, Widget::TouchEventType type) {
     if (!touchEnded(type))
         return;
+    leave();
     UserInfoWindow::show(me);
     UserInfoWindow::showGift();
+}
+
+// At once: the banner lies above the profile it opens, over its close button, and would
+// take the touches meant for it for as long as it stayed.
+void ReceivedGiftWindow::leave() {
+    _picture->stopAllActions();
+    _picture->setPosition(hiddenPlace());
+    setVisible(false);
 }

@@ -9,7 +9,7 @@ class ImageView;
 } // namespace engine::ui
 
 // The banner of a received gift: it slides down from above the top edge, waits and slides
-// back; touching it opens the own profile on the gift tab.
+// back; touching it opens the own profile on the gift tab and sends the banner away.
 class ReceivedGiftWindow : public PopupWindow<ReceivedGiftWindow, 10011> {
 public:
     static constexpr const char* kPicture = "GUI/Gifts/ReceivedGift.png";
@@ -30,6 +30,7 @@ private:
 
     ReceivedGiftWindow();
     engine::Vec2 hiddenPlace() const;
+    void leave();
 
     engine::ui::ImageView* _picture = nullptr;
 };

@@ -64,7 +64,10 @@ private:
     TableServices& _services;
     std::map<std::int32_t, std::int32_t> _seats;
     std::map<std::int32_t, BotProfile> _bots;
-    std::int32_t _nextBotUid = -1;
+    // Bots count down from -2: the client takes -1 for "no player in this seat", the wire
+    // takes 0 for "nobody", and accounts are positive.
+    static constexpr std::int32_t kFirstBotUid = -2;
+    std::int32_t _nextBotUid = kFirstBotUid;
     std::unique_ptr<GameTable> _table;
 };
 

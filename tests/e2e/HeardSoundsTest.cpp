@@ -90,12 +90,14 @@ TEST_F(HeardSounds, AWindowWithoutASoundDeviceSaysSoInOneLineAndPlaysOn) {
         ASSERT_TRUE(client.readLine(answer, 60000)) << command;
         EXPECT_NE(answer.find(R"("ok":true)"), std::string::npos) << command << ": " << answer;
     }
-    EXPECT_EQ(client.wait(20000), 0);
+    const int status = client.wait(20000);
 
+    // What the program said goes with every failure below, the exit status's too.
     const std::vector<std::string> lines = linesOf(errors);
     std::string all;
     for (const std::string& line : lines)
         all += line + "\n";
+    EXPECT_EQ(status, 0) << all;
     const auto aboutSound = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("sound") != std::string::npos || line.find("ALSA") != std::string::npos;
     });

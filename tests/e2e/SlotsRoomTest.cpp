@@ -5,6 +5,7 @@
 
 #include "core/Utility.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -12,8 +13,10 @@ namespace e2e {
 namespace {
 
 constexpr double kSceneTimeout = 30;
-// From the start button to the last reel at rest, with time to spare.
-constexpr double kSpinSeconds = 8;
+// How long a spin may take at most, the server's reply included, and the step of the wait.
+// The limit is in real time: while no reply is due the virtual clock runs as fast as it can.
+constexpr std::chrono::seconds kSpinTimeout{60};
+constexpr double kSpinStep = 0.25;
 
 class SlotsRoom : public E2eFixture {
 protected:
@@ -38,9 +41,28 @@ protected:
         must(client, {{"cmd", "wait"}, {"visible", "btnStart"}, {"timeout", kSceneTimeout}});
         must(client, {{"cmd", "wait"}, {"idle", true}, {"timeout", 10}});
     }
+    // The start button is dimmed from the touch that starts a spin until its result has come
+    // and the reels are at rest.
+    static bool startLit(LumoraClient& client) {
+        const Json button = must(client, {{"cmd", "dump"}, {"target", "btnStart"}})["root"];
+        for (const Json& part : button.value("children", Json::array())) {
+            if (part.contains("picture") && part.value("opacity", 0) < 255)
+                return false;
+        }
+        return true;
+    }
+    // However late the server answers on a busy machine: a fixed time can end before the
+    // result comes, and the next touch then finds the button dimmed.
+    static void waitForSpinEnd(LumoraClient& client) {
+        const auto deadline = std::chrono::steady_clock::now() + kSpinTimeout;
+        while (!startLit(client)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the spin did not end";
+            must(client, {{"cmd", "advance"}, {"seconds", kSpinStep}});
+        }
+    }
     static void spin(LumoraClient& client) {
         must(client, {{"cmd", "tap"}, {"target", "btnStart"}});
-        must(client, {{"cmd", "advance"}, {"seconds", kSpinSeconds}});
+        waitForSpinEnd(client);
     }
 };
 
@@ -87,7 +109,7 @@ TEST_F(SlotsRoom, AnotherPlayersSeatLightsUpAndFlashesWhenThatPlayerWins) {
         must(player, {{"cmd", "tap"}, {"target", "btnStart"}});
         must(player, {{"cmd", "advance"}, {"seconds", 0.5}});
         flashed = watcher.send({{"cmd", "wait"}, {"visible", "PlayerLightFlash"}, {"timeout", 1}}).value("ok", false);
-        must(player, {{"cmd", "advance"}, {"seconds", kSpinSeconds}});
+        waitForSpinEnd(player);
     }
     EXPECT_TRUE(flashed) << "no win in twenty spins";
     EXPECT_EQ(player.quit(), 0);

@@ -149,10 +149,7 @@ TEST_F(Social, FriendsAGiftLikesAndANewNameReachTheOtherPlayer) {
     tap(ann, "Save");
     acknowledge(ann, text("uie_success"));
 
-    // The first touch after the gift banner's profile was closed does not reach the lobby (an
-    // open fault in the banner's touch handling); the second does.
-    tap(bob, "BtnFriends");
-    settle(bob);
+    // Bob's first touch since he closed the profile the banner opened reaches the lobby.
     tap(bob, "BtnFriends");
     settle(bob);
     openFriendProfile(bob, "Annabel");

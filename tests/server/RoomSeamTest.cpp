@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -283,6 +284,27 @@ TEST_F(RoomSeamTest, ABotIsSeatedAndLeavesLikeAPlayerButHasNoAccountAndHearsNoth
     auto players = database.prepare("SELECT COUNT(*) FROM players");
     ASSERT_TRUE(players.next());
     EXPECT_EQ(players.integer(0), 2);
+}
+
+// The client reads -1 as an empty seat and 0 as nobody; a bot must never carry either, nor
+// another bot's uid, however often bots come and go.
+TEST_F(RoomSeamTest, EveryBotUidIsItsOwnAndNeitherTheEmptySeatNorNobody) {
+    Player player = logIn("device-1");
+    ASSERT_EQ(enter(player, e_game_type_texasholdem), common::code::kRoomEntered);
+    server::TableContext& table = *log.lastContext;
+    std::set<std::int32_t> seen;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::int32_t> seated;
+        while (const std::optional<std::int32_t> bot = table.seatBot({"Bot", 1, 1, 100, 1, 0}))
+            seated.push_back(*bot);
+        ASSERT_EQ(seated.size(), static_cast<std::size_t>(table.kind().seats - 1));
+        for (std::int32_t uid : seated) {
+            EXPECT_TRUE(server::TableContext::isBot(uid)) << uid;
+            EXPECT_NE(uid, -1);
+            EXPECT_TRUE(seen.insert(uid).second) << uid << " was given twice";
+            ASSERT_TRUE(table.unseatBot(uid));
+        }
+    }
 }
 
 TEST_F(RoomSeamTest, ARoomOfBotsAloneCloses) {

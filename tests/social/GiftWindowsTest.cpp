@@ -198,5 +198,45 @@ TEST_F(GiftWindowsTest, AReceivedGiftSlidesInAndListsInTheOwnGiftTab) {
               "Second");
 }
 
+// The profile opens beneath the banner, whose resting place lies over the profile's close
+// button: the banner must not stay to take the touches meant for the profile or the screen.
+TEST_F(GiftWindowsTest, ATouchedBannerGoesAtOnceSoThatTheProfileClosesAndTheScreenHearsTheNextTouch) {
+    auto behind = engine::ui::Button::create("GUI/Lobby/Friend.png");
+    behind->setName("Behind");
+    behind->setPosition({126, 56});
+    int touched = 0;
+    behind->addTouchEventListener([&touched](engine::ui::Widget*, engine::ui::Widget::TouchEventType type) {
+        touched += type == engine::ui::Widget::TouchEventType::ENDED;
+    });
+    scene->addChild(behind);
+    msg_g2c_give_gift_res gift;
+    gift.set_frompid(kOther);
+    gift.set_frompface(4);
+    gift.set_frompnick("Giver");
+    gift.set_frompsex(2);
+    gift.set_giftid(kRose);
+    gift.set_topid(kMe);
+    fromServer(ID1_CG, ID2_G2C_GIVE_GIFT_RES, common::code::kGiftHandedOver, &gift);
+    host.advance(1.5);
+
+    tap("ReceivedGift");
+    EXPECT_FALSE(visible("ReceivedGift"));
+    host.advance(0.3);
+    ASSERT_TRUE(visible("UserInfoViewGift"));
+    tap("UserInfo/BtnClose");
+    host.advance(0.3);
+    EXPECT_FALSE(visible("UserInfo"));
+    tap("Behind");
+    EXPECT_EQ(touched, 1);
+
+    // The next gift slides in as the first did.
+    fromServer(ID1_CG, ID2_G2C_GIVE_GIFT_RES, common::code::kGiftHandedOver, &gift);
+    host.advance(1.5);
+    const float top = engine::Director::getInstance().getVisibleSize().height;
+    const engine::ui::ImageView* picture = ReceivedGiftWindow::existing()->getPicture();
+    EXPECT_TRUE(visible("ReceivedGift"));
+    EXPECT_FLOAT_EQ(picture->getPosition().y, top - picture->getContentSize().height);
+}
+
 } // namespace
 } // namespace social_test

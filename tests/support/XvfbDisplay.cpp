@@ -24,12 +24,15 @@ bool isOnPath(const std::string& program) {
     return false;
 }
 
-// The server writes its display number, then a newline, once it accepts clients.
+// The server writes its display number, then a newline, once it accepts clients; a server
+// that fails closes the pipe at once. On a loaded machine starting can take long, so only a
+// server that neither starts nor fails for two minutes counts as not started.
 std::string readDisplayNumber(int fd) {
+    constexpr int kStartLimitMs = 120000;
     std::string number;
     pollfd waiting{fd, POLLIN, 0};
     char c = 0;
-    while (poll(&waiting, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+    while (poll(&waiting, 1, kStartLimitMs) > 0 && read(fd, &c, 1) == 1 && c != '\n')
         number += c;
     return c == '\n' ? number : std::string();
 }

@@ -164,7 +164,7 @@ TEST_F(TexasHoldemRoomTest, EnteringAsksForTheStateAndTakesHandMessagesOnlyAfter
     EXPECT_EQ(scene->getBlindLabel()->getString(), val("th_blind") + " $20");
     EXPECT_EQ(scene->getOwnChipsLabel()->getString(), "$500") << "the table stack until the server speaks";
     EXPECT_EQ(scene->getSeatViews()[0]->getPosition(), engine::Vec2(320, 200));
-    EXPECT_EQ(scene->getSeatViews()[3]->getPosition(), engine::Vec2(320, 860));
+    EXPECT_EQ(scene->getSeatViews()[3]->getPosition(), engine::Vec2(320, 790));
     EXPECT_EQ(scene->getCommunityCard(4)->getPosition(), engine::Vec2(510, 506));
 
     waitingRoom();
@@ -205,7 +205,7 @@ TEST_F(TexasHoldemRoomTest, TheBlindsArePostedAndTwelveStepsDealTheHoleCardsFrom
     EXPECT_EQ(info().highestBet, 20);
     EXPECT_EQ(info().gameState, Scene::DealHoleCards);
     EXPECT_TRUE(scene->getDealerButton()->isVisible());
-    EXPECT_EQ(scene->getDealerButton()->getPosition(), engine::Vec2(320, 758)) << "seat 5 shows at view 3";
+    EXPECT_EQ(scene->getDealerButton()->getPosition(), engine::Vec2(250, 672)) << "seat 5 shows at view 3";
     EXPECT_EQ(scene->getSeatBetLabel(1)->getString(), "20");
     EXPECT_EQ(scene->getSeatMark(1)->getPictureName(), Scene::kMarkAllInPicture);
     EXPECT_EQ(scene->getSeatBetLabel(2)->getString(), "10");

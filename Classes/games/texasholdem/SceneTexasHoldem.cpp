@@ -350,7 +350,7 @@ SceneTexasHoldem::GamePlayInfo* SceneTexasHoldem::record(int seat) {
     return found == handTable.end() ? nullptr : &found->second;
 }
 
-// By the player table itself: a bot's uid may be -1, which getUIDBySeat also answers for none.
+// By the player table itself, which holds every seated player and bot.
 bool SceneTexasHoldem::seated(int seat) const {
     PlayerInfo info;
     return getPlayerInfoBySeat(seat, info);
