@@ -79,8 +79,9 @@ TEST_F(StatsCommand, ResidentMemoryFollowsWhatTheProcessHolds) {
     std::vector<char> held(kHeld, 1); // written, so every page is in RAM
     const Json after = run(R"({"cmd":"stats"})");
     EXPECT_GE(after["resident"].get<std::size_t>(), before["resident"].get<std::size_t>() + kHeld / 2);
-    if (!before["heap"].is_null())
+    if (!before["heap"].is_null()) {
         EXPECT_GE(after["heap"].get<std::size_t>(), before["heap"].get<std::size_t>() + kHeld);
+    }
     EXPECT_EQ(held.back(), 1);
 }
 
