@@ -6,8 +6,8 @@ programs and the cost of every frame tracked. Use a Release build.
 Each lap starts and ends in the lobby; memory is compared there, at the end of the first lap
 after the warm-up and at the end of the last one. A frame's cost is the processor time the
 client's main thread spent on it: its logic, since virtual time draws a picture only for a
-screenshot, between frames. The soak fails, with one line that says why, when a
-frame is over the budget or memory grew after the warm-up by more than the tolerance.
+screenshot, between frames. The soak fails, with one line that says why, when a frame is over
+the budget or memory grew after the warm-up by more than the tolerance.
 
     tools/soak/soak.py --client build/run/platform/desktop/lumora \\
         --server build/run/server/lumora-server --minutes 30
@@ -91,14 +91,14 @@ def proc_kib(pid, path, key):
 class SandboxServer:
     """lumora-server on free loopback ports, its database and log in `folder`."""
 
-    def __init__(self, program, folder, time_scale):
+    def __init__(self, program, folder):
         self.log_path = os.path.join(folder, "server.log")
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen(
             [program, "--login-port", "0", "--gate-port", "0", "--db", os.path.join(folder, "server.db"),
              "--items", os.path.join(REPO, "res", "Items.txt"),
              "--achievements", os.path.join(REPO, "res", "Achievements.txt"),
-             "--starting-chips", str(STARTING_CHIPS), "--time-scale", str(time_scale)],
+             "--starting-chips", str(STARTING_CHIPS)],
             stdout=subprocess.PIPE, stderr=self.log, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("listening login="):
@@ -232,30 +232,36 @@ def main():
     parser.add_argument("--scene-change-budget-ms", type=float, default=SCENE_CHANGE_BUDGET_MS,
                         help=f"budget of a frame in which a new scene takes over ({SCENE_CHANGE_BUDGET_MS:g})")
     parser.add_argument("--lang", choices=["en", "cn"], default="en", help="the client's language (en)")
-    parser.add_argument("--time-scale", type=float, default=1, help="the server's game time speed (1)")
     parser.add_argument("--out", default="out/soak", help="folder for the last lap's screenshots (out/soak)")
     options = parser.parse_args()
+    for program in (options.client, options.server):
+        if not os.access(program, os.X_OK):
+            print(f"soak: no program {program}; build it first (see the README)", file=sys.stderr)
+            return 1
 
     work = tempfile.mkdtemp(prefix="lumora-soak-")
     server = client = None
+    failed = False
     started = time.monotonic()
     try:
-        server = SandboxServer(options.server, work, options.time_scale)
+        server = SandboxServer(options.server, work)
         client = ProbedClient(options.client, [
             "--headless", "--virtual-time", "--lang", options.lang, "--data-dir", os.path.join(work, "client"),
             "--server-ip", "ws://127.0.0.1", "--server-port", server.login_port])
         samples = run_laps(client, server, options, started)
         client.quit()
     except DriverError as error:
+        failed = True
         step = f" (lap {client.lap}, {client.step})" if client else ""
-        print(f"soak: FAILED: the tour stopped{step}: {error}", file=sys.stderr)
+        print(f"soak: FAILED: the tour stopped{step}: {error}; the server's log is kept in {work}", file=sys.stderr)
         if client:
             client.kill()
         return 1
     finally:
         if server:
             server.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        if not failed:
+            shutil.rmtree(work, ignore_errors=True)
 
     print(f"soak: {len(samples)} laps, {minutes(client.clock)} of virtual time in "
           f"{minutes(time.monotonic() - started)} of real time")
