@@ -188,6 +188,7 @@ Json AutomationDriver::dispatch(const Json& command) {
         {"settings", {&AutomationDriver::settings, {"key"}}},
         {"sounds", {&AutomationDriver::sounds, {}}},
         {"sent", {&AutomationDriver::sent, {}}},
+        {"stats", {&AutomationDriver::stats, {}}},
         {"tap", {&AutomationDriver::tap, {"target"}}},
         {"drag", {&AutomationDriver::drag, {"from", "to", "steps"}}},
         {"type", {&AutomationDriver::type, {"target", "text", "clear"}}},
@@ -265,6 +266,24 @@ Json AutomationDriver::sent(const Json&) {
     return answer;
 }
 
+// The first call starts the record of frame times; memory a system cannot report is null.
+Json AutomationDriver::stats(const Json&) {
+    const auto bytesJson = [](std::optional<std::size_t> bytes) { return bytes ? Json(*bytes) : Json(nullptr); };
+    Json frames = Json::array();
+    Json sceneChanges = Json::array();
+    for (const ProcessStats::Frame& frame : _stats.takeFrames()) {
+        if (frame.newScene)
+            sceneChanges.push_back(frames.size());
+        frames.push_back(std::round(frame.milliseconds * 1e3) / 1e3);
+    }
+    Json answer = ok();
+    answer["frames"] = std::move(frames);
+    answer["scene_changes"] = std::move(sceneChanges);
+    answer["resident"] = bytesJson(ProcessStats::residentBytes());
+    answer["heap"] = bytesJson(ProcessStats::heapBytes());
+    return answer;
+}
+
 // ---- acting ----
 
 Json AutomationDriver::tap(const Json& command) {
@@ -336,6 +355,10 @@ void AutomationDriver::typeInto(engine::ui::TextField& textField, const std::str
 
 // ---- time ----
 
+void AutomationDriver::runFrame() {
+    _stats.timeFrame([this] { _services.frames.runFrame(); });
+}
+
 Json AutomationDriver::advance(const Json& command) {
     double seconds = 0;
     std::string error;
@@ -347,7 +370,7 @@ Json AutomationDriver::advance(const Json& command) {
     const double end = frames.now() + seconds;
     // A hair of slack: the virtual clock sums frame intervals and never lands exactly.
     while (frames.now() < end - 1e-9 && !frames.quitRequested())
-        frames.runFrame();
+        runFrame();
     Json answer = ok();
     answer["time"] = timeJson(frames.now());
     return answer;
@@ -370,7 +393,7 @@ Json AutomationDriver::wait(const Json& command) {
             return fail("timed out after " + secondsText(timeout) + " waiting for " + what +
                         " (running: " + sceneName() + ")");
         }
-        frames.runFrame();
+        runFrame();
     }
     Json answer = ok();
     answer["time"] = timeJson(frames.now());

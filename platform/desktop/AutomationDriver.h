@@ -2,10 +2,12 @@
 
 // AutomationDriver: the commands a script drives the client with.
 //   dispatch     one JSON line in, one JSON line out; errors answer "ok": false
-//   looking      scene, dump, settings, sounds, sent
+//   looking      scene, dump, settings, sounds, sent, stats
 //   acting       tap, drag, type
 //   time         advance, wait (scene, visible, target + text, idle)
 //   output       screenshot, quit
+
+#include "ProcessStats.h"
 
 #include "engine/audio/RecordingAudioBackend.h"
 
@@ -61,12 +63,14 @@ private:
     Json settings(const Json& command);
     Json sounds(const Json& command);
     Json sent(const Json& command);
+    Json stats(const Json& command);
 
     Json tap(const Json& command);
     Json drag(const Json& command);
     Json type(const Json& command);
     static void typeInto(engine::ui::TextField& textField, const std::string& text, bool clear);
 
+    void runFrame();
     Json advance(const Json& command);
     Json wait(const Json& command);
     Condition waitCondition(const Json& command, std::string& what, std::string& error) const;
@@ -76,5 +80,6 @@ private:
     Json quit(const Json& command);
 
     Services _services;
+    ProcessStats _stats;
     bool _quit = false;
 };

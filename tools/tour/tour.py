@@ -12,7 +12,6 @@ address, data folder).
 """
 
 import argparse
-import itertools
 import os
 import sys
 import time
@@ -23,14 +22,20 @@ from lumora_driver import Client, DriverError
 SCENE_TIMEOUT = 30
 
 
-# Screenshots are numbered in the order the tour takes them.
-_shots = itertools.count(1)
+class Screenshots:
+    """Numbered in the order taken, from 1 in each folder. Quiet ones print nothing."""
 
+    def __init__(self, out, quiet=False):
+        self.out = out
+        self.quiet = quiet
+        self.taken = 0
 
-def screenshot(client, out, name):
-    path = os.path.abspath(os.path.join(out, f"{next(_shots)}-{name}.png"))
-    client.must({"cmd": "screenshot", "path": path})
-    print(f"tour: {name:<14} {path}", flush=True)
+    def take(self, client, name):
+        self.taken += 1
+        path = os.path.abspath(os.path.join(self.out, f"{self.taken}-{name}.png"))
+        client.must({"cmd": "screenshot", "path": path})
+        if not self.quiet:
+            print(f"tour: {name:<14} {path}", flush=True)
 
 
 def log_in_by_device(client):
@@ -42,25 +47,25 @@ def log_in_by_device(client):
     client.must({"cmd": "wait", "scene": "SceneSwitch", "timeout": SCENE_TIMEOUT})
 
 
-def tour(client, out):
+def tour(client, shots):
+    opening(client, shots)
+    for visit in LOBBY_ROUND:
+        visit(client, shots)
+
+
+def opening(client, shots):
+    """From the splash through the login to the lobby."""
     # Halfway through the splash's three seconds the picture is fully shown.
     client.must({"cmd": "advance", "seconds": 1.5})
-    screenshot(client, out, "splash")
+    shots.take(client, "splash")
     client.must({"cmd": "wait", "scene": "SceneLogin", "timeout": SCENE_TIMEOUT})
-    screenshot(client, out, "login")
+    shots.take(client, "login")
     log_in_by_device(client)
-    screenshot(client, out, "switch")
+    shots.take(client, "switch")
     client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
     # The player's data arrives just after the lobby opens.
     settle(client)
-    screenshot(client, out, "lobby")
-    lobby_windows(client, out)
-    video_poker_hand(client, out)
-    roulette_round(client, out)
-    slots_spins(client, out)
-    baccarat_coup(client, out)
-    texas_holdem_hand(client, out)
-    profile_and_social(client, out)
+    shots.take(client, "lobby")
 
 
 def settle(client):
@@ -69,44 +74,44 @@ def settle(client):
     client.must({"cmd": "advance", "seconds": 0.5})
 
 
-def open_and_close(client, out, name, opener, window, closer):
+def open_and_close(client, shots, name, opener, window, closer):
     client.must({"cmd": "tap", "target": opener})
     client.must({"cmd": "wait", "visible": window, "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, name)
+    shots.take(client, name)
     client.must({"cmd": "tap", "target": closer})
     settle(client)
 
 
-def lobby_windows(client, out):
-    open_and_close(client, out, "shop", "Button_9", "Shop", "Shop/Close")
-    open_and_close(client, out, "welfare", "TileWelfare", "PanelMenu", "BtnCloseMenu")
+def lobby_windows(client, shots):
+    open_and_close(client, shots, "shop", "Button_9", "Shop", "Shop/Close")
+    open_and_close(client, shots, "welfare", "TileWelfare", "PanelMenu", "BtnCloseMenu")
     client.must({"cmd": "tap", "target": "BtnSettings"})
     settle(client)
-    screenshot(client, out, "settings")
+    shots.take(client, "settings")
     client.must({"cmd": "tap", "target": "BtnLobby"})
     settle(client)
 
 
-def video_poker_hand(client, out):
+def video_poker_hand(client, shots):
     client.must({"cmd": "tap", "target": "TileVideoPoker"})
     settle(client)
-    screenshot(client, out, "rooms")
+    shots.take(client, "rooms")
     client.must({"cmd": "tap", "target": "VideoPoker01"})
     client.must({"cmd": "wait", "scene": "SceneVideoPoker", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "wait", "visible": "btnDeal", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "videopoker")
+    shots.take(client, "videopoker")
     client.must({"cmd": "tap", "target": "btnDeal"})
     client.must({"cmd": "wait", "visible": "btnDraw", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "dealt")
+    shots.take(client, "dealt")
     client.must({"cmd": "tap", "target": "btnDraw"})
     client.must({"cmd": "wait", "visible": "btnDeal", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "advance", "seconds": 1.0})
-    screenshot(client, out, "result")
+    shots.take(client, "result")
     leave_room(client)
-    screenshot(client, out, "back")
+    shots.take(client, "back")
 
 
 # Where a finger lets go so that the chip, carried 70 points above it, lands on red and on 17.
@@ -114,32 +119,32 @@ ROULETTE_RED = [340.5, 474]
 ROULETTE_SEVENTEEN = [532, 448]
 
 
-def roulette_round(client, out):
+def roulette_round(client, shots):
     client.must({"cmd": "tap", "target": "TileRoulette"})
     settle(client)
     client.must({"cmd": "tap", "target": "Roulette01"})
     client.must({"cmd": "wait", "scene": "SceneRoulette", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "wait", "visible": "BtnReady", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "roulette")
+    shots.take(client, "roulette")
     client.must({"cmd": "drag", "from": "BoardChip3", "to": ROULETTE_RED, "steps": 6})
     client.must({"cmd": "drag", "from": "BoardChip2", "to": ROULETTE_SEVENTEEN, "steps": 6})
     settle(client)
-    screenshot(client, out, "roulette-bets")
+    shots.take(client, "roulette-bets")
     client.must({"cmd": "tap", "target": "BtnReady"})
     # Five seconds in, the wheel is in the middle of the screen with the ball on its spiral.
     client.must({"cmd": "advance", "seconds": 5})
-    screenshot(client, out, "roulette-spin")
+    shots.take(client, "roulette-spin")
     client.must({"cmd": "wait", "visible": "ResultBoard", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "advance", "seconds": 1})
-    screenshot(client, out, "roulette-result")
+    shots.take(client, "roulette-result")
     client.must({"cmd": "wait", "visible": "BtnReady", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "roulette-next")
+    shots.take(client, "roulette-next")
     leave_room(client)
 
 
-def slots_spins(client, out):
+def slots_spins(client, shots):
     """A slots room at level 1: the machine, the reels turning, and spins at the largest bet
     until one wins, shown while its lines are counted."""
     client.must({"cmd": "tap", "target": "TileSlots"})
@@ -148,19 +153,19 @@ def slots_spins(client, out):
     client.must({"cmd": "wait", "scene": "SceneSlots", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "wait", "visible": "btnStart", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "slots")
+    shots.take(client, "slots")
     client.must({"cmd": "tap", "target": "btnBetMax"})
     for spin in range(20):
         client.must({"cmd": "tap", "target": "btnStart"})
         client.must({"cmd": "advance", "seconds": 1.0})
         if spin == 0:
-            screenshot(client, out, "slots-spin")
+            shots.take(client, "slots-spin")
         # The last reel rests about 6.7 s after the result; the count-up takes up to 3 s more.
         client.must({"cmd": "advance", "seconds": 8.0})
         board = client.send({"cmd": "dump", "target": "ScoreBoard"})
         if board["ok"] and board["root"]["opacity"] > 0:
             client.must({"cmd": "advance", "seconds": 2.0})
-            screenshot(client, out, "slots-win")
+            shots.take(client, "slots-win")
             break
     leave_room(client)
 
@@ -174,7 +179,7 @@ def leave_room(client):
     settle(client)
 
 
-def baccarat_coup(client, out):
+def baccarat_coup(client, shots):
     """A chip on the banker, ready, the coup dealt and turned, the winner, the payout, the
     road."""
     client.must({"cmd": "tap", "target": "TileBaccarat"})
@@ -183,19 +188,19 @@ def baccarat_coup(client, out):
     client.must({"cmd": "wait", "scene": "SceneBaccarat", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "wait", "visible": "btn_ready", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "baccarat")
+    shots.take(client, "baccarat")
     client.must({"cmd": "drag", "from": "chip_select3", "to": "area_banker", "steps": 8})
     settle(client)
-    screenshot(client, out, "baccarat-bet")
+    shots.take(client, "baccarat-bet")
     client.must({"cmd": "tap", "target": "btn_ready"})
     client.must({"cmd": "wait", "visible": "win_marker", "timeout": SCENE_TIMEOUT})
     client.must({"cmd": "advance", "seconds": 0.5})
-    screenshot(client, out, "baccarat-coup")
+    shots.take(client, "baccarat-coup")
     client.must({"cmd": "advance", "seconds": 3.2})
-    screenshot(client, out, "baccarat-payout")
+    shots.take(client, "baccarat-payout")
     client.must({"cmd": "wait", "visible": "btn_ready", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "baccarat-road")
+    shots.take(client, "baccarat-road")
     leave_room(client)
 
 
@@ -210,7 +215,7 @@ def shows_within(client, target, seconds):
     return False
 
 
-def texas_holdem_hand(client, out):
+def texas_holdem_hand(client, shots):
     """A hand against the table's bots: check or call at every turn until the winner shows."""
     client.must({"cmd": "tap", "target": "TileTexasHoldem"})
     settle(client)
@@ -219,7 +224,7 @@ def texas_holdem_hand(client, out):
     if not shows_within(client, "BtnCall", 60):
         raise DriverError("no turn came at the Hold'em table")
     client.must({"cmd": "advance", "seconds": 0.5})
-    screenshot(client, out, "holdem")
+    shots.take(client, "holdem")
     shot_board = False
     end = time.monotonic() + 120
     while time.monotonic() < end:
@@ -228,40 +233,45 @@ def texas_holdem_hand(client, out):
         if client.send({"cmd": "wait", "visible": "BtnCall", "timeout": 0.1})["ok"]:
             if not shot_board and client.send({"cmd": "wait", "visible": "CommunityCard_2", "timeout": 0.1})["ok"]:
                 client.must({"cmd": "advance", "seconds": 0.6})
-                screenshot(client, out, "holdem-flop")
+                shots.take(client, "holdem-flop")
                 shot_board = True
             client.must({"cmd": "tap", "target": "BtnCall"})
         time.sleep(0.1)
     else:
         raise DriverError("the Hold'em hand did not end")
     client.must({"cmd": "advance", "seconds": 1.0})
-    screenshot(client, out, "holdem-result")
+    shots.take(client, "holdem-result")
     leave_room(client)
 
 
-def profile_and_social(client, out):
+def profile_and_social(client, shots):
     client.must({"cmd": "tap", "target": "Lobby/Face"})
     client.must({"cmd": "wait", "visible": "UserInfoViewInfo", "timeout": SCENE_TIMEOUT})
     settle(client)
-    screenshot(client, out, "profile")
+    shots.take(client, "profile")
     for tab, name in (("TitleBtn_Tit", "profile-fortune"), ("TitleBtn_Ach", "profile-achievements"), ("TitleBtn_Gif", "profile-gifts")):
         client.must({"cmd": "tap", "target": tab})
         settle(client)
-        screenshot(client, out, name)
+        shots.take(client, name)
     client.must({"cmd": "tap", "target": "UserInfo/BtnClose"})
     settle(client)
     client.must({"cmd": "tap", "target": "BtnFriends"})
     settle(client)
-    screenshot(client, out, "friends")
+    shots.take(client, "friends")
     client.must({"cmd": "tap", "target": "BtnLeaderboards"})
     settle(client)
-    screenshot(client, out, "leaderboards")
+    shots.take(client, "leaderboards")
     client.must({"cmd": "tap", "target": "BtnTotal"})
     client.must({"cmd": "tap", "target": "BtnChipLeaders"})
     settle(client)
-    screenshot(client, out, "leaderboard-chip-leaders")
+    shots.take(client, "leaderboard-chip-leaders")
     client.must({"cmd": "tap", "target": "BtnLobby"})
     settle(client)
+
+
+# The visits that start and end in the lobby, in the order the tour makes them.
+LOBBY_ROUND = (lobby_windows, video_poker_hand, roulette_round, slots_spins, baccarat_coup, texas_holdem_hand,
+               profile_and_social)
 
 
 def main():
@@ -283,11 +293,9 @@ def main():
 
 
 def tour_in(program, args, out):
-    global _shots
-    _shots = itertools.count(1)  # each language's folder is numbered from 1
     client = Client(program, ["--headless", "--virtual-time", *args])
     try:
-        tour(client, out)
+        tour(client, Screenshots(out))
         status = client.quit()
     except DriverError as error:
         print(f"tour: {error}", file=sys.stderr)
