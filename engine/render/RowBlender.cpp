@@ -2,8 +2,6 @@
 
 #include "engine/render/PackedColor.h"
 
-#include <algorithm>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,6 +46,15 @@ __m128i overLane(__m128i source, __m128i destination) {
 
 __m128i load(const uint32_t* texels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)); }
 
+void store(uint32_t* pixels, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value); }
+
+// The first `count` pixels (0..4) of `first`, the rest of `rest`.
+__m128i firstLanes(__m128i first, __m128i rest, int count) {
+    alignas(16) static constexpr int32_t kMasks[8] = {-1, -1, -1, -1, 0, 0, 0, 0};
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMasks + 4 - count));
+    return _mm_or_si128(_mm_and_si128(mask, first), _mm_andnot_si128(mask, rest));
+}
+
 // Tints four texels and blends them over four pixels.
 class FourPixels {
 public:
@@ -65,14 +72,37 @@ public:
         return texels;
     }
 
-    // Blends what texelsAt(i) gives for each group of four pixels from i on; leaves i at the
-    // first pixel that does not fill a group.
+    // Blends what texelsAt(i) gives for the four pixels from i on, over a run of at least four
+    // pixels. A run that does not fill its last group ends with a group that overlaps the one
+    // before it; that group is blended over the pixels as they were before the run, and only
+    // its pixels beyond the overlap are kept, so no pixel is blended twice and nothing is read
+    // or written outside the run.
     template <class TexelsAt>
-    void run(TexelsAt&& texelsAt, uint32_t* destination, int& i, int count) const {
-        for (; i + 4 <= count; i += 4)
+    void run(TexelsAt&& texelsAt, uint32_t* destination, int count) const {
+        const int rest = count % 4;
+        const int tail = count - 4;
+        __m128i last = _mm_setzero_si128();
+        if (rest != 0)
+            last = over(tint(texelsAt(tail)), load(destination + tail));
+        for (int i = 0; i + 4 <= count; i += 4)
             blend(tint(texelsAt(i)), destination + i);
+        if (rest != 0)
+            store(destination + tail, firstLanes(load(destination + tail), last, 4 - rest));
     }
 
+    // Four source pixels over four pixels.
+    static __m128i over(const Lanes& source, __m128i under) {
+        const __m128i packed = narrowLanes(source);
+        const __m128i alphas = _mm_and_si128(packed, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff)
+            return under;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(static_cast<int>(0xff000000u)))) == 0xffff)
+            return packed;
+        const Lanes below = widen(under);
+        return narrowLanes({overLane(source.low, below.low), overLane(source.high, below.high)});
+    }
+
+    // The same in place; a group left as it is is not written.
     static void blend(const Lanes& source, uint32_t* destination) {
         const __m128i packed = narrowLanes(source);
         const __m128i alphas = _mm_and_si128(packed, _mm_set1_epi32(static_cast<int>(0xff000000u)));
@@ -126,16 +156,6 @@ private:
     __m128i _keepDown;
 };
 
-// The pixels at the end of a run that do not fill a group of four still go through the lanes:
-// copied out into a group, blended, copied back.
-template <class BlendGroup>
-void lastGroup(uint32_t* destination, int count, BlendGroup&& blendGroup) {
-    uint32_t pixels[4] = {};
-    std::copy_n(destination, count, pixels);
-    blendGroup(pixels);
-    std::copy_n(pixels, count, destination);
-}
-
 #endif
 
 } // namespace
@@ -157,49 +177,43 @@ void RowBlender::blendOne(uint32_t source, uint32_t& destination) {
 }
 
 void RowBlender::copy(const uint32_t* source, uint32_t* destination, int count) const {
-    int i = 0;
 #if defined(__SSE2__)
-    const FourPixels lanes(_tint);
-    lanes.run([&](int at) { return widen(load(source + at)); }, destination, i, count);
-    if (i < count) {
-        uint32_t texels[4] = {};
-        std::copy_n(source + i, count - i, texels);
-        lastGroup(destination + i, count - i,
-                  [&](uint32_t* pixels) { FourPixels::blend(lanes.tint(widen(load(texels))), pixels); });
+    if (count >= 4) {
+        FourPixels(_tint).run([&](int at) { return widen(load(source + at)); }, destination, count);
         return;
     }
 #endif
-    for (; i < count; ++i)
+    for (int i = 0; i < count; ++i)
         blendOne(tinted(source[i]), destination[i]);
+}
+
+void RowBlender::copyRows(const uint32_t* source, int sourcePitch, uint32_t* destination, int destinationPitch,
+                          int count, int rows) const {
+    for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch)
+        copy(source, destination, count);
 }
 
 void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down, uint32_t* destination,
                      int count) const {
-    int i = 0;
 #if defined(__SSE2__)
-    const FourPixels lanes(_tint);
-    const TexelMix texels(top, bottom, across, down);
-    if (across == 0) {
-        lanes.run([&](int at) { return texels.downOnly(at); }, destination, i, count);
-    } else if (down == 0) {
-        lanes.run([&](int at) { return texels.acrossOnly(at); }, destination, i, count);
-    } else {
-        lanes.run([&](int at) { return texels.both(at); }, destination, i, count);
-    }
-    if (i < count) {
-        // A group reads one texel past its last pixel in each row.
-        uint32_t topRest[5] = {};
-        uint32_t bottomRest[5] = {};
-        std::copy_n(top + i, count - i + 1, topRest);
-        std::copy_n(bottom + i, count - i + 1, bottomRest);
-        const TexelMix rest(topRest, bottomRest, across, down);
-        lastGroup(destination + i, count - i,
-                  [&](uint32_t* pixels) { FourPixels::blend(lanes.tint(rest.both(0)), pixels); });
+    if (count >= 4) {
+        const FourPixels lanes(_tint);
+        const TexelMix texels(top, bottom, across, down);
+        if (across == 0) {
+            lanes.run([&](int at) { return texels.downOnly(at); }, destination, count);
+        } else if (down == 0) {
+            lanes.run([&](int at) { return texels.acrossOnly(at); }, destination, count);
+        } else {
+            lanes.run([&](int at) { return texels.both(at); }, destination, count);
+        }
         return;
     }
 #endif
-    for (; i < count; ++i)
-        blendOne(tinted(mixOne(top[i], top[i + 1], bottom[i], bottom[i + 1], across, down)), destination[i]);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t texel = across == 0 ? PackedColor::mix(top[i], bottom[i], down)
+                                           : mixOne(top[i], top[i + 1], bottom[i], bottom[i + 1], across, down);
+        blendOne(tinted(texel), destination[i]);
+    }
 }
 
 void RowBlender::spread(const uint32_t* top, const uint32_t* bottom, uint32_t down, uint32_t* destination,
@@ -209,6 +223,14 @@ void RowBlender::spread(const uint32_t* top, const uint32_t* bottom, uint32_t do
     const uint32_t texel = tinted(PackedColor::mix(*top, *bottom, down));
     for (int i = 0; i < count; ++i)
         blendOne(texel, destination[i]);
+}
+
+void RowBlender::mixRow(const uint32_t* top, const uint32_t* bottom, const Columns& columns, uint32_t down,
+                        uint32_t* destination) const {
+    spread(top + columns.left, bottom + columns.left, down, destination, columns.before);
+    destination += columns.before;
+    mix(top + columns.first, bottom + columns.first, columns.across, down, destination, columns.count);
+    spread(top + columns.right, bottom + columns.right, down, destination + columns.count, columns.after);
 }
 
 } // namespace engine
