@@ -30,7 +30,8 @@ using PictureGeometry::isDrawable;
 // One stencil bit per open clip.
 constexpr size_t kStencilBits = 8;
 
-// Texels become texture coordinates per vertex, not per fragment.
+// Texels become texture coordinates per vertex, not per fragment. Every shape has one colour,
+// so it is not interpolated.
 const char* const kVertexShader = R"(#version 300 es
 uniform vec2 uPixelsToClip;
 uniform vec2 uTextureSize;
@@ -39,7 +40,7 @@ layout(location = 1) in vec2 aTexel;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aRegion;
 out vec2 vTexture;
-out vec4 vColour;
+flat out vec4 vColour;
 flat out vec4 vBounds;
 void main() {
     vTexture = aTexel / uTextureSize;
@@ -60,7 +61,7 @@ precision highp float;
 uniform sampler2D uTexture;
 uniform float uThreshold;
 in vec2 vTexture;
-in vec4 vColour;
+flat in vec4 vColour;
 flat in vec4 vBounds;
 out vec4 fragColour;
 void main() {
@@ -312,10 +313,11 @@ void GlRenderer::renderScene(Node& root) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xff);
     glClearColor(_clearColor.r / 255.0f, _clearColor.g / 255.0f, _clearColor.b / 255.0f, 1);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Each clip clears its own stencil bit before it builds its mask, so the stencil is left
+    // as the last frame left it.
+    glClear(GL_COLOR_BUFFER_BIT);
     _gpu->pixelsToClip = {2.0f / static_cast<float>(_width), 2.0f / static_cast<float>(_height)};
     _gpu->current = nullptr;
     _gpu->mode = &_gpu->drawing;
