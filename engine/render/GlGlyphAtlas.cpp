@@ -13,12 +13,11 @@ bool hasInk(const FontFace::Bitmap& bitmap) {
     return std::any_of(bitmap.alpha.begin(), bitmap.alpha.end(), [](uint8_t a) { return a != 0; });
 }
 
-unsigned newPage() {
+unsigned newPage(int size) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GlGlyphAtlas::kPageSize, GlGlyphAtlas::kPageSize, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -43,7 +42,10 @@ const GlGlyphAtlas::Glyph* GlGlyphAtlas::glyphFor(const FontFace& face, char32_t
         return &found->second;
     const FontFace::Bitmap bitmap = face.renderGlyph(code);
     Glyph glyph;
-    if (!hasInk(bitmap))
+    // A glyph larger than a page (a font hundreds of pixels high) is left out like a space,
+    // rather than emptying the pages for it over and over.
+    const bool fits = bitmap.width + 2 * kBorder <= _pageSize && bitmap.height + 2 * kBorder <= _pageSize;
+    if (!hasInk(bitmap) || !fits)
         return &_glyphs.emplace(key, glyph).first->second;
     if (!reserve(bitmap.width + 2 * kBorder, bitmap.height + 2 * kBorder, glyph.texture, glyph.x, glyph.y))
         return nullptr;
@@ -63,18 +65,16 @@ void GlGlyphAtlas::clear() {
 }
 
 bool GlGlyphAtlas::reserve(int width, int height, unsigned& texture, int& x, int& y) {
-    if (width > kPageSize || height > kPageSize)
-        return false;
-    for (; _filling < kMostPages; ++_filling) {
+    for (; _filling < _mostPages; ++_filling) {
         if (_filling == _pages.size())
-            _pages.push_back({newPage()});
+            _pages.push_back({newPage(_pageSize)});
         Page& page = _pages[_filling];
-        if (page.shelfX + width > kPageSize) {
+        if (page.shelfX + width > _pageSize) {
             page.shelfY += page.shelfHeight;
             page.shelfX = 0;
             page.shelfHeight = 0;
         }
-        if (page.shelfY + height > kPageSize)
+        if (page.shelfY + height > _pageSize)
             continue;
         texture = page.texture;
         x = page.shelfX;

@@ -16,7 +16,6 @@ namespace engine {
 // whenever it is called, and when it goes away.
 class GlGlyphAtlas {
 public:
-    static constexpr int kPageSize = 1024;
     static constexpr int kBorder = 1;
 
     struct Glyph {
@@ -28,19 +27,20 @@ public:
         int height = 0;
     };
 
-    GlGlyphAtlas() = default;
+    // Up to `mostPages` pages of `pageSize` x `pageSize` texels.
+    explicit GlGlyphAtlas(int pageSize = 1024, size_t mostPages = 4) : _pageSize(pageSize), _mostPages(mostPages) {}
     ~GlGlyphAtlas();
     GlGlyphAtlas(const GlGlyphAtlas&) = delete;
     GlGlyphAtlas& operator=(const GlGlyphAtlas&) = delete;
 
-    // Null when the pages are full; clear() makes room for the glyphs of the frame on.
+    // Null when the pages are full; clear() makes room for the glyphs from then on.
     const Glyph* glyphFor(const FontFace& face, char32_t code);
     // Forgets every glyph (the pages are kept and filled again).
     void clear();
     size_t pageCount() const { return _pages.size(); }
+    int pageSize() const { return _pageSize; }
 
 private:
-    static constexpr size_t kMostPages = 4;
     struct Key {
         const FontFace* face;
         char32_t code;
@@ -57,10 +57,13 @@ private:
         int shelfHeight = 0;
     };
 
-    // Where a box of this size goes; false when no page has room and none can be added.
+    // Where a box of this size (no larger than a page) goes; false when no page has room and
+    // none can be added.
     bool reserve(int width, int height, unsigned& texture, int& x, int& y);
     void upload(unsigned texture, int x, int y, const FontFace::Bitmap& bitmap) const;
 
+    int _pageSize;
+    size_t _mostPages;
     std::unordered_map<Key, Glyph, KeyHash> _glyphs;
     std::vector<Page> _pages;
     size_t _filling = 0; // the page glyphs go into

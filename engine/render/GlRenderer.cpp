@@ -560,7 +560,7 @@ void GlRenderer::drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>
             p = pixelMap.apply(p);
         const Vec2 texels[4] = {
             {texelX, texelY + height}, {texelX + width, texelY + height}, {texelX + width, texelY}, {texelX, texelY}};
-        useTexture(glyph->texture, GlGlyphAtlas::kPageSize, GlGlyphAtlas::kPageSize);
+        useTexture(glyph->texture, _glyphs.pageSize(), _glyphs.pageSize());
         addQuad(pixels, texels, colour, {texelX, texelY, width, height});
     }
 }
