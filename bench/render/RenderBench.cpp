@@ -1,15 +1,20 @@
 // Off-screen frame time of a busy screen: a background, 200 sprites (some turned, scaled or
 // faded), 50 labels, and a clipping node holding a strip of cards. At the design size of
-// 640 x 960, and at 1080 x 1920, where every design point is four pixels.
+// 640 x 960, and at 1080 x 1920, where every design point is four pixels. Then 50 chip
+// counters whose texts change every frame, in software and on the GPU path, where texts are
+// drawn from glyphs rasterised once.
 
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/LayerColor.h"
+#include "engine/render/EglSurfacelessContext.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testing/HeadlessHost.h"
 
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -101,5 +106,45 @@ void BM_OffscreenFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OffscreenFrame)->Args({640, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// Frames of counters that all change their texts every frame; `finish` waits for the frame.
+template <class Finish>
+void countFrames(benchmark::State& state, FrameRenderer& renderer, Finish&& finish) {
+    HeadlessHost host({640, 960});
+    auto scene = Scene::create();
+    std::vector<RefPtr<Label>> counters;
+    for (int i = 0; i < kLabels; ++i) {
+        counters.push_back(Label::createWithSystemFont("0", "Arial", 20));
+        counters.back()->setPosition(place(i * 3 + 1));
+        scene->addChild(counters.back());
+    }
+    host.run(scene);
+    renderer.fitToDirector();
+    long chips = 1250000;
+    for (auto _ : state) {
+        for (const auto& counter : counters)
+            counter->setString(std::to_string(chips += 37));
+        renderer.renderScene(*scene);
+        finish();
+    }
+}
+
+void BM_CountingLabels(benchmark::State& state) {
+    SdlRenderer renderer;
+    countFrames(state, renderer, [&] { benchmark::DoNotOptimize(renderer.pixels().data); });
+}
+BENCHMARK(BM_CountingLabels)->Unit(benchmark::kMillisecond);
+
+void BM_CountingLabelsGl(benchmark::State& state) {
+    std::string error;
+    auto context = EglSurfacelessContext::create(error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GlRenderer renderer;
+    countFrames(state, renderer, [] { glFinish(); });
+}
+BENCHMARK(BM_CountingLabelsGl)->Unit(benchmark::kMillisecond);
 
 } // namespace

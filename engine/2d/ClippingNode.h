@@ -36,6 +36,8 @@ public:
     // it. Hit tests use it so that a touch on a clipped-away part of a widget misses it.
     static bool isVisibleThroughClipping(const Node* node, const Vec2& worldPoint);
 
+    bool clipsItsChildren() const override { return true; }
+
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/2d/PlacedGlyph.h"
 #include "engine/2d/TextAlignment.h"
 #include "engine/2d/Texture2D.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +29,25 @@ public:
     RefPtr<Texture2D> render(const std::vector<std::string>& lines, const Size& box, TextHAlignment hAlignment,
                              TextVAlignment vAlignment) const;
 
+    // One glyph's coverage, rows top first; empty for a glyph that cannot be drawn.
+    struct Bitmap {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> alpha;
+    };
+    Bitmap renderGlyph(char32_t code) const;
+    // Where render() puts each glyph's bitmap (renderGlyph) in the picture of the same lines:
+    // overlaying the bitmaps there gives that picture. False, with `glyphs` unspecified, when a
+    // line cannot be put together glyph by glyph (its font moves some pairs of glyphs closer
+    // or apart); such text is drawn from its picture.
+    bool placeGlyphs(const std::vector<std::string>& lines, const Size& box, TextHAlignment hAlignment,
+                     TextVAlignment vAlignment, std::vector<PlacedGlyph>& glyphs) const;
+
 private:
     friend class FontLibrary;
     struct Impl;
+    struct LinePlacement;
+    bool placeLine(const std::string& line, LinePlacement& placement) const;
     explicit FontFace(std::unique_ptr<Impl> impl);
 
     std::unique_ptr<Impl> _impl;

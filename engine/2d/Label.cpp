@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -109,6 +110,7 @@ void Label::relayout() {
     _lines.clear();
     _rendered.reset();
     _renderedStale = true;
+    _placementStale = true;
     switch (_type) {
     case Type::SystemFont: layoutSystemFont(); break;
     case Type::CharMap: layoutCharMap(); break;
@@ -219,6 +221,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& worldTransform) {
 }
 
 void Label::drawSystemFont(Renderer& renderer, const AffineTransform& worldTransform) {
+    if (renderer.drawsGlyphs() && drawGlyphs(renderer, worldTransform))
+        return;
     if (_renderedStale) {
         _renderedStale = false;
         FontFace* face = FontLibrary::getInstance().faceFor(_fontName, _fontSize, _text);
@@ -232,6 +236,27 @@ void Label::drawSystemFont(Renderer& renderer, const AffineTransform& worldTrans
     const Rect destination{0, getContentSize().height - picture.height, picture.width, picture.height};
     renderer.drawTexture(*_rendered, {{0, 0}, picture}, false, worldTransform, destination, tint(_textColor), false,
                          false);
+}
+
+bool Label::drawGlyphs(Renderer& renderer, const AffineTransform& worldTransform) {
+    if (_placementStale) {
+        _placementStale = false;
+        _face = FontLibrary::getInstance().faceFor(_fontName, _fontSize, _text);
+        _placed = _face && !_text.empty() &&
+                  _face->placeGlyphs(_lines, getContentSize(), _hAlignment, _vAlignment, _placedGlyphs);
+    }
+    if (!_placed)
+        return false;
+    // The picture the glyphs stand in for, as FontFace::render makes it and drawSystemFont
+    // places it.
+    const Size& box = getContentSize();
+    const float width = std::ceil(box.width);
+    const float height = std::ceil(box.height);
+    if (width > 0 && height > 0) {
+        renderer.drawGlyphs(*_face, _placedGlyphs, worldTransform, {0, box.height - height, width, height},
+                            tint(_textColor));
+    }
+    return true;
 }
 
 bool Label::coversPoint(const Vec2& localPoint, float) const {

@@ -6,6 +6,7 @@
 //   character atlas a picture of equal cells, glyph i showing the character startChar + i
 //   bitmap font     an AngelCode text .fnt file and its page pictures
 
+#include "engine/2d/PlacedGlyph.h"
 #include "engine/2d/StencilShape.h"
 #include "engine/2d/TextAlignment.h"
 #include "engine/2d/Texture2D.h"
@@ -18,6 +19,7 @@
 namespace engine {
 
 class BMFontConfiguration;
+class FontFace;
 
 // A node that shows text. Without dimensions the content size is the size of the text; with
 // dimensions (system font) the text wraps at their width and the content size is the
@@ -87,6 +89,8 @@ private:
     void layoutCharMap();
     void layoutBMFont();
     void drawSystemFont(Renderer& renderer, const AffineTransform& worldTransform);
+    // False when the text cannot be drawn glyph by glyph.
+    bool drawGlyphs(Renderer& renderer, const AffineTransform& worldTransform);
     Color4B tint(const Color4B& base) const;
 
     Type _type = Type::SystemFont;
@@ -112,6 +116,12 @@ private:
     std::vector<std::string> _lines;
     RefPtr<Texture2D> _rendered;
     bool _renderedStale = true;
+    // The same text glyph by glyph, for renderers that draw glyphs; worked out on the first
+    // such draw after a change.
+    FontFace* _face = nullptr;
+    std::vector<PlacedGlyph> _placedGlyphs;
+    bool _placed = false;
+    bool _placementStale = true;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@ void ActionManager::markRemoved(Running& running) {
     if (running.removed)
         return;
     running.removed = true;
+    _somethingRemoved = true;
     // Stopping detaches it from its target, which also ends a composite that is mid-step.
     running.action->stop();
 }
@@ -143,11 +144,16 @@ void ActionManager::stepTarget(Entry& entry, float dt) {
         if (action->isDone()) {
             action->stop();
             entry.actions[i].removed = true;
+            _somethingRemoved = true;
         }
     }
 }
 
 void ActionManager::dropFinishedEntries() {
+    // Most frames finish no action; walking every target for nothing costs a busy screen.
+    if (!_somethingRemoved)
+        return;
+    _somethingRemoved = false;
     std::vector<std::unique_ptr<Entry>> emptied;
     for (size_t i = 0; i < _entries.size();) {
         auto& actions = _entries[i]->actions;

@@ -44,7 +44,7 @@ private:
     };
 
     Entry* find(const Node* target) const;
-    static void markRemoved(Running& running);
+    void markRemoved(Running& running);
     void stepTarget(Entry& entry, float dt);
     void dropFinishedEntries();
 
@@ -52,6 +52,8 @@ private:
     std::vector<std::unique_ptr<Entry>> _entries;
     std::unordered_map<const Node*, Entry*> _byTarget;
     bool _updating = false;
+    // Set when an action was marked removed since the finished ones were last dropped.
+    bool _somethingRemoved = false;
 };
 
 } // namespace engine

@@ -23,6 +23,11 @@ ActionManager& actionManager() { return Director::getInstance().getActionManager
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
+// Most nodes are never turned; their transform is worked out every frame, so the library's
+// cosine and sine (exactly 1 and 0 at 0) are left out for them.
+float cosineOf(float degrees) { return degrees == 0 ? 1.0f : std::cos(radians(degrees)); }
+float sineOf(float degrees) { return degrees == 0 ? 0.0f : std::sin(radians(degrees)); }
+
 } // namespace
 
 RefPtr<Node> Node::create() { return RefPtr<Node>(new Node()); }
@@ -227,10 +232,10 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 AffineTransform Node::getNodeToParentTransform() const {
     // A tilt about the vertical axis seen head-on shortens the node horizontally by cos(angle).
-    const float sx = _scaleX * std::cos(radians(_rotationY3D));
-    const float sy = _scaleY * std::cos(radians(_rotationX3D));
-    const float c = std::cos(radians(_rotation));
-    const float s = std::sin(radians(_rotation));
+    const float sx = _scaleX * cosineOf(_rotationY3D);
+    const float sy = _scaleY * cosineOf(_rotationX3D);
+    const float c = cosineOf(_rotation);
+    const float s = sineOf(_rotation);
     AffineTransform t;
     t.a = c * sx;
     t.b = -s * sx;

@@ -174,6 +174,9 @@ public:
 
     // Drawing: the renderer calls draw with the node's world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform) {}
+    // Whether the node shows its children only through a stencil (a ClippingNode). Asked of
+    // every node of every frame, so it is a plain virtual call rather than a cast.
+    virtual bool clipsItsChildren() const { return false; }
 
 protected:
     Node();

@@ -30,39 +30,46 @@ using PictureGeometry::isDrawable;
 // One stencil bit per open clip.
 constexpr size_t kStencilBits = 8;
 
+// Texels become texture coordinates per vertex, not per fragment. Every shape has one colour,
+// so it is not interpolated.
 const char* const kVertexShader = R"(#version 300 es
 uniform vec2 uPixelsToClip;
+uniform vec2 uTextureSize;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexel;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aRegion;
-out vec2 vTexel;
-out vec4 vColour;
-flat out vec4 vRegion;
+out vec2 vTexture;
+flat out vec4 vColour;
+flat out vec4 vBounds;
 void main() {
-    vTexel = aTexel;
+    vTexture = aTexel / uTextureSize;
     vColour = aColour;
-    vRegion = aRegion;
+    vBounds = (aRegion + vec4(0.5, 0.5, -0.5, -0.5)) / uTextureSize.xyxy;
     gl_Position = vec4(aPosition * uPixelsToClip - 1.0, 0.0, 1.0);
 }
 )";
 
 // Sampling is clamped to the centres of the region's edge texels, so a frame of an atlas never
-// shows the frames next to it. While a mask is drawn with an alpha threshold, what is not
-// above it leaves no mark; that variant is a program of its own, since a shader that may
-// discard costs every other draw its speed.
+// shows the frames next to it. A batch whose every quad shows its whole texture needs no
+// clamp (the texture's own edge clamping gives the same texels), and a program without it
+// costs every fragment less. While a mask is drawn with an alpha threshold, what is not above
+// it leaves no mark; that variant is a program of its own, since a shader that may discard
+// costs every other draw its speed.
 const char* const kFragmentShader = R"(
 precision highp float;
 uniform sampler2D uTexture;
-uniform vec2 uTextureSize;
 uniform float uThreshold;
-in vec2 vTexel;
-in vec4 vColour;
-flat in vec4 vRegion;
+in vec2 vTexture;
+flat in vec4 vColour;
+flat in vec4 vBounds;
 out vec4 fragColour;
 void main() {
-    vec2 texel = clamp(vTexel, vRegion.xy + 0.5, vRegion.zw - 0.5);
-    vec4 colour = texture(uTexture, texel / uTextureSize) * vColour;
+#ifdef WHOLE
+    vec4 colour = texture(uTexture, vTexture) * vColour;
+#else
+    vec4 colour = texture(uTexture, clamp(vTexture, vBounds.xy, vBounds.zw)) * vColour;
+#endif
 #ifdef THRESHOLD
     if (colour.a <= uThreshold)
         discard;
@@ -86,11 +93,15 @@ GLuint compile(GLenum kind, const std::string& source) {
     return shader;
 }
 
-GLuint link(bool withThreshold) {
+// What a program leaves out or adds.
+enum class Variant { Clamped, Whole, Threshold };
+
+GLuint link(Variant variant) {
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment =
-        compile(GL_FRAGMENT_SHADER,
-                std::string("#version 300 es\n") + (withThreshold ? "#define THRESHOLD\n" : "") + kFragmentShader);
+    const char* defines = variant == Variant::Whole       ? "#define WHOLE\n"
+                          : variant == Variant::Threshold ? "#define THRESHOLD\n"
+                                                          : "";
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, std::string("#version 300 es\n") + defines + kFragmentShader);
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
@@ -114,7 +125,7 @@ struct Program {
     GLint textureSize = -1;
     GLint threshold = -1;
 
-    explicit Program(bool withThreshold) : name(link(withThreshold)) {
+    explicit Program(Variant variant) : name(link(variant)) {
         pixelsToClip = glGetUniformLocation(name, "uPixelsToClip");
         textureSize = glGetUniformLocation(name, "uTextureSize");
         threshold = glGetUniformLocation(name, "uThreshold");
@@ -146,13 +157,20 @@ void corners(const Rect& r, Vec2 (&out)[4]) {
 // ---- the GPU side ----
 
 struct GlRenderer::Gpu {
-    Program drawing{false};
-    Program masking{true}; // with the alpha threshold
-    const Program* current = &drawing;
+    Program drawing{Variant::Clamped};
+    Program drawingWhole{Variant::Whole};
+    Program masking{Variant::Threshold};
+    const Program* current = nullptr;
+    // What the clip state asks for: drawing (or drawingWhole, batch by batch), or masking.
+    const Program* mode = &drawing;
+    float threshold = 1;
     Size pixelsToClip; // the frame's, for whichever program is used
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
+    // Quads always join their corners alike, so their indices are made and uploaded once.
+    GLuint quadIndexBuffer = 0;
+    size_t quadIndexCount = 0;
     GLuint white = 0;
     GLuint framebuffer = 0;
     GLuint colour = 0;
@@ -172,6 +190,7 @@ struct GlRenderer::Gpu {
         glDeleteRenderbuffers(1, &colour);
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteTextures(1, &white);
+        glDeleteBuffers(1, &quadIndexBuffer);
         glDeleteBuffers(1, &indexBuffer);
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteVertexArrays(1, &vertexArray);
@@ -184,6 +203,7 @@ struct GlRenderer::Gpu {
         glBindVertexArray(vertexArray);
         glGenBuffers(1, &vertexBuffer);
         glGenBuffers(1, &indexBuffer);
+        glGenBuffers(1, &quadIndexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -191,7 +211,7 @@ struct GlRenderer::Gpu {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, colour)));
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x0)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride, at(offsetof(Vertex, x0)));
         for (GLuint i = 0; i < 4; ++i)
             glEnableVertexAttribArray(i);
     }
@@ -211,7 +231,23 @@ struct GlRenderer::Gpu {
             return;
         current = &program;
         glUseProgram(program.name);
-        glUniform2f(program.pixelsToClip, pixelsToClip.width, pixelsToClip.height);
+    }
+
+    // Binds indices for at least `quads` quads.
+    void bindQuadIndices(size_t quads) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
+        if (quads * 6 <= quadIndexCount)
+            return;
+        const size_t count = std::max<size_t>(quads, 1024) * 6 * 2;
+        std::vector<uint32_t> indices(count);
+        for (size_t i = 0; i < count / 6; ++i) {
+            const auto first = static_cast<uint32_t>(i * 4);
+            const uint32_t quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
+            std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(i * 6));
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        quadIndexCount = count;
     }
 
     void fitFramebuffer(int width, int height) {
@@ -277,18 +313,21 @@ void GlRenderer::renderScene(Node& root) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xff);
     glClearColor(_clearColor.r / 255.0f, _clearColor.g / 255.0f, _clearColor.b / 255.0f, 1);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Each clip clears its own stencil bit before it builds its mask, so the stencil is left
+    // as the last frame left it.
+    glClear(GL_COLOR_BUFFER_BIT);
     _gpu->pixelsToClip = {2.0f / static_cast<float>(_width), 2.0f / static_cast<float>(_height)};
     _gpu->current = nullptr;
-    _gpu->use(_gpu->drawing);
+    _gpu->mode = &_gpu->drawing;
     glBindVertexArray(_gpu->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _gpu->vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gpu->indexBuffer);
     glActiveTexture(GL_TEXTURE0);
     _batchTexture = 0;
+    _batchClamped = false;
+    _batchHasPolygons = false;
     _clips.clear();
     applyClipState();
     RenderVisitor(*this).visit(root);
@@ -327,6 +366,13 @@ void GlRenderer::useTexture(unsigned name, int width, int height) {
 
 void GlRenderer::addQuad(const Vec2 (&pixels)[4], const Vec2 (&texels)[4], const uint8_t (&colour)[4],
                          const Rect& region) {
+    // Regions are whole texels.
+    const auto x0 = static_cast<uint16_t>(region.getMinX());
+    const auto y0 = static_cast<uint16_t>(region.getMinY());
+    const auto x1 = static_cast<uint16_t>(region.getMaxX());
+    const auto y1 = static_cast<uint16_t>(region.getMaxY());
+    _batchClamped =
+        _batchClamped || x0 != 0 || y0 != 0 || x1 != _batchTextureSize.width || y1 != _batchTextureSize.height;
     const auto first = static_cast<uint32_t>(_vertices.size());
     for (int i = 0; i < 4; ++i) {
         _vertices.push_back({pixels[i].x,
@@ -334,26 +380,56 @@ void GlRenderer::addQuad(const Vec2 (&pixels)[4], const Vec2 (&texels)[4], const
                              texels[i].x,
                              texels[i].y,
                              {colour[0], colour[1], colour[2], colour[3]},
-                             region.getMinX(),
-                             region.getMinY(),
-                             region.getMaxX(),
-                             region.getMaxY()});
+                             x0,
+                             y0,
+                             x1,
+                             y1});
     }
-    _indices.insert(_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    if (_batchHasPolygons)
+        _indices.insert(_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void GlRenderer::addTriangles(const std::vector<Vec2>& points, const std::vector<uint32_t>& triangles,
+                              const uint8_t (&colour)[4]) {
+    if (!_batchHasPolygons) {
+        // The quads so far get their indices written out, as every draw after them will.
+        _batchHasPolygons = true;
+        for (uint32_t first = 0; first < _vertices.size(); first += 4)
+            _indices.insert(_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    const auto first = static_cast<uint32_t>(_vertices.size());
+    for (const Vec2& p : points)
+        _vertices.push_back({p.x, p.y, 0.5f, 0.5f, {colour[0], colour[1], colour[2], colour[3]}, 0, 0, 1, 1});
+    for (uint32_t index : triangles)
+        _indices.push_back(first + index);
 }
 
 void GlRenderer::flush() {
-    if (_indices.empty())
+    if (_vertices.empty())
         return;
+    const Program& program = _gpu->mode == &_gpu->drawing && !_batchClamped ? _gpu->drawingWhole : *_gpu->mode;
+    _gpu->use(program);
+    glUniform2f(program.pixelsToClip, _gpu->pixelsToClip.width, _gpu->pixelsToClip.height);
+    glUniform2f(program.textureSize, _batchTextureSize.width, _batchTextureSize.height);
+    if (&program == &_gpu->masking)
+        glUniform1f(program.threshold, _gpu->threshold);
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
-    glUniform2f(_gpu->current->textureSize, _batchTextureSize.width, _batchTextureSize.height);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint32_t)), _indices.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT, nullptr);
+    size_t count = _vertices.size() / 4 * 6;
+    if (_batchHasPolygons) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gpu->indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint32_t)),
+                     _indices.data(), GL_STREAM_DRAW);
+        count = _indices.size();
+    } else {
+        _gpu->bindQuadIndices(_vertices.size() / 4);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
     _vertices.clear();
     _indices.clear();
+    _batchClamped = false;
+    _batchHasPolygons = false;
 }
 
 // ---- drawing ----
@@ -401,17 +477,14 @@ void GlRenderer::fillPolygon(const AffineTransform& world, const std::vector<Vec
     uint8_t colour[4];
     premultipliedBytes(color, colour);
     useTexture(_gpu->white, 1, 1);
-    const auto first = static_cast<uint32_t>(_vertices.size());
-    for (const Vec2& p : points)
-        _vertices.push_back({p.x, p.y, 0.5f, 0.5f, {colour[0], colour[1], colour[2], colour[3]}, 0, 0, 1, 1});
-    for (uint32_t index : triangles)
-        _indices.push_back(first + index);
+    addTriangles(points, triangles, colour);
 }
+
+bool GlRenderer::buildingStencil() const { return !_clips.empty() && _clips.back().buildingStencil; }
 
 void GlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotated, const AffineTransform& world,
                              const Rect& destination, const Color4B& tint, bool flipX, bool flipY) {
-    const bool stencil = !_clips.empty() && _clips.back().buildingStencil;
-    if (drawsNowhere() || (!stencil && tint.a == 0))
+    if (drawsNowhere() || (!buildingStencil() && tint.a == 0))
         return;
     const AffineTransform pixelMap = toPixels(world);
     if (!isDrawable(pixelMap) || !isDrawable(source) || !isDrawable(destination))
@@ -442,6 +515,56 @@ void GlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotate
     addQuad(pixels, texels, colour, {x0, y0, x1 - x0, y1 - y0});
 }
 
+const GlGlyphAtlas::Glyph* GlRenderer::glyphFor(const FontFace& face, char32_t code) {
+    if (const GlGlyphAtlas::Glyph* glyph = _glyphs.glyphFor(face, code))
+        return glyph;
+    // The pages are full: what is batched still reads them as they are, then they fill anew.
+    flush();
+    _glyphs.clear();
+    return _glyphs.glyphFor(face, code);
+}
+
+void GlRenderer::drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>& glyphs, const AffineTransform& world,
+                            const Rect& picture, const Color4B& tint) {
+    if (drawsNowhere() || (!buildingStencil() && tint.a == 0))
+        return;
+    const AffineTransform pixelMap = toPixels(world);
+    if (!isDrawable(pixelMap) || !isDrawable(picture))
+        return;
+    uint8_t colour[4];
+    premultipliedBytes(tint, colour);
+    constexpr int kBorder = GlGlyphAtlas::kBorder;
+    const auto pictureWidth = static_cast<int>(picture.size.width);
+    const auto pictureHeight = static_cast<int>(picture.size.height);
+    for (const PlacedGlyph& placed : glyphs) {
+        const GlGlyphAtlas::Glyph* glyph = glyphFor(face, placed.code);
+        if (!glyph || glyph->texture == 0)
+            continue;
+        // The glyph with its border, in pixels of the picture, cut to the picture.
+        const int x0 = std::max(placed.x - kBorder, 0);
+        const int y0 = std::max(placed.y - kBorder, 0);
+        const int x1 = std::min(placed.x + glyph->width + kBorder, pictureWidth);
+        const int y1 = std::min(placed.y + glyph->height + kBorder, pictureHeight);
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        const auto texelX = static_cast<float>(glyph->x + x0 - placed.x);
+        const auto texelY = static_cast<float>(glyph->y + y0 - placed.y);
+        const auto width = static_cast<float>(x1 - x0);
+        const auto height = static_cast<float>(y1 - y0);
+        // The picture's rows go down from its top edge.
+        const Rect box{picture.getMinX() + static_cast<float>(x0), picture.getMaxY() - static_cast<float>(y1), width,
+                       height};
+        Vec2 pixels[4];
+        corners(box, pixels);
+        for (Vec2& p : pixels)
+            p = pixelMap.apply(p);
+        const Vec2 texels[4] = {
+            {texelX, texelY + height}, {texelX + width, texelY + height}, {texelX + width, texelY}, {texelX, texelY}};
+        useTexture(glyph->texture, _glyphs.pageSize(), _glyphs.pageSize());
+        addQuad(pixels, texels, colour, {texelX, texelY, width, height});
+    }
+}
+
 // ---- clipping ----
 
 // A clip that is building its mask writes its own bit wherever something is drawn; a clip
@@ -449,7 +572,7 @@ void GlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotate
 // around it up to the first one still building a mask, as the software renderer combines them.
 void GlRenderer::applyClipState() {
     const auto top = std::find_if(_clips.rbegin(), _clips.rend(), [](const Clip& c) { return !c.ignored; });
-    _gpu->use(_gpu->drawing);
+    _gpu->mode = &_gpu->drawing;
     if (top == _clips.rend()) {
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -463,8 +586,8 @@ void GlRenderer::applyClipState() {
         glStencilMask(1u << level);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         if (top->alphaThreshold < 1) {
-            _gpu->use(_gpu->masking);
-            glUniform1f(_gpu->masking.threshold, top->alphaThreshold);
+            _gpu->mode = &_gpu->masking;
+            _gpu->threshold = top->alphaThreshold;
         }
         return;
     }
@@ -482,7 +605,7 @@ void GlRenderer::flipStencilBit(unsigned bit) {
     glStencilFunc(GL_ALWAYS, 0, 0);
     glStencilMask(bit);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
-    _gpu->use(_gpu->drawing);
+    _gpu->mode = &_gpu->drawing;
     const auto w = static_cast<float>(_width);
     const auto h = static_cast<float>(_height);
     const Vec2 pixels[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};

@@ -4,10 +4,11 @@
 //   canvas    the framebuffer of its own, and reading it back
 //   frames    renderScene, presenting into a window
 //   batches   quads and triangles gathered per texture
-//   drawing   shapes, pictures
+//   drawing   shapes, pictures, glyphs of texts from the glyph atlas
 //   clipping  one stencil bit per open clip
 
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/GlGlyphAtlas.h"
 #include "engine/render/GlTextureCache.h"
 
 #include <cstdint>
@@ -48,6 +49,9 @@ public:
     void fillPolygon(const AffineTransform& world, const std::vector<Vec2>& local, const Color4B& color) override;
     void drawTexture(Texture2D& texture, const Rect& source, bool rotated, const AffineTransform& world,
                      const Rect& destination, const Color4B& tint, bool flipX, bool flipY) override;
+    bool drawsGlyphs() const override { return true; }
+    void drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>& glyphs, const AffineTransform& world,
+                    const Rect& picture, const Color4B& tint) override;
     void beginClipStencil(bool inverted, float alphaThreshold) override;
     void beginClipContent() override;
     void endClip() override;
@@ -58,10 +62,10 @@ protected:
 
 private:
     struct Vertex {
-        float x, y;           // pixels, y down
-        float u, v;           // texels
-        uint8_t colour[4];    // premultiplied tint
-        float x0, y0, x1, y1; // the texels sampling stays within
+        float x, y;              // pixels, y down
+        float u, v;              // texels
+        uint8_t colour[4];       // premultiplied tint
+        uint16_t x0, y0, x1, y1; // the texels sampling stays within
     };
     struct Clip {
         bool inverted = false;
@@ -76,19 +80,30 @@ private:
     bool showsSolid(uint8_t alpha) const;
     bool drawsNowhere() const;
     void useTexture(unsigned name, int width, int height);
+    // `region`: whole texels.
     void addQuad(const Vec2 (&corners)[4], const Vec2 (&texels)[4], const uint8_t (&colour)[4], const Rect& region);
+    void addTriangles(const std::vector<Vec2>& points, const std::vector<uint32_t>& triangles,
+                      const uint8_t (&colour)[4]);
     void flush();
     void applyClipState();
     void flipStencilBit(unsigned bit);
 
+    const GlGlyphAtlas::Glyph* glyphFor(const FontFace& face, char32_t code);
+    bool buildingStencil() const;
+
     std::unique_ptr<Gpu> _gpu;
     GlTextureCache _textures;
+    GlGlyphAtlas _glyphs;
     int _width = 0;
     int _height = 0;
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
     unsigned _batchTexture = 0;
     Size _batchTextureSize;
+    // Whether some quad of the batch shows only part of its texture.
+    bool _batchClamped = false;
+    // Quads alone share one set of indices; _indices is filled only for batches with polygons.
+    bool _batchHasPolygons = false;
     std::vector<Clip> _clips;
     mutable PixelCanvas _readBack;
     mutable bool _readBackCurrent = false;

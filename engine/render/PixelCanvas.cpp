@@ -17,6 +17,14 @@ void PixelCanvas::clear(const Color4B& color) {
     std::fill(_pixels.begin(), _pixels.end(), PackedColor::pack(color.r, color.g, color.b, 255));
 }
 
+void PixelCanvas::clear(const Color4B& color, const PixelBounds& area) {
+    if (area.empty())
+        return;
+    const uint32_t packed = PackedColor::pack(color.r, color.g, color.b, 255);
+    for (int y = area.y0; y < area.y1; ++y)
+        std::fill(row(y) + area.x0, row(y) + area.x1, packed);
+}
+
 Color4B PixelCanvas::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height)
         return {0, 0, 0, 0};

@@ -3,6 +3,7 @@
 #include "engine/2d/Texture2D.h"
 #include "engine/base/Types.h"
 #include "engine/render/PackedColor.h"
+#include "engine/render/PixelBounds.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ public:
 
     // The alpha is ignored: the picture is opaque.
     void clear(const Color4B& color);
+    // The same inside `area` only (which must lie inside the picture).
+    void clear(const Color4B& color, const PixelBounds& area);
     void blend(int x, int y, uint32_t premultiplied) {
         const uint32_t a = PackedColor::alpha(premultiplied);
         if (a == 0)

@@ -11,8 +11,8 @@ void RenderVisitor::visitNode(Node& node, const AffineTransform& parentWorld) {
     if (!node.isVisible())
         return;
     const AffineTransform world = parentWorld.concat(node.getNodeToParentTransform());
-    if (auto* clip = dynamic_cast<ClippingNode*>(&node)) {
-        drawClipped(*clip, world);
+    if (node.clipsItsChildren()) {
+        drawClipped(static_cast<ClippingNode&>(node), world);
         return;
     }
     drawInOrder(node, world);

@@ -5,12 +5,14 @@
 //   pictures  drawTexture
 //   clipping  beginClipStencil / beginClipContent / endClip
 
+#include "engine/2d/PlacedGlyph.h"
 #include "engine/base/Types.h"
 
 #include <vector>
 
 namespace engine {
 
+class FontFace;
 class Texture2D;
 
 // Every call takes the node's world transform (design coordinates, y up) and a shape in the
@@ -30,6 +32,15 @@ public:
     // Flipping mirrors the picture inside `destination`.
     virtual void drawTexture(Texture2D& texture, const Rect& source, bool rotated, const AffineTransform& world,
                              const Rect& destination, const Color4B& tint, bool flipX, bool flipY) = 0;
+
+    // Whether text of a system font should come as glyphs through drawGlyphs; otherwise it
+    // comes as one picture of the whole text through drawTexture.
+    virtual bool drawsGlyphs() const { return false; }
+    // The glyphs of `face` placed in a picture of the text (FontFace::placeGlyphs) that would be
+    // drawn into `picture` (node space, one unit a pixel of it), white tinted by `tint`. What
+    // falls outside the picture is cut off, as it is in the picture.
+    virtual void drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>& glyphs, const AffineTransform& world,
+                            const Rect& picture, const Color4B& tint) {}
 
     // Clipping is three steps. After beginClipStencil everything drawn builds the mask instead
     // of the picture: a pixel joins the mask where it is drawn with an alpha above

@@ -2,10 +2,15 @@
 
 #include "engine/render/PackedColor.h"
 
-#include <algorithm>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LUMORA_ROWS_OF_EIGHT 1
+// Functions with eight pixels a register are built for processors with AVX2 and run only on
+// them.
+#define ON_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace engine {
@@ -48,6 +53,8 @@ __m128i overLane(__m128i source, __m128i destination) {
 
 __m128i load(const uint32_t* texels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)); }
 
+void store(uint32_t* pixels, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value); }
+
 // Tints four texels and blends them over four pixels.
 class FourPixels {
 public:
@@ -65,14 +72,37 @@ public:
         return texels;
     }
 
-    // Blends what texelsAt(i) gives for each group of four pixels from i on; leaves i at the
-    // first pixel that does not fill a group.
+    // Blends what texelsAt(i) gives for the four pixels from i on, over a run of at least four
+    // pixels. A run that does not fill its last group ends with a group that overlaps the one
+    // before it, blended over the pixels as they were before the run and stored last: where
+    // it overlaps, it holds what the group before stored there, so no pixel is blended twice
+    // and nothing is read or written outside the run.
     template <class TexelsAt>
-    void run(TexelsAt&& texelsAt, uint32_t* destination, int& i, int count) const {
-        for (; i + 4 <= count; i += 4)
+    void run(TexelsAt&& texelsAt, uint32_t* destination, int count) const {
+        const bool ragged = count % 4 != 0;
+        const int tail = count - 4;
+        __m128i last = _mm_setzero_si128();
+        if (ragged)
+            last = over(tint(texelsAt(tail)), load(destination + tail));
+        for (int i = 0; i + 4 <= count; i += 4)
             blend(tint(texelsAt(i)), destination + i);
+        if (ragged)
+            store(destination + tail, last);
     }
 
+    // Four source pixels over four pixels.
+    static __m128i over(const Lanes& source, __m128i under) {
+        const __m128i packed = narrowLanes(source);
+        const __m128i alphas = _mm_and_si128(packed, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff)
+            return under;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(static_cast<int>(0xff000000u)))) == 0xffff)
+            return packed;
+        const Lanes below = widen(under);
+        return narrowLanes({overLane(source.low, below.low), overLane(source.high, below.high)});
+    }
+
+    // The same in place; a group left as it is is not written.
     static void blend(const Lanes& source, uint32_t* destination) {
         const __m128i packed = narrowLanes(source);
         const __m128i alphas = _mm_and_si128(packed, _mm_set1_epi32(static_cast<int>(0xff000000u)));
@@ -126,15 +156,159 @@ private:
     __m128i _keepDown;
 };
 
-// The pixels at the end of a run that do not fill a group of four still go through the lanes:
-// copied out into a group, blended, copied back.
-template <class BlendGroup>
-void lastGroup(uint32_t* destination, int count, BlendGroup&& blendGroup) {
-    uint32_t pixels[4] = {};
-    std::copy_n(destination, count, pixels);
-    blendGroup(pixels);
-    std::copy_n(pixels, count, destination);
+#endif
+
+#if defined(LUMORA_ROWS_OF_EIGHT)
+
+// The same lanes twice as wide: eight pixels a run step, in two 128-bit halves that widen,
+// narrow and shuffle each on its own, so every pixel meets the very operations it meets in
+// four-pixel steps and comes out bit for bit alike.
+namespace eight {
+
+struct Lanes {
+    __m256i low;
+    __m256i high;
+};
+
+ON_AVX2 inline Lanes widen(__m256i pixels) {
+    const __m256i zero = _mm256_setzero_si256();
+    return {_mm256_unpacklo_epi8(pixels, zero), _mm256_unpackhi_epi8(pixels, zero)};
 }
+
+ON_AVX2 inline __m256i narrowLanes(const Lanes& lanes) { return _mm256_packus_epi16(lanes.low, lanes.high); }
+
+ON_AVX2 inline __m256i scaleLane(__m256i value, __m256i factor) {
+    return _mm256_srli_epi16(_mm256_mullo_epi16(value, factor), 8);
+}
+
+ON_AVX2 inline __m256i mixLane(__m256i a, __m256i b, __m256i keep, __m256i weight) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, weight)), 8);
+}
+
+ON_AVX2 inline __m256i overLane(__m256i source, __m256i destination) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xff), 0xff);
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), alpha);
+    return _mm256_add_epi16(source, scaleLane(destination, keep));
+}
+
+ON_AVX2 inline __m256i load(const uint32_t* texels) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+}
+
+ON_AVX2 inline void store(uint32_t* pixels, __m256i value) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), value);
+}
+
+// What FourPixels does, eight at a time.
+struct Tint {
+    __m256i colour;
+    __m256i opacity;
+    bool coloured;
+    bool faded;
+
+    ON_AVX2 explicit Tint(const Color4B& tint)
+        : colour(_mm256_setr_epi16(tint.r + 1, tint.g + 1, tint.b + 1, 256, tint.r + 1, tint.g + 1, tint.b + 1, 256,
+                                   tint.r + 1, tint.g + 1, tint.b + 1, 256, tint.r + 1, tint.g + 1, tint.b + 1, 256)),
+          opacity(_mm256_set1_epi16(static_cast<short>(tint.a + 1))),
+          coloured(tint.r != 255 || tint.g != 255 || tint.b != 255), faded(tint.a != 255) {}
+
+    ON_AVX2 Lanes apply(Lanes texels) const {
+        if (coloured)
+            texels = {scaleLane(texels.low, colour), scaleLane(texels.high, colour)};
+        if (faded)
+            texels = {scaleLane(texels.low, opacity), scaleLane(texels.high, opacity)};
+        return texels;
+    }
+};
+
+ON_AVX2 inline __m256i over(const Lanes& source, __m256i under) {
+    const __m256i packed = narrowLanes(source);
+    const __m256i alphas = _mm256_and_si256(packed, _mm256_set1_epi32(static_cast<int>(0xff000000u)));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, _mm256_setzero_si256())) == -1)
+        return under;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, _mm256_set1_epi32(static_cast<int>(0xff000000u)))) == -1)
+        return packed;
+    const Lanes below = widen(under);
+    return narrowLanes({overLane(source.low, below.low), overLane(source.high, below.high)});
+}
+
+ON_AVX2 inline void blend(const Lanes& source, uint32_t* destination) {
+    const __m256i packed = narrowLanes(source);
+    const __m256i alphas = _mm256_and_si256(packed, _mm256_set1_epi32(static_cast<int>(0xff000000u)));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, _mm256_setzero_si256())) == -1)
+        return;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, _mm256_set1_epi32(static_cast<int>(0xff000000u)))) == -1) {
+        store(destination, packed);
+        return;
+    }
+    const Lanes under = widen(load(destination));
+    store(destination, narrowLanes({overLane(source.low, under.low), overLane(source.high, under.high)}));
+}
+
+// The texels of pixels i to i + 7, by the ways TexelMix reads them.
+struct Copied {
+    const uint32_t* source;
+    ON_AVX2 Lanes at(int i) const { return widen(load(source + i)); }
+};
+
+struct Mixed {
+    const uint32_t* top;
+    const uint32_t* bottom;
+    __m256i across;
+    __m256i keepAcross;
+    __m256i down;
+    __m256i keepDown;
+
+    ON_AVX2 Mixed(const uint32_t* t, const uint32_t* b, uint32_t acrossWeight, uint32_t downWeight)
+        : top(t), bottom(b), across(_mm256_set1_epi16(static_cast<short>(acrossWeight))),
+          keepAcross(_mm256_set1_epi16(static_cast<short>(256 - acrossWeight))),
+          down(_mm256_set1_epi16(static_cast<short>(downWeight))),
+          keepDown(_mm256_set1_epi16(static_cast<short>(256 - downWeight))) {}
+
+    ON_AVX2 Lanes acrossAt(const uint32_t* texels) const {
+        const Lanes left = widen(load(texels));
+        const Lanes right = widen(load(texels + 1));
+        return {mixLane(left.low, right.low, keepAcross, across), mixLane(left.high, right.high, keepAcross, across)};
+    }
+    ON_AVX2 Lanes downOf(const Lanes& upper, const Lanes& lower) const {
+        return {mixLane(upper.low, lower.low, keepDown, down), mixLane(upper.high, lower.high, keepDown, down)};
+    }
+};
+
+struct Both : Mixed {
+    using Mixed::Mixed;
+    ON_AVX2 Lanes at(int i) const { return downOf(acrossAt(top + i), acrossAt(bottom + i)); }
+};
+struct AcrossOnly : Mixed {
+    using Mixed::Mixed;
+    ON_AVX2 Lanes at(int i) const { return acrossAt(top + i); }
+};
+struct DownOnly : Mixed {
+    using Mixed::Mixed;
+    ON_AVX2 Lanes at(int i) const { return downOf(widen(load(top + i)), widen(load(bottom + i))); }
+};
+
+// FourPixels::run, eight at a time, over a run of at least eight pixels.
+template <class Texels>
+ON_AVX2 void run(const Texels& texels, const Color4B& colour, uint32_t* destination, int count) {
+    const Tint tint(colour);
+    const bool ragged = count % 8 != 0;
+    const int tail = count - 8;
+    __m256i last = _mm256_setzero_si256();
+    if (ragged)
+        last = over(tint.apply(texels.at(tail)), load(destination + tail));
+    for (int i = 0; i + 8 <= count; i += 8)
+        blend(tint.apply(texels.at(i)), destination + i);
+    if (ragged)
+        store(destination + tail, last);
+}
+
+bool available() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+} // namespace eight
 
 #endif
 
@@ -157,49 +331,61 @@ void RowBlender::blendOne(uint32_t source, uint32_t& destination) {
 }
 
 void RowBlender::copy(const uint32_t* source, uint32_t* destination, int count) const {
-    int i = 0;
-#if defined(__SSE2__)
-    const FourPixels lanes(_tint);
-    lanes.run([&](int at) { return widen(load(source + at)); }, destination, i, count);
-    if (i < count) {
-        uint32_t texels[4] = {};
-        std::copy_n(source + i, count - i, texels);
-        lastGroup(destination + i, count - i,
-                  [&](uint32_t* pixels) { FourPixels::blend(lanes.tint(widen(load(texels))), pixels); });
+#if defined(LUMORA_ROWS_OF_EIGHT)
+    if (count >= 8 && eight::available()) {
+        eight::run(eight::Copied{source}, _tint, destination, count);
         return;
     }
 #endif
-    for (; i < count; ++i)
+#if defined(__SSE2__)
+    if (count >= 4) {
+        FourPixels(_tint).run([&](int at) { return widen(load(source + at)); }, destination, count);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i)
         blendOne(tinted(source[i]), destination[i]);
+}
+
+void RowBlender::copyRows(const uint32_t* source, int sourcePitch, uint32_t* destination, int destinationPitch,
+                          int count, int rows) const {
+    for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch)
+        copy(source, destination, count);
 }
 
 void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down, uint32_t* destination,
                      int count) const {
-    int i = 0;
-#if defined(__SSE2__)
-    const FourPixels lanes(_tint);
-    const TexelMix texels(top, bottom, across, down);
-    if (across == 0) {
-        lanes.run([&](int at) { return texels.downOnly(at); }, destination, i, count);
-    } else if (down == 0) {
-        lanes.run([&](int at) { return texels.acrossOnly(at); }, destination, i, count);
-    } else {
-        lanes.run([&](int at) { return texels.both(at); }, destination, i, count);
-    }
-    if (i < count) {
-        // A group reads one texel past its last pixel in each row.
-        uint32_t topRest[5] = {};
-        uint32_t bottomRest[5] = {};
-        std::copy_n(top + i, count - i + 1, topRest);
-        std::copy_n(bottom + i, count - i + 1, bottomRest);
-        const TexelMix rest(topRest, bottomRest, across, down);
-        lastGroup(destination + i, count - i,
-                  [&](uint32_t* pixels) { FourPixels::blend(lanes.tint(rest.both(0)), pixels); });
+#if defined(LUMORA_ROWS_OF_EIGHT)
+    if (count >= 8 && eight::available()) {
+        if (across == 0) {
+            eight::run(eight::DownOnly(top, bottom, across, down), _tint, destination, count);
+        } else if (down == 0) {
+            eight::run(eight::AcrossOnly(top, bottom, across, down), _tint, destination, count);
+        } else {
+            eight::run(eight::Both(top, bottom, across, down), _tint, destination, count);
+        }
         return;
     }
 #endif
-    for (; i < count; ++i)
-        blendOne(tinted(mixOne(top[i], top[i + 1], bottom[i], bottom[i + 1], across, down)), destination[i]);
+#if defined(__SSE2__)
+    if (count >= 4) {
+        const FourPixels lanes(_tint);
+        const TexelMix texels(top, bottom, across, down);
+        if (across == 0) {
+            lanes.run([&](int at) { return texels.downOnly(at); }, destination, count);
+        } else if (down == 0) {
+            lanes.run([&](int at) { return texels.acrossOnly(at); }, destination, count);
+        } else {
+            lanes.run([&](int at) { return texels.both(at); }, destination, count);
+        }
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) {
+        const uint32_t texel = across == 0 ? PackedColor::mix(top[i], bottom[i], down)
+                                           : mixOne(top[i], top[i + 1], bottom[i], bottom[i + 1], across, down);
+        blendOne(tinted(texel), destination[i]);
+    }
 }
 
 void RowBlender::spread(const uint32_t* top, const uint32_t* bottom, uint32_t down, uint32_t* destination,
@@ -209,6 +395,14 @@ void RowBlender::spread(const uint32_t* top, const uint32_t* bottom, uint32_t do
     const uint32_t texel = tinted(PackedColor::mix(*top, *bottom, down));
     for (int i = 0; i < count; ++i)
         blendOne(texel, destination[i]);
+}
+
+void RowBlender::mixRow(const uint32_t* top, const uint32_t* bottom, const Columns& columns, uint32_t down,
+                        uint32_t* destination) const {
+    spread(top + columns.left, bottom + columns.left, down, destination, columns.before);
+    destination += columns.before;
+    mix(top + columns.first, bottom + columns.first, columns.across, down, destination, columns.count);
+    spread(top + columns.right, bottom + columns.right, down, destination + columns.count, columns.after);
 }
 
 } // namespace engine

@@ -39,13 +39,23 @@ using PictureGeometry::regionInTexture;
 // Shapes far outside the picture are cut long before float-to-int conversion could overflow.
 constexpr double kFarAway = 1 << 24;
 
-int clampToInt(double value) { return static_cast<int>(std::clamp(value, -kFarAway, kFarAway)); }
+// Floor and ceiling as integers within kFarAway, without the library calls that every picture
+// of a frame would pay.
+int floorToInt(double value) {
+    const double held = std::clamp(value, -kFarAway, kFarAway);
+    const int whole = static_cast<int>(held);
+    return held < whole ? whole - 1 : whole;
+}
+int ceilToInt(double value) {
+    const double held = std::clamp(value, -kFarAway, kFarAway);
+    const int whole = static_cast<int>(held);
+    return held > whole ? whole + 1 : whole;
+}
 
 // The pixels whose centres the rectangle `local` covers once mapped, as whole-pixel bounds.
 PixelBounds pixelBox(const AffineTransform& pixelMap, const Rect& local) {
     const Rect box = pixelMap.applyToRect(local);
-    return {clampToInt(std::floor(box.getMinX())), clampToInt(std::floor(box.getMinY())),
-            clampToInt(std::ceil(box.getMaxX())), clampToInt(std::ceil(box.getMaxY()))};
+    return {floorToInt(box.getMinX()), floorToInt(box.getMinY()), ceilToInt(box.getMaxX()), ceilToInt(box.getMaxY())};
 }
 
 // Narrows the integers x in [from, to) to those with low <= start + x * step < high.
@@ -69,7 +79,16 @@ bool staysUpright(const AffineTransform& pixelMap) { return pixelMap.b == 0 && p
 // Edges are snapped to 1/256 pixel, as graphics hardware snaps vertices: two pieces that meet
 // at one design point share one edge even when float rounding put them a hair apart, so no
 // pixel centre on that edge can fall between them (or on both).
-int firstCentreFrom(double edge) { return clampToInt(std::ceil(std::round(edge * 256) / 256 - 0.5)); }
+int firstCentreFrom(double edge) {
+    // Anything beyond twice kFarAway gives the same clamped result, and keeps the rounding below
+    // within 64-bit integers.
+    const double steps = std::clamp(edge, -2 * kFarAway, 2 * kFarAway) * 256;
+    // std::round (half away from zero), without the library call.
+    const double whole = static_cast<double>(static_cast<int64_t>(steps));
+    const double rest = steps - whole;
+    const double snapped = rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+    return ceilToInt(snapped / 256 - 0.5);
+}
 
 // The pixels whose centres an upright rectangle covers, found once instead of row by row.
 PixelBounds uprightCover(const AffineTransform& pixelMap, const Rect& local) {
@@ -117,8 +136,8 @@ void forEachSpan(const MappedRect& rect, OnSpan&& onSpan) {
 }
 
 PixelBounds texelsOf(const Rect& region, const PremultipliedCache::Image& pixels) {
-    return PixelBounds{clampToInt(std::floor(region.getMinX())), clampToInt(std::floor(region.getMinY())),
-                       clampToInt(std::ceil(region.getMaxX())), clampToInt(std::ceil(region.getMaxY()))}
+    return PixelBounds{floorToInt(region.getMinX()), floorToInt(region.getMinY()), ceilToInt(region.getMaxX()),
+                       ceilToInt(region.getMaxY())}
         .intersect({0, 0, pixels.width, pixels.height});
 }
 
@@ -168,8 +187,8 @@ void forEachPolygonSpan(const std::vector<Vec2>& points, const PixelBounds& area
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    const int y0 = std::max(area.y0, clampToInt(std::floor(top)));
-    const int y1 = std::min(area.y1, clampToInt(std::ceil(bottom)));
+    const int y0 = std::max(area.y0, floorToInt(top));
+    const int y1 = std::min(area.y1, ceilToInt(bottom));
     std::vector<float> crossings;
     for (int y = y0; y < y1; ++y) {
         const float centre = static_cast<float>(y) + 0.5f;
@@ -182,8 +201,8 @@ void forEachPolygonSpan(const std::vector<Vec2>& points, const PixelBounds& area
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
-            const int x0 = std::max(area.x0, clampToInt(std::ceil(crossings[k] - 0.5)));
-            const int x1 = std::min(area.x1, clampToInt(std::ceil(crossings[k + 1] - 0.5)));
+            const int x0 = std::max(area.x0, ceilToInt(crossings[k] - 0.5));
+            const int x1 = std::min(area.x1, ceilToInt(crossings[k + 1] - 0.5));
             if (x0 < x1)
                 onSpan(y, x0, x1);
         }
@@ -212,7 +231,7 @@ void forEachTexel(const MappedRect& rect, const TextureSampler& sampler, OnTexel
 int64_t divideUp(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -(-n / d); }
 
 // A picture on whole pixels: a row of texels per row of pixels. Pixels beyond the region's
-// edges repeat its edge texels, one at a time.
+// edges repeat its edge texels, one at a time; the rows with none go as one block.
 void copyRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler& sampler) {
     const int dx = static_cast<int>(std::lround(rect.fromPixels.tx));
     const int dy = static_cast<int>(std::lround(rect.fromPixels.ty));
@@ -222,14 +241,26 @@ void copyRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler&
     const int x1 = rect.area.x1;
     const int inside0 = std::clamp(texels.x0 - dx, x0, x1);
     const int inside1 = std::clamp(texels.x1 - dx, inside0, x1);
-    for (int y = rect.area.y0; y < rect.area.y1; ++y) {
+    const auto copyRow = [&](int y) {
         for (int x = x0; x < inside0; ++x)
             canvas.blend(x, y, sampler.texel(x + dx, y + dy));
         const uint32_t* source = sampler.row(std::clamp(y + dy, texels.y0, texels.y1 - 1));
         blender.copy(source + inside0 + dx, canvas.row(y) + inside0, inside1 - inside0);
         for (int x = inside1; x < x1; ++x)
             canvas.blend(x, y, sampler.texel(x + dx, y + dy));
+    };
+    const int y0 = rect.area.y0;
+    const int y1 = rect.area.y1;
+    const int block0 = inside0 == x0 && inside1 == x1 ? std::clamp(texels.y0 - dy, y0, y1) : y1;
+    const int block1 = std::clamp(texels.y1 - dy, block0, y1);
+    for (int y = y0; y < block0; ++y)
+        copyRow(y);
+    if (block0 < block1) {
+        blender.copyRows(sampler.row(block0 + dy) + x0 + dx, sampler.pitch(), canvas.row(block0) + x0, canvas.width(),
+                         x1 - x0, block1 - block0);
     }
+    for (int y = block1; y < y1; ++y)
+        copyRow(y);
 }
 
 // A fixed-point texel position within kShift of a texel centre is moved onto it, as
@@ -245,41 +276,37 @@ int64_t onNearCentre(int64_t position) {
 
 // A picture at its own size between whole pixels: every pixel of a row mixes the same two
 // rows with the same weights, except beyond the region's edges, where the edge column
-// repeats. Where the columns fall is the same in every row, so it is found once.
-struct ColumnMix {
-    int inside0 = 0; // [inside0, inside1): a texel and the one after it both in the region
-    int inside1 = 0;
-    int first = 0; // the left texel of pixel inside0
-    uint32_t across = 0;
+// repeats. Where the columns fall is the same in every row, so it is found once. The mixed
+// pixels are those whose texels all lie in the region: a texel and the one after it, or only
+// the texel when the weight across is 0.
+RowBlender::Columns columnsOf(const MappedRect& rect, const PixelBounds& texels) {
+    constexpr int64_t kOne = TextureSampler::kOne;
+    const int64_t start = onNearCentre(TexelWalk(rect.fromPixels, rect.area.y0).u) - kOne / 2;
+    // Every pixel is a whole number of texels from the first, so all share the weight.
+    const auto across = static_cast<uint32_t>((start >> 8) & 0xff);
+    const int x0 = rect.area.x0;
+    const int x1 = rect.area.x1;
+    const int lastLeft = across == 0 ? texels.x1 : texels.x1 - 1;
+    const auto inside0 = static_cast<int>(std::clamp<int64_t>(divideUp(texels.x0 * kOne - start, kOne), x0, x1));
+    const auto inside1 = static_cast<int>(std::clamp<int64_t>(divideUp(lastLeft * kOne - start, kOne), inside0, x1));
+    RowBlender::Columns columns;
+    columns.before = inside0 - x0;
+    columns.count = inside1 - inside0;
+    columns.after = x1 - inside1;
+    columns.left = texels.x0;
+    columns.first = static_cast<int>((start + inside0 * kOne) >> 16);
+    columns.right = texels.x1 - 1;
+    columns.across = across;
+    return columns;
+}
 
-    ColumnMix(const MappedRect& rect, const PixelBounds& texels) {
-        constexpr int64_t kOne = TextureSampler::kOne;
-        const int64_t start = onNearCentre(TexelWalk(rect.fromPixels, rect.area.y0).u) - kOne / 2;
-        const int x0 = rect.area.x0;
-        const int x1 = rect.area.x1;
-        inside0 = static_cast<int>(std::clamp<int64_t>(divideUp(texels.x0 * kOne - start, kOne), x0, x1));
-        inside1 = static_cast<int>(std::clamp<int64_t>(divideUp((texels.x1 - 1) * kOne - start, kOne), inside0, x1));
-        const int64_t position = start + inside0 * kOne;
-        first = static_cast<int>(position >> 16);
-        across = static_cast<uint32_t>((position >> 8) & 0xff);
-    }
-};
-
-void mixRow(PixelCanvas& canvas, const MappedRect& rect, const ColumnMix& columns, int y, const TextureSampler& sampler,
-            const RowBlender& blender) {
+void mixRow(PixelCanvas& canvas, const MappedRect& rect, const RowBlender::Columns& columns, int y,
+            const TextureSampler& sampler, const RowBlender& blender) {
     const PixelBounds& texels = sampler.region();
     const int64_t v = onNearCentre(toFixed(rect.fromPixels.apply({0.5f, static_cast<float>(y) + 0.5f}).y));
     const TextureSampler::Axis down = TextureSampler::axis(v, texels.y0, texels.y1);
-    const uint32_t* top = sampler.row(down.first);
-    const uint32_t* bottom = sampler.row(down.second);
-    uint32_t* pixels = canvas.row(y);
-    const int x0 = rect.area.x0;
-    const int x1 = rect.area.x1;
-    blender.spread(top + texels.x0, bottom + texels.x0, down.weight, pixels + x0, columns.inside0 - x0);
-    blender.mix(top + columns.first, bottom + columns.first, columns.across, down.weight, pixels + columns.inside0,
-                columns.inside1 - columns.inside0);
-    blender.spread(top + texels.x1 - 1, bottom + texels.x1 - 1, down.weight, pixels + columns.inside1,
-                   x1 - columns.inside1);
+    blender.mixRow(sampler.row(down.first), sampler.row(down.second), columns, down.weight,
+                   canvas.row(y) + rect.area.x0);
 }
 
 // One texel a pixel along every row, each row starting at the same column, exactly as the walk
@@ -299,7 +326,7 @@ bool paintRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler
     if (!stepsOneTexelAPixel(rect.fromPixels))
         return false;
     const RowBlender blender(sampler.tint());
-    const ColumnMix columns(rect, sampler.region());
+    const RowBlender::Columns columns = columnsOf(rect, sampler.region());
     for (int y = rect.area.y0; y < rect.area.y1; ++y)
         mixRow(canvas, rect, columns, y, sampler, blender);
     return true;
@@ -339,6 +366,7 @@ void SdlRenderer::setCanvas(int pixelsWide, int pixelsHigh, float viewScale) {
         _canvas.resize(pixelsWide, pixelsHigh);
     _viewScale = viewScale;
     _clips.reset(_canvas.width(), _canvas.height());
+    _clearOutsideDrawn = false;
 }
 
 void SdlRenderer::renderScene(Node& root) {
@@ -357,8 +385,23 @@ void SdlRenderer::clearUnlessHiddenBy(const MappedRect* rect, bool opaque) {
     const bool hidden = rect && opaque && rect->upright && !_clips.isClipping() && rect->area.x0 == all.x0 &&
                         rect->area.y0 == all.y0 && rect->area.x1 == all.x1 && rect->area.y1 == all.y1;
     if (!hidden)
-        _canvas.clear(_clearColor);
+        clearPicture();
 }
+
+void SdlRenderer::clearPicture() {
+    const bool sameColour =
+        _clearedWith.r == _clearColor.r && _clearedWith.g == _clearColor.g && _clearedWith.b == _clearColor.b;
+    if (_clearOutsideDrawn && sameColour) {
+        _canvas.clear(_clearColor, _drawn);
+    } else {
+        _canvas.clear(_clearColor);
+    }
+    _drawn = {};
+    _clearedWith = _clearColor;
+    _clearOutsideDrawn = true;
+}
+
+void SdlRenderer::noteDrawn(const PixelBounds& area) { _drawn = _drawn.unite(area); }
 
 AffineTransform SdlRenderer::toPixels(const AffineTransform& world) const {
     const AffineTransform view{_viewScale, 0, 0, -_viewScale, 0, static_cast<float>(_canvas.height())};
@@ -397,6 +440,8 @@ void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, cons
         return;
     const MappedRect rect = mapRect(pixelMap.inverse(), local, pixelMap, local, _clips.bounds());
     clearUnlessHiddenBy(&rect, color.a == 255);
+    if (!_clips.isBuildingStencil())
+        noteDrawn(rect.area);
     const uint32_t premultiplied = PackedColor::premultiply(color);
     forEachSpan(rect, [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
 }
@@ -415,7 +460,12 @@ void SdlRenderer::fillPolygon(const AffineTransform& world, const std::vector<Ve
     }
     clearUnlessHiddenBy(nullptr, false);
     const uint32_t premultiplied = PackedColor::premultiply(color);
-    forEachPolygonSpan(points, _clips.bounds(), [&](int y, int x0, int x1) { fillSpan(y, x0, x1, premultiplied); });
+    const bool onPicture = !_clips.isBuildingStencil();
+    forEachPolygonSpan(points, _clips.bounds(), [&](int y, int x0, int x1) {
+        if (onPicture)
+            noteDrawn({x0, y, x1, y + 1});
+        fillSpan(y, x0, x1, premultiplied);
+    });
 }
 
 // ---- pictures ----
@@ -445,9 +495,10 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, bool rotat
     clearUnlessHiddenBy(&rect, pixels->opaque && tint.a == 255);
     if (stencil) {
         markTexels(_clips, rect, sampler);
-    } else {
-        paintTexels(_canvas, _clips, rect, sampler);
+        return;
     }
+    noteDrawn(rect.area);
+    paintTexels(_canvas, _clips, rect, sampler);
 }
 
 // ---- clipping ----

@@ -25,7 +25,7 @@ public:
     int getPixelsHigh() const override { return _canvas.height(); }
 
     // The clear is left out when the first thing drawn covers the whole picture with opaque
-    // pixels.
+    // pixels, and covers only what the last frame drew when the rest still has the colour.
     void renderScene(Node& root) override;
 
     void fillRect(const AffineTransform& world, const Rect& local, const Color4B& color) override;
@@ -46,13 +46,21 @@ private:
     // Clears the picture unless this frame has drawn on it already, or `rect`, about to be
     // drawn with only opaque pixels when `opaque`, hides all of it.
     void clearUnlessHiddenBy(const MappedRect* rect, bool opaque);
+    void clearPicture();
     // Into the stencil being built, or onto the picture through the open clips.
     void fillSpan(int y, int x0, int x1, uint32_t premultiplied);
+    // Pixels about to change on the picture (not in a stencil).
+    void noteDrawn(const PixelBounds& area);
 
     PixelCanvas _canvas;
     ClipMasks _clips;
     PremultipliedCache _pictures;
     bool _clearPending = false;
+    // Every pixel outside _drawn has the colour _clearedWith, when _clearOutsideDrawn is set:
+    // a frame over a mostly empty screen then clears only what the one before drew.
+    PixelBounds _drawn;
+    Color4B _clearedWith;
+    bool _clearOutsideDrawn = false;
 };
 
 } // namespace engine

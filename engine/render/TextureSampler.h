@@ -50,6 +50,8 @@ public:
         return {first, std::min(first + 1, high - 1), static_cast<uint32_t>((position >> 8) & 0xff)};
     }
     const uint32_t* row(int y) const { return _image.pixels.data() + static_cast<size_t>(y) * _image.width; }
+    // Texels from one row to the next.
+    int pitch() const { return _image.width; }
     const PixelBounds& region() const { return _region; }
     const Color4B& tint() const { return _tint; }
 

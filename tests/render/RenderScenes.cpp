@@ -194,6 +194,30 @@ const std::vector<DrawCase>& drawCases() {
              s.addChild(label);
          },
          {{{240, 440}, kWhite}, {{400, 520}, kWhite}, {{215, 450}, kBlack}, {{320, 600}, kBlack}}},
+        // Texts of both fonts: on whole pixels, between pixels, turned, tinted, several lines
+        // aligned in a box that cuts them off, and Latin in the CJK font, whose shaping moves
+        // pairs of glyphs together.
+        {"TextsOfBothFonts",
+         [](Scene& s) {
+             const auto add = [&](const RefPtr<Label>& label, Vec2 at) {
+                 label->setAnchorPoint({0, 0});
+                 label->setPosition(at);
+                 s.addChild(label);
+                 return label;
+             };
+             add(Label::createWithSystemFont("Lumora 1,250,000", "Arial", 24), {20, 900});
+             add(Label::createWithSystemFont("欢迎来到大厅，筹码 8,000", "黑体", 22), {20.4f, 840.6f});
+             add(Label::createWithSystemFont("AVATAR To Wa 牌桌", "黑体", 22), {20, 780});
+             add(Label::createWithSystemFont("Welcome back, player twelve of the lobby", "Arial", 20, {220, 50},
+                                             TextHAlignment::CENTER, TextVAlignment::CENTER),
+                 {330.25f, 700.5f});
+             add(Label::createWithSystemFont("Turned", "Arial", 30), {200, 500})->setRotation(30);
+             auto tinted = add(Label::createWithSystemFont("Tinted and faded", "Arial", 26), {20, 300});
+             tinted->setTextColor({255, 200, 0, 255});
+             tinted->setColor({200, 255, 255});
+             tinted->setOpacity(160);
+         },
+         {{{600, 60}, kBlack}, {{10, 10}, kBlack}}},
         // Pictures at their own size between whole pixels, faded, over a colour.
         {"FadedPicturesBetweenPixelsOverAColour",
          [](Scene& s) {

@@ -14,8 +14,8 @@ using namespace engine;
 namespace {
 
 // The row paths must give exactly what the texture sampler and PackedColor give one pixel at a
-// time, for every tint, at every run length (the four-pixel lanes and the pixels left over),
-// over any picture.
+// time, for every tint, at every run length (runs of four and of eight pixels, with the pixels
+// left over), over any picture.
 struct Weights {
     uint32_t across;
     uint32_t down;
@@ -23,7 +23,7 @@ struct Weights {
 
 class RowBlenderTest : public ::testing::TestWithParam<std::tuple<Color4B, Weights>> {
 protected:
-    static constexpr int kLongest = 13;
+    static constexpr int kLongest = 21;
 
     RowBlenderTest() {
         std::mt19937 random(5);
