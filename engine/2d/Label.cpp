@@ -252,11 +252,10 @@ bool Label::drawGlyphs(Renderer& renderer, const AffineTransform& worldTransform
     const Size& box = getContentSize();
     const float width = std::ceil(box.width);
     const float height = std::ceil(box.height);
-    if (width > 0 && height > 0) {
-        renderer.drawGlyphs(*_face, _placedGlyphs, worldTransform, {0, box.height - height, width, height},
-                            tint(_textColor));
-    }
-    return true;
+    if (width <= 0 || height <= 0)
+        return true;
+    return renderer.drawGlyphs(*_face, _placedGlyphs, worldTransform, {0, box.height - height, width, height},
+                               tint(_textColor));
 }
 
 bool Label::coversPoint(const Vec2& localPoint, float) const {

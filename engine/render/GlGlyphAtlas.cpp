@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace engine {
@@ -36,13 +37,18 @@ GlGlyphAtlas::~GlGlyphAtlas() {
         glDeleteTextures(1, &page.texture);
 }
 
+bool GlGlyphAtlas::holdsGlyphsOf(const FontFace& face) const {
+    const double largest = 2.0 * std::ceil(face.lineHeight()) + 2 * kBorder;
+    return largest <= _pageSize;
+}
+
 const GlGlyphAtlas::Glyph* GlGlyphAtlas::glyphFor(const FontFace& face, char32_t code) {
     const Key key{&face, code};
     if (auto found = _glyphs.find(key); found != _glyphs.end())
         return &found->second;
     const FontFace::Bitmap bitmap = face.renderGlyph(code);
     Glyph glyph;
-    // A glyph larger than a page (a font hundreds of pixels high) is left out like a space,
+    // A glyph larger than a page that holdsGlyphsOf let through is left out like a space,
     // rather than emptying the pages for it over and over.
     const bool fits = bitmap.width + 2 * kBorder <= _pageSize && bitmap.height + 2 * kBorder <= _pageSize;
     if (!hasInk(bitmap) || !fits)

@@ -33,6 +33,9 @@ public:
     GlGlyphAtlas(const GlGlyphAtlas&) = delete;
     GlGlyphAtlas& operator=(const GlGlyphAtlas&) = delete;
 
+    // Whether every glyph of the face fits a page, with room for the widest scripts' glyphs
+    // (twice as wide as a line is high); a face that fails draws its texts as pictures.
+    bool holdsGlyphsOf(const FontFace& face) const;
     // Null when the pages are full; clear() makes room for the glyphs from then on.
     const Glyph* glyphFor(const FontFace& face, char32_t code);
     // Forgets every glyph (the pages are kept and filled again).

@@ -524,13 +524,15 @@ const GlGlyphAtlas::Glyph* GlRenderer::glyphFor(const FontFace& face, char32_t c
     return _glyphs.glyphFor(face, code);
 }
 
-void GlRenderer::drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>& glyphs, const AffineTransform& world,
+bool GlRenderer::drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>& glyphs, const AffineTransform& world,
                             const Rect& picture, const Color4B& tint) {
+    if (!_glyphs.holdsGlyphsOf(face))
+        return false;
     if (drawsNowhere() || (!buildingStencil() && tint.a == 0))
-        return;
+        return true;
     const AffineTransform pixelMap = toPixels(world);
     if (!isDrawable(pixelMap) || !isDrawable(picture))
-        return;
+        return true;
     uint8_t colour[4];
     premultipliedBytes(tint, colour);
     constexpr int kBorder = GlGlyphAtlas::kBorder;
@@ -563,6 +565,7 @@ void GlRenderer::drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>
         useTexture(glyph->texture, _glyphs.pageSize(), _glyphs.pageSize());
         addQuad(pixels, texels, colour, {texelX, texelY, width, height});
     }
+    return true;
 }
 
 // ---- clipping ----

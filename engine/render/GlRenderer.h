@@ -50,7 +50,7 @@ public:
     void drawTexture(Texture2D& texture, const Rect& source, bool rotated, const AffineTransform& world,
                      const Rect& destination, const Color4B& tint, bool flipX, bool flipY) override;
     bool drawsGlyphs() const override { return true; }
-    void drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>& glyphs, const AffineTransform& world,
+    bool drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>& glyphs, const AffineTransform& world,
                     const Rect& picture, const Color4B& tint) override;
     void beginClipStencil(bool inverted, float alphaThreshold) override;
     void beginClipContent() override;

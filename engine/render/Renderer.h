@@ -38,9 +38,12 @@ public:
     virtual bool drawsGlyphs() const { return false; }
     // The glyphs of `face` placed in a picture of the text (FontFace::placeGlyphs) that would be
     // drawn into `picture` (node space, one unit a pixel of it), white tinted by `tint`. What
-    // falls outside the picture is cut off, as it is in the picture.
-    virtual void drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>& glyphs, const AffineTransform& world,
-                            const Rect& picture, const Color4B& tint) {}
+    // falls outside the picture is cut off, as it is in the picture. False, with nothing drawn,
+    // when this face's glyphs cannot come that way: the text then comes as its picture.
+    virtual bool drawGlyphs(const FontFace& face, const std::vector<PlacedGlyph>& glyphs, const AffineTransform& world,
+                            const Rect& picture, const Color4B& tint) {
+        return false;
+    }
 
     // Clipping is three steps. After beginClipStencil everything drawn builds the mask instead
     // of the picture: a pixel joins the mask where it is drawn with an alpha above

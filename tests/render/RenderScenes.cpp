@@ -218,6 +218,15 @@ const std::vector<DrawCase>& drawCases() {
              tinted->setOpacity(160);
          },
          {{{600, 60}, kBlack}, {{10, 10}, kBlack}}},
+        // A text whose glyphs are larger than any glyph page still shows.
+        {"ATextLargerThanAGlyphPage",
+         [](Scene& s) {
+             auto label = Label::createWithSystemFont("8", "Arial", 1500);
+             label->setAnchorPoint({0, 0});
+             label->setPosition({0, -300});
+             s.addChild(label);
+         },
+         {{{10, 10}, kBlack}}},
         // Pictures at their own size between whole pixels, faded, over a colour.
         {"FadedPicturesBetweenPixelsOverAColour",
          [](Scene& s) {
