@@ -19,15 +19,10 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools", "tour"))
 
 from lumora_driver import Client, DriverError  # noqa: E402
+from tour import ROULETTE_RED, ROULETTE_SEVENTEEN, SCENE_TIMEOUT, leave_room, settle, shows_within  # noqa: E402
 
 # Any fixed identity will do: a replay logs in as the recording did, with what it holds.
 DEVICE_ID = "7e57ab1e7e57ab1e7e57ab1e7e57ab1e"
-SCENE_TIMEOUT = 30
-
-
-def settle(client):
-    client.send({"cmd": "wait", "idle": True, "timeout": 5})
-    client.must({"cmd": "advance", "seconds": 0.5})
 
 
 def enter(client, tile, room, scene):
@@ -36,24 +31,6 @@ def enter(client, tile, room, scene):
     settle(client)
     client.must({"cmd": "tap", "target": room})
     client.must({"cmd": "wait", "scene": scene, "timeout": SCENE_TIMEOUT})
-
-
-def leave(client):
-    client.must({"cmd": "tap", "target": "BtnLobby"})
-    client.must({"cmd": "wait", "visible": "Message/BtnOK", "timeout": SCENE_TIMEOUT})
-    client.must({"cmd": "tap", "target": "Message/BtnOK"})
-    client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
-    settle(client)
-
-
-def shows_within(client, target, seconds):
-    """Short waits with real pauses: the server's bots and timers run on its own clock."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if client.send({"cmd": "wait", "visible": target, "timeout": 0.2})["ok"]:
-            return True
-        time.sleep(0.1)
-    return False
 
 
 def video_poker(client):
@@ -67,11 +44,6 @@ def video_poker(client):
     client.must({"cmd": "tap", "target": "btnDraw"})
     client.must({"cmd": "wait", "visible": "btnDeal", "timeout": SCENE_TIMEOUT})
     settle(client)
-
-
-# Where a finger lets go so that the chip, carried above it, lands on red and on 17.
-ROULETTE_RED = [340.5, 474]
-ROULETTE_SEVENTEEN = [532, 448]
 
 
 def roulette(client):
@@ -166,7 +138,7 @@ def record(game, build, out):
             client.must({"cmd": "wait", "scene": "SceneLobby", "timeout": SCENE_TIMEOUT})
             settle(client)
             GAMES[game](client)
-            leave(client)
+            leave_room(client)
             return client.quit()
         finally:
             client.kill()
