@@ -1,5 +1,7 @@
 #include "engine/render/GlGlyphAtlas.h"
 
+#include "engine/render/GlTextureCache.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -12,18 +14,6 @@ namespace {
 
 bool hasInk(const FontFace::Bitmap& bitmap) {
     return std::any_of(bitmap.alpha.begin(), bitmap.alpha.end(), [](uint8_t a) { return a != 0; });
-}
-
-unsigned newPage(int size) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return name;
 }
 
 } // namespace
@@ -73,7 +63,7 @@ void GlGlyphAtlas::clear() {
 bool GlGlyphAtlas::reserve(int width, int height, unsigned& texture, int& x, int& y) {
     for (; _filling < _mostPages; ++_filling) {
         if (_filling == _pages.size())
-            _pages.push_back({newPage(_pageSize)});
+            _pages.push_back({GlTextureCache::newTexture(_pageSize, _pageSize, nullptr)});
         Page& page = _pages[_filling];
         if (page.shelfX + width > _pageSize) {
             page.shelfY += page.shelfHeight;

@@ -18,20 +18,23 @@ unsigned upload(const PixelView& view) {
         for (int x = 0; x < view.width; ++x, source += 4)
             target[x] = PackedColor::premultiply({source[0], source[1], source[2], source[3]});
     }
+    return GlTextureCache::newTexture(view.width, view.height, premultiplied.data());
+}
+
+} // namespace
+
+unsigned GlTextureCache::newTexture(int width, int height, const uint32_t* texels) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, view.width, view.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 premultiplied.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return name;
 }
-
-} // namespace
 
 GlTextureCache::~GlTextureCache() {
     for (auto& [key, slot] : _slots)

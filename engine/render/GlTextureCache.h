@@ -23,6 +23,10 @@ public:
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
+    // A new texture of premultiplied RGBA texels (left undefined when `texels` is null), filtered
+    // linearly and clamped at its edges, as every texture of the GL renderer is.
+    static unsigned newTexture(int width, int height, const uint32_t* texels);
+
     // Null when the picture cannot be decoded.
     const Entry* textureFor(Texture2D& texture);
     // Starts a frame and deletes the textures not drawn in the last kFramesKept frames.
