@@ -3,7 +3,10 @@
 #include "server/core/Clock.h"
 #include "server/data/Accounts.h"
 #include "server/data/Database.h"
+#include "server/data/Ledger.h"
+#include "server/data/RoundsInFlight.h"
 #include "server/data/Schema.h"
+#include "server/sessions/Sessions.h"
 
 #include <sqlite3.h>
 
@@ -38,7 +41,11 @@ bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 int preparePlayer(const std::string& path) {
     server::Database database;
     std::string error;
-    if (!database.open(path, error) || !server::Schema::apply(database))
+    server::Sessions sessions(std::chrono::seconds(30));
+    server::Ledger ledger(database, sessions);
+    // Finishing the rounds a stop left behind makes their table, as the server does at start.
+    if (!database.open(path, error) || !server::Schema::apply(database) ||
+        !server::RoundsInFlight::finishLeftovers(database, ledger, {}))
         return 0;
     const server::Clock clock(1.0, 0);
     server::Accounts accounts(database, clock, {std::int64_t{1} << 40, 0, 888});

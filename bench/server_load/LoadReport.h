@@ -2,11 +2,12 @@
 
 #include "LatencyStats.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
-// What all load clients found, gathered on the one thread they run on.
+// What the load clients of one thread found; the threads' reports are merged at the end.
 struct LoadReport {
     using Clock = std::chrono::steady_clock;
     struct Sample {
@@ -25,6 +26,22 @@ struct LoadReport {
     int errors = 0;
     int finished = 0;
     std::vector<std::string> firstErrors;
+
+    void merge(const LoadReport& other) {
+        login.merge(other.login);
+        enterRoom.merge(other.enterRoom);
+        heartbeat.merge(other.heartbeat);
+        chat.merge(other.chat);
+        userInfo.merge(other.userInfo);
+        others.insert(others.end(), other.others.begin(), other.others.end());
+        lastLogin = std::max(lastLogin, other.lastLogin);
+        errors += other.errors;
+        finished += other.finished;
+        for (const std::string& what : other.firstErrors) {
+            if (firstErrors.size() < 10)
+                firstErrors.push_back(what);
+        }
+    }
 
     void error(const std::string& what) {
         ++errors;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -23,6 +24,9 @@ struct Options {
     int seconds = 60;
     // 0: every client at the same instant.
     double arrivalsPerSecond = 0;
+    // Client threads, each with its share of the clients, so that the clients are not what the
+    // latencies measure.
+    int threads = 4;
     std::string server = LUMORA_SERVER_BINARY;
 };
 
@@ -35,12 +39,15 @@ bool parse(int argc, char** argv, Options& options) {
             options.seconds = std::atoi(argv[i + 1]);
         else if (name == "--arrivals-per-second")
             options.arrivalsPerSecond = std::atof(argv[i + 1]);
+        else if (name == "--threads")
+            options.threads = std::atoi(argv[i + 1]);
         else if (name == "--server")
             options.server = argv[i + 1];
         else
             return false;
     }
-    return argc % 2 == 1 && options.clients > 0 && options.seconds > 0 && options.arrivalsPerSecond >= 0;
+    return argc % 2 == 1 && options.clients > 0 && options.seconds > 0 && options.arrivalsPerSecond >= 0 &&
+           options.threads > 0;
 }
 
 // Two sockets per client at the start (login and gate) are more than the usual 1024 files.
@@ -76,8 +83,9 @@ std::string everySummary(LoadReport& report) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: server_load [--clients N] [--seconds S] [--arrivals-per-second N] [--server PATH]\n");
+        std::fprintf(
+            stderr,
+            "usage: server_load [--clients N] [--seconds S] [--arrivals-per-second N] [--threads N] [--server PATH]\n");
         return 2;
     }
     raiseFileLimit();
@@ -91,8 +99,11 @@ int main(int argc, char** argv) {
     }
     const long idleKb = server.memoryKb("VmRSS:");
 
-    boost::asio::io_context io;
-    LoadReport report;
+    // One loop and one report per thread; the reports are merged at the end.
+    std::vector<std::unique_ptr<boost::asio::io_context>> loops;
+    std::vector<LoadReport> reports(static_cast<std::size_t>(options.threads));
+    for (int t = 0; t < options.threads; ++t)
+        loops.push_back(std::make_unique<boost::asio::io_context>());
     const auto begin = std::chrono::steady_clock::now();
     const auto end = begin + std::chrono::seconds(options.seconds);
     std::vector<std::shared_ptr<LoadClient>> clients;
@@ -100,7 +111,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < options.clients; ++i) {
         LoadClient::Settings settings{static_cast<std::uint16_t>(server.loginPort()), end, "load-" + std::to_string(i),
                                       1 + i % 5, static_cast<unsigned>(i)};
-        clients.push_back(std::make_shared<LoadClient>(io, settings, report));
+        const auto thread = static_cast<std::size_t>(i % options.threads);
+        boost::asio::io_context& io = *loops[thread];
+        clients.push_back(std::make_shared<LoadClient>(io, settings, reports[thread]));
         if (options.arrivalsPerSecond == 0) {
             clients.back()->start();
             continue;
@@ -113,7 +126,14 @@ int main(int argc, char** argv) {
                 client->start();
         });
     }
-    io.run_until(end + std::chrono::seconds(30));
+    std::vector<std::thread> threads;
+    for (auto& loop : loops)
+        threads.emplace_back([&loop, end] { loop->run_until(end + std::chrono::seconds(30)); });
+    for (std::thread& thread : threads)
+        thread.join();
+    LoadReport report;
+    for (LoadReport& part : reports)
+        report.merge(part);
     const long peakKb = server.memoryKb("VmHWM:");
     const long endKb = server.memoryKb("VmRSS:");
     const bool stoppedCleanly = server.stop();

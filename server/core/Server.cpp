@@ -183,7 +183,8 @@ struct Server::Parts {
           login({options.minVersion, options.advertisedGateHost(), 0,
                  static_cast<std::size_t>(options.newAccountsPerAddress)},
                 accounts, sessions, hasher),
-          gateEntrance(gate, database, isHeartbeat), loginEntrance(login, database, nullptr),
+          gateEntrance(gate, database, Database::Queue::Players, isHeartbeat),
+          loginEntrance(login, database, Database::Queue::Arrivals, nullptr),
           gateListener(io, network, listenerSettings("gate", options, options.gatePort), gateEntrance),
           loginListener(io, network, listenerSettings("login", options, options.loginPort), loginEntrance),
           signals(io, SIGINT, SIGTERM) {
@@ -266,9 +267,13 @@ struct Server::Parts {
 
 Server::Server(ServerOptions options) : _options(std::move(options)) {}
 
+// The network goes first, so that nothing more arrives, and the database's last groups are
+// committed while the services their actions reach are still there.
 Server::~Server() {
-    if (_parts)
-        stopNetwork();
+    if (!_parts)
+        return;
+    stopNetwork();
+    _parts->database.finishGroups();
 }
 
 bool Server::start(std::string& error) {

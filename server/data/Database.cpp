@@ -22,6 +22,9 @@ std::atomic<Database::CommitHooks*> g_commitHooks{nullptr};
 // Requests join a group until it holds this many changes; the rest wait for the next. A crowd
 // is then answered a group at a time instead of all after the last of it.
 constexpr std::size_t kMostChangesPerGroup = 64;
+// New arrivals (logins) per group: a crowd of them leaves room in every group for the requests
+// of the players already in, whose answers would otherwise wait behind the whole crowd.
+constexpr std::size_t kMostArrivalsPerGroup = 16;
 
 } // namespace
 
@@ -139,6 +142,7 @@ bool Database::openGroup() {
         return false;
     _groupOpen = true;
     _groupChanges = 0;
+    _groupArrivals = 0;
     // Posted behind the work already queued: everything of this turn joins the group.
     if (_io)
         boost::asio::post(*_io, [this] { closeGroup(); });
@@ -265,15 +269,31 @@ void Database::whenDurable(std::function<void()> action) {
     }
 }
 
-void Database::whenFree(std::function<void()> job) {
-    if (!_syncPending && _waitingJobs.empty() && _groupChanges < kMostChangesPerGroup) {
-        job();
+void Database::whenFree(std::function<void()> job, Queue queue) {
+    std::deque<std::function<void()>>& waiting = _waitingJobs[static_cast<std::size_t>(queue)];
+    if (!_syncPending && waiting.empty() && mayJoin(queue)) {
+        run(std::move(job), queue);
         return;
     }
-    _waitingJobs.push_back(std::move(job));
+    waiting.push_back(std::move(job));
 }
 
-bool Database::busy() const { return _groupOpen || _syncPending || !_waitingJobs.empty(); }
+// Only an open group is ever full: its commit, already posted, lets the next group begin.
+bool Database::mayJoin(Queue queue) const {
+    if (!_groupOpen)
+        return true;
+    return _groupChanges < kMostChangesPerGroup && (queue == Queue::Players || _groupArrivals < kMostArrivalsPerGroup);
+}
+
+void Database::run(std::function<void()> job, Queue queue) {
+    job();
+    if (queue == Queue::Arrivals && _groupOpen)
+        ++_groupArrivals;
+}
+
+bool Database::busy() const {
+    return _groupOpen || _syncPending || !_waitingJobs[0].empty() || !_waitingJobs[1].empty();
+}
 
 void Database::settle() {
     if (!_syncPending)
@@ -314,10 +334,18 @@ void Database::finishSync() {
 }
 
 void Database::runWaitingJobs() {
-    while (!_syncPending && !_waitingJobs.empty() && _groupChanges < kMostChangesPerGroup) {
-        std::function<void()> job = std::move(_waitingJobs.front());
-        _waitingJobs.pop_front();
-        job();
+    for (;;) {
+        if (_syncPending)
+            return;
+        std::deque<std::function<void()>>& players = _waitingJobs[static_cast<std::size_t>(Queue::Players)];
+        std::deque<std::function<void()>>& arrivals = _waitingJobs[static_cast<std::size_t>(Queue::Arrivals)];
+        const Queue queue = !players.empty() && mayJoin(Queue::Players) ? Queue::Players : Queue::Arrivals;
+        std::deque<std::function<void()>>& waiting = queue == Queue::Players ? players : arrivals;
+        if (waiting.empty() || !mayJoin(queue))
+            return;
+        std::function<void()> job = std::move(waiting.front());
+        waiting.pop_front();
+        run(std::move(job), queue);
     }
 }
 

@@ -41,7 +41,8 @@ namespace server {
 // are dropped when it is rolled back. With nothing pending, `whenDurable` runs at once.
 //
 // The database thread. During a sync the connection belongs to that thread. Incoming requests
-// wait with `whenFree` and run in order when the sync is over, as the next group; requests that
+// wait with `whenFree` and run in order when the sync is over, as the next group (the requests of
+// players already in before new logins, of which each group takes only a few); requests that
 // touch no data (the heartbeat) do not wait, and neither do the sockets, which have threads of
 // their own. Anything else that reaches for the database meanwhile (a table's timer) waits in
 // `settle` for the sync to end: correct, if briefly blocking. The connection is thus only ever
@@ -65,6 +66,9 @@ public:
         virtual bool beforeCommit(std::size_t changes) = 0;
         virtual void afterCommit(std::size_t changes) = 0;
     };
+
+    // Who waits for the connection: players already in go before new arrivals.
+    enum class Queue { Players, Arrivals };
 
     Database() = default;
     ~Database();
@@ -98,8 +102,9 @@ public:
     void afterCommit(std::function<void()> action);
     // Runs `action` once everything changed so far is durable: at once when nothing is pending.
     void whenDurable(std::function<void()> action);
-    // Runs `job` at once unless a sync is in flight or jobs wait already; else after them.
-    void whenFree(std::function<void()> job);
+    // Runs `job` at once unless a sync is in flight, jobs of its queue wait already or the open
+    // group is full; else after them, in a later group.
+    void whenFree(std::function<void()> job, Queue queue = Queue::Players);
     // Whether a group's commit is in flight or jobs wait for the connection.
     bool busy() const;
     // Blocks until no commit is in flight, then runs what followed it.
@@ -126,6 +131,8 @@ private:
     void onSynced();
     void finishSync();
     void runWaitingJobs();
+    bool mayJoin(Queue queue) const;
+    void run(std::function<void()> job, Queue queue);
     [[noreturn]] void stopWithGroupLost(const char* what);
 
     sqlite3* _db = nullptr;
@@ -141,7 +148,8 @@ private:
     // The group whose commit is in flight or whose actions have not run yet.
     bool _syncPending = false;
     std::vector<std::function<void()>> _syncActions;
-    std::deque<std::function<void()>> _waitingJobs;
+    std::size_t _groupArrivals = 0;
+    std::deque<std::function<void()>> _waitingJobs[2];
     bool _runningActions = false;
 
     std::thread _committer;

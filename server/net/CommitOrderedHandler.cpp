@@ -36,8 +36,9 @@ private:
 
 } // namespace
 
-CommitOrderedHandler::CommitOrderedHandler(ConnectionHandler& service, Database& database, Predicate touchesNoData)
-    : _service(service), _database(database), _touchesNoData(std::move(touchesNoData)) {}
+CommitOrderedHandler::CommitOrderedHandler(ConnectionHandler& service, Database& database, Database::Queue queue,
+                                           Predicate touchesNoData)
+    : _service(service), _database(database), _queue(queue), _touchesNoData(std::move(touchesNoData)) {}
 
 void CommitOrderedHandler::onOpen(const std::shared_ptr<Connection>& connection) {
     auto wrapped = std::make_shared<DurableConnection>(connection, _database);
@@ -68,12 +69,14 @@ void CommitOrderedHandler::onClose(const std::shared_ptr<Connection>& connection
 
 void CommitOrderedHandler::inOrder(std::uint64_t id, std::function<void()> job) {
     ++_waiting[id];
-    _database.whenFree([this, id, job = std::move(job)] {
-        const auto count = _waiting.find(id);
-        if (count != _waiting.end() && --count->second == 0)
-            _waiting.erase(count);
-        job();
-    });
+    _database.whenFree(
+        [this, id, job = std::move(job)] {
+            const auto count = _waiting.find(id);
+            if (count != _waiting.end() && --count->second == 0)
+                _waiting.erase(count);
+            job();
+        },
+        _queue);
 }
 
 } // namespace server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/data/Database.h"
 #include "server/net/ConnectionHandler.h"
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 
 namespace server {
 
-class Database;
-
 // Stands between a listener and a service on the game strand and keeps the database's order.
 // Coming in: while a commit is in flight, a connection's events wait for it in order, except a
 // message that touches no data (`touchesNoData`), which is handled at once unless an earlier
@@ -21,7 +20,9 @@ class CommitOrderedHandler : public ConnectionHandler {
 public:
     using Predicate = std::function<bool(std::string_view message)>;
 
-    CommitOrderedHandler(ConnectionHandler& service, Database& database, Predicate touchesNoData);
+    // `queue` is where the service's events wait for the database.
+    CommitOrderedHandler(ConnectionHandler& service, Database& database, Database::Queue queue,
+                         Predicate touchesNoData);
 
     void onOpen(const std::shared_ptr<Connection>& connection) override;
     void onMessage(const std::shared_ptr<Connection>& connection, std::string_view message) override;
@@ -32,6 +33,7 @@ private:
 
     ConnectionHandler& _service;
     Database& _database;
+    const Database::Queue _queue;
     Predicate _touchesNoData;
     std::unordered_map<std::uint64_t, std::shared_ptr<Connection>> _wrapped;
     // Events of a connection that wait for the database, by connection.

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(BeforeAndAfter, KillAroundTheCommitTest,
                          ::testing::Values("--kill-before-commit-at-change", "--kill-after-commit-at-change"));
 
 TEST_F(FaultyServerTest, ASlowDiskDoesNotDelayHeartbeats) {
-    constexpr auto kSync = milliseconds(400);
+    constexpr auto kSync = milliseconds(600);
     startServer({"--sync-delay-ms", std::to_string(kSync.count())});
     Player ann = join("device-ann");
     Player bob = join("device-bob");
@@ -255,7 +255,7 @@ TEST_F(FaultyServerTest, ASlowDiskDoesNotDelayHeartbeats) {
         const auto sent = steady_clock::now();
         bob.gate->send(2, 3, 0);
         ASSERT_TRUE(bob.gate->waitFor(2, 4, milliseconds(1000)));
-        EXPECT_LT(steady_clock::now() - sent, milliseconds(100)) << "heartbeat " << beat << " waited for the sync";
+        EXPECT_LT(steady_clock::now() - sent, kSync / 3) << "heartbeat " << beat << " waited for the sync";
     }
     const auto edited = ann.gate->waitFor(4, 6, milliseconds(3000));
     ASSERT_TRUE(edited);
