@@ -8,6 +8,11 @@ void LatencyStats::add(std::chrono::steady_clock::duration latency) {
     _sorted = false;
 }
 
+void LatencyStats::merge(const LatencyStats& other) {
+    _millis.insert(_millis.end(), other._millis.begin(), other._millis.end());
+    _sorted = false;
+}
+
 double LatencyStats::percentile(double fraction) {
     if (_millis.empty())
         return 0;

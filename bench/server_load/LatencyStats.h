@@ -8,7 +8,9 @@
 class LatencyStats {
 public:
     void add(std::chrono::steady_clock::duration latency);
+    void merge(const LatencyStats& other);
     std::size_t count() const { return _millis.size(); }
+    const std::vector<double>& values() const { return _millis; }
     // "n=..., p50=... ms, p99=... ms, max=... ms"
     std::string summary();
 

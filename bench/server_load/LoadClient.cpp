@@ -4,6 +4,7 @@
 #include "PB/message.pb.h"
 #include "server/net/PacketCodec.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace asio = boost::asio;
@@ -157,6 +158,7 @@ void LoadClient::onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t
         }
         answered(Request::GateLogin, nullptr);
         _report.login.add(std::chrono::steady_clock::now() - _started);
+        _report.lastLogin = std::max(_report.lastLogin, std::chrono::steady_clock::now());
         _stage = Stage::Playing;
         msg_c2g_get_user_info info;
         info.set_uid(_uid);
@@ -245,8 +247,11 @@ void LoadClient::answered(Request request, LatencyStats* stats) {
     const auto sent = _pending.find(request);
     if (sent == _pending.end())
         return;
-    if (stats)
-        stats->add(std::chrono::steady_clock::now() - sent->second);
+    if (stats) {
+        const auto latency = std::chrono::steady_clock::now() - sent->second;
+        stats->add(latency);
+        _report.others.push_back({sent->second, latency});
+    }
     _pending.erase(sent);
 }
 

@@ -1,31 +1,32 @@
 // server_load: starts lumora-server on free loopback ports with a fresh database, runs the
-// clients for the given time and prints errors, latencies and the server's memory.
+// clients for the given time and prints errors, latencies and the server's memory. The clients
+// arrive all at once, or at a steady rate with --arrivals-per-second.
 #include "LoadClient.h"
+#include "ServerChild.h"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 struct Options {
     int clients = 500;
     int seconds = 60;
+    // 0: every client at the same instant.
+    double arrivalsPerSecond = 0;
+    // Client threads, each with its share of the clients, so that the clients are not what the
+    // latencies measure.
+    int threads = 4;
     std::string server = LUMORA_SERVER_BINARY;
 };
 
@@ -36,12 +37,17 @@ bool parse(int argc, char** argv, Options& options) {
             options.clients = std::atoi(argv[i + 1]);
         else if (name == "--seconds")
             options.seconds = std::atoi(argv[i + 1]);
+        else if (name == "--arrivals-per-second")
+            options.arrivalsPerSecond = std::atof(argv[i + 1]);
+        else if (name == "--threads")
+            options.threads = std::atoi(argv[i + 1]);
         else if (name == "--server")
             options.server = argv[i + 1];
         else
             return false;
     }
-    return argc % 2 == 1 && options.clients > 0 && options.seconds > 0;
+    return argc % 2 == 1 && options.clients > 0 && options.seconds > 0 && options.arrivalsPerSecond >= 0 &&
+           options.threads > 0;
 }
 
 // Two sockets per client at the start (login and gate) are more than the usual 1024 files.
@@ -52,56 +58,24 @@ void raiseFileLimit() {
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-struct ServerChild {
-    pid_t pid = -1;
-    unsigned loginPort = 0;
-};
-
-ServerChild startServer(const Options& options, const std::filesystem::path& folder) {
-    std::vector<std::string> arguments = {
-        options.server, "--login-port", "0", "--gate-port", "0", "--db", (folder / "load.db").string(), "--items",
-        std::string(LUMORA_RES_ROOT) + "/Items.txt", "--achievements",
-        std::string(LUMORA_RES_ROOT) + "/Achievements.txt",
-        // Every load client comes from loopback.
-        "--max-connections-per-address", "1000000", "--new-accounts-per-address", "1000000"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int out[2];
-    ServerChild child;
-    if (pipe(out) != 0)
-        return child;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    const std::string log = (folder / "server.log").string();
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        child.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string line;
-    char c = 0;
-    pollfd ready{out[0], POLLIN, 0};
-    while (child.pid > 0 && poll(&ready, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    close(out[0]);
-    unsigned gate = 0;
-    if (std::sscanf(line.c_str(), "listening login=%u gate=%u", &child.loginPort, &gate) != 2)
-        child.loginPort = 0;
-    return child;
+// The p99 of the requests other than logins sent up to `until` (or all of them).
+std::string othersSummary(const std::vector<LoadReport::Sample>& samples, LoadReport::Clock::time_point until) {
+    LatencyStats stats;
+    for (const LoadReport::Sample& sample : samples) {
+        if (sample.sent <= until)
+            stats.add(sample.latency);
+    }
+    return stats.summary();
 }
 
-// "VmHWM" (the peak) or "VmRSS" (now) of the process, in kB.
-long memoryKb(pid_t pid, const char* field) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(field) + 1);
-    }
-    return -1;
+std::string everySummary(LoadReport& report) {
+    LatencyStats stats;
+    for (const LoadReport::Sample& sample : report.others)
+        stats.add(sample.latency);
+    for (double millis : report.login.values())
+        stats.add(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double, std::milli>(millis)));
+    return stats.summary();
 }
 
 } // namespace
@@ -109,39 +83,67 @@ long memoryKb(pid_t pid, const char* field) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: server_load [--clients N] [--seconds S] [--server PATH]\n");
+        std::fprintf(
+            stderr,
+            "usage: server_load [--clients N] [--seconds S] [--arrivals-per-second N] [--threads N] [--server PATH]\n");
         return 2;
     }
     raiseFileLimit();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("lumora-load-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const ServerChild server = startServer(options, folder);
-    if (server.loginPort == 0) {
+    ServerChild server(options.server, folder, {});
+    if (!server.started()) {
         std::fprintf(stderr, "server_load: the server did not start; see %s\n", (folder / "server.log").c_str());
         return 1;
     }
-    const long idleKb = memoryKb(server.pid, "VmRSS:");
+    const long idleKb = server.memoryKb("VmRSS:");
 
-    boost::asio::io_context io;
-    LoadReport report;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
+    // One loop and one report per thread; the reports are merged at the end.
+    std::vector<std::unique_ptr<boost::asio::io_context>> loops;
+    std::vector<LoadReport> reports(static_cast<std::size_t>(options.threads));
+    for (int t = 0; t < options.threads; ++t)
+        loops.push_back(std::make_unique<boost::asio::io_context>());
+    const auto begin = std::chrono::steady_clock::now();
+    const auto end = begin + std::chrono::seconds(options.seconds);
     std::vector<std::shared_ptr<LoadClient>> clients;
+    std::vector<std::unique_ptr<boost::asio::steady_timer>> arrivals;
     for (int i = 0; i < options.clients; ++i) {
-        LoadClient::Settings settings{static_cast<std::uint16_t>(server.loginPort), end, "load-" + std::to_string(i),
+        LoadClient::Settings settings{static_cast<std::uint16_t>(server.loginPort()), end, "load-" + std::to_string(i),
                                       1 + i % 5, static_cast<unsigned>(i)};
-        clients.push_back(std::make_shared<LoadClient>(io, settings, report));
-        clients.back()->start();
+        const auto thread = static_cast<std::size_t>(i % options.threads);
+        boost::asio::io_context& io = *loops[thread];
+        clients.push_back(std::make_shared<LoadClient>(io, settings, reports[thread]));
+        if (options.arrivalsPerSecond == 0) {
+            clients.back()->start();
+            continue;
+        }
+        arrivals.push_back(std::make_unique<boost::asio::steady_timer>(
+            io, begin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(i / options.arrivalsPerSecond))));
+        arrivals.back()->async_wait([client = clients.back()](boost::system::error_code error) {
+            if (!error)
+                client->start();
+        });
     }
-    io.run_until(end + std::chrono::seconds(30));
-    const long peakKb = memoryKb(server.pid, "VmHWM:");
-    const long endKb = memoryKb(server.pid, "VmRSS:");
-    kill(server.pid, SIGTERM);
-    int status = 0;
-    waitpid(server.pid, &status, 0);
+    std::vector<std::thread> threads;
+    for (auto& loop : loops)
+        threads.emplace_back([&loop, end] { loop->run_until(end + std::chrono::seconds(30)); });
+    for (std::thread& thread : threads)
+        thread.join();
+    LoadReport report;
+    for (LoadReport& part : reports)
+        report.merge(part);
+    const long peakKb = server.memoryKb("VmHWM:");
+    const long endKb = server.memoryKb("VmRSS:");
+    const bool stoppedCleanly = server.stop();
 
-    std::printf("clients %d, %d s; finished %d, errors %d\n", options.clients, options.seconds, report.finished,
-                report.errors);
+    std::printf("clients %d, %d s, ", options.clients, options.seconds);
+    if (options.arrivalsPerSecond > 0)
+        std::printf("arriving at %g/s", options.arrivalsPerSecond);
+    else
+        std::printf("all at once");
+    std::printf("; finished %d, errors %d\n", report.finished, report.errors);
     for (const std::string& error : report.firstErrors)
         std::printf("  error: %s\n", error.c_str());
     std::printf("login (device + gate)  %s\n", report.login.summary().c_str());
@@ -149,10 +151,12 @@ int main(int argc, char** argv) {
     std::printf("heartbeat              %s\n", report.heartbeat.summary().c_str());
     std::printf("chat round trip        %s\n", report.chat.summary().c_str());
     std::printf("user info              %s\n", report.userInfo.summary().c_str());
-    std::printf("server memory: %ld kB idle, %ld kB peak, %ld kB at the end; exit status %d\n", idleKb, peakKb, endKb,
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    const bool clean =
-        report.errors == 0 && report.finished == options.clients && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::printf("other requests, sent before the last login was in: %s\n",
+                othersSummary(report.others, report.lastLogin).c_str());
+    std::printf("every request, logins included: %s\n", everySummary(report).c_str());
+    std::printf("server memory: %ld kB idle, %ld kB peak, %ld kB at the end; %s\n", idleKb, peakKb, endKb,
+                stoppedCleanly ? "stopped cleanly" : "did not stop cleanly");
+    const bool clean = report.errors == 0 && report.finished == options.clients && stoppedCleanly;
     if (clean)
         std::filesystem::remove_all(folder);
     return clean ? 0 : 1;

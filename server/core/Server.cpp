@@ -24,7 +24,9 @@
 #include "server/games/slots/SlotsTable.h"
 #include "server/games/texasholdem/TexasHoldemTable.h"
 #include "server/games/videopoker/VideoPokerTable.h"
+#include "server/net/CommitOrderedHandler.h"
 #include "server/net/Listener.h"
+#include "server/net/PacketCodec.h"
 #include "server/rooms/GameList.h"
 #include "server/rooms/RoomService.h"
 #include "server/rooms/TableServices.h"
@@ -47,12 +49,16 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <thread>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace server {
@@ -86,6 +92,12 @@ std::size_t connectionLimit(const ServerOptions& options) {
         return kMaxDefaultConnections;
     const rlim_t usable = files.rlim_cur > kReservedFiles * 2 ? files.rlim_cur - kReservedFiles : files.rlim_cur / 2;
     return std::clamp<std::size_t>(static_cast<std::size_t>(usable / 2), 1, kMaxDefaultConnections);
+}
+
+// The heartbeat reads nothing from the database: it is answered even while a commit is in flight.
+bool isHeartbeat(std::string_view message) {
+    const std::optional<Packet> packet = PacketCodec::decode(message);
+    return packet && packet->id1 == ID1_CGA && packet->id2 == ID2_C2GA_HEART_BEAT;
 }
 
 // False, naming the file and why, when it cannot be read.
@@ -171,8 +183,10 @@ struct Server::Parts {
           login({options.minVersion, options.advertisedGateHost(), 0,
                  static_cast<std::size_t>(options.newAccountsPerAddress)},
                 accounts, sessions, hasher),
-          gateListener(io, listenerSettings("gate", options, options.gatePort), gate),
-          loginListener(io, listenerSettings("login", options, options.loginPort), login),
+          gateEntrance(gate, database, Database::Queue::Players, isHeartbeat),
+          loginEntrance(login, database, Database::Queue::Arrivals, nullptr),
+          gateListener(io, network, listenerSettings("gate", options, options.gatePort), gateEntrance),
+          loginListener(io, network, listenerSettings("login", options, options.loginPort), loginEntrance),
           signals(io, SIGINT, SIGTERM) {
         gate.addPresenceListener(rooms);
         games.setTable(e_game_type_videopoker,
@@ -209,7 +223,11 @@ struct Server::Parts {
     // First, so that they outlive the services and tables that read and deal from them.
     Catalogues catalogues;
     std::unique_ptr<DeckSource> decks;
+    // The game's loop, run by one thread: every service, room and table lives on it.
     boost::asio::io_context io;
+    // The sockets' loop, run by the network threads; made before the services, which hold
+    // connections, and gone after them.
+    boost::asio::io_context network;
     Database database;
     Clock clock;
     Sessions sessions;
@@ -236,17 +254,27 @@ struct Server::Parts {
     WelfareService welfare;
     GateService gate;
     LoginService login;
+    CommitOrderedHandler gateEntrance;
+    CommitOrderedHandler loginEntrance;
     Listener gateListener;
     Listener loginListener;
     boost::asio::signal_set signals;
     boost::asio::steady_timer closeCheck{io};
+    std::vector<std::thread> networkThreads;
 };
 
 // ---- starting, running, shutting down ----
 
 Server::Server(ServerOptions options) : _options(std::move(options)) {}
 
-Server::~Server() = default;
+// The network goes first, so that nothing more arrives, and the database's last groups are
+// committed while the services their actions reach are still there.
+Server::~Server() {
+    if (!_parts)
+        return;
+    stopNetwork();
+    _parts->database.finishGroups();
+}
 
 bool Server::start(std::string& error) {
     if (!prepare(error))
@@ -254,6 +282,7 @@ bool Server::start(std::string& error) {
     if (!_parts->gateListener.start(error) || !_parts->loginListener.start(error))
         return false;
     _parts->login.setGatePort(_parts->gateListener.port());
+    startNetwork();
     if (!_parts->verifier.configured())
         Log::line("no store public key: in-app purchases will be refused");
     return true;
@@ -284,16 +313,20 @@ bool Server::prepare(std::string& error) {
         error = "cannot settle the rounds a stop left unfinished in " + _options.databasePath;
         return false;
     }
+    _parts->database.commitInGroups(_parts->io);
     return true;
 }
 
-ConnectionHandler& Server::loginHandler() { return _parts->login; }
+ConnectionHandler& Server::loginHandler() { return _parts->loginEntrance; }
 
-ConnectionHandler& Server::gateHandler() { return _parts->gate; }
+ConnectionHandler& Server::gateHandler() { return _parts->gateEntrance; }
 
 void Server::poll() {
-    _parts->io.poll();
-    _parts->io.restart();
+    do {
+        _parts->io.poll();
+        _parts->io.restart();
+        _parts->database.settle();
+    } while (_parts->database.busy());
 }
 
 // Games that can only refund a round left behind need no entry here.
@@ -316,8 +349,30 @@ void Server::run() {
             shutDown();
     });
     _parts->io.run();
+    stopNetwork();
+    // The closes the sockets posted last reach the services, and what they changed is committed
+    // before the process ends.
+    _parts->io.restart();
+    _parts->io.poll();
+    _parts->database.finishGroups();
     _parts->hasher.stop();
     Log::line("stopped");
+}
+
+void Server::startNetwork() {
+    const int threads = std::max(1, _options.networkThreads);
+    for (int i = 0; i < threads; ++i)
+        _parts->networkThreads.emplace_back([this] {
+            const auto work = boost::asio::make_work_guard(_parts->network);
+            _parts->network.run();
+        });
+}
+
+void Server::stopNetwork() {
+    _parts->network.stop();
+    for (std::thread& thread : _parts->networkThreads)
+        thread.join();
+    _parts->networkThreads.clear();
 }
 
 void Server::shutDown() {

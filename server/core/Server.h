@@ -10,8 +10,9 @@ namespace server {
 
 class ConnectionHandler;
 
-// The whole server: database, catalogues, services, rooms and the two listeners, on one
-// io_context run by one thread.
+// The whole server: database, catalogues, services, rooms and the two listeners. The game runs
+// on one io_context and one thread; the sockets on another, run by the network threads; the
+// database's syncs on a thread of its own.
 class Server {
 public:
     explicit Server(ServerOptions options);
@@ -27,7 +28,8 @@ public:
     // What the two ports hand their connections to.
     ConnectionHandler& loginHandler();
     ConnectionHandler& gateHandler();
-    // Runs the work that is ready (answers of the hashing threads, timers due) without waiting.
+    // Runs the work that is ready (answers of the hashing threads, timers due) without waiting
+    // for more, and the commits of what it changed with what follows them.
     void poll();
     std::uint16_t loginPort() const;
     std::uint16_t gatePort() const;
@@ -39,6 +41,8 @@ private:
 
     // What a killed server left between a stake and its settlement, settled or refunded.
     bool finishRoundsInFlight();
+    void startNetwork();
+    void stopNetwork();
     void shutDown();
     void waitForConnectionsToClose(int checksLeft);
 

@@ -83,6 +83,8 @@ const std::map<std::string_view, Setter>& valueOptions() {
              o.command = ServerOptions::Command::DisableAccount;
              return parseNumber<std::int32_t>(v, o.accountToDisable, 1, std::numeric_limits<std::int32_t>::max());
          }},
+        {"--network-threads",
+         [](ServerOptions& o, std::string_view v) { return parseNumber<std::int32_t>(v, o.networkThreads, 1, 64); }},
         {"--time-scale", [](ServerOptions& o, std::string_view v) { return parsePositive(v, o.timeScale); }},
         {"--start-time",
          [](ServerOptions& o, std::string_view v) {
@@ -152,6 +154,7 @@ const char* ServerOptions::usage() {
            "  --achievements FILE     achievement catalogue (res/Achievements.txt)\n"
            "  --store-public-key FILE sandbox store key that signs in-app purchases (none: refused)\n"
            "  --deck-script FILE      deal the card tables' decks listed in FILE instead of shuffling\n"
+           "  --network-threads N     threads serving the connections (4)\n"
            "  --time-scale X          game time runs X times faster (1)\n"
            "  --start-time UNIX       game time starts at this moment (now)\n"
            "  --idle-timeout SECONDS  close connections that send nothing for this long (60)\n"

@@ -23,6 +23,8 @@ struct ServerOptions {
     std::string storeKeyDirectory;
     // Decks for the card tables to deal in order instead of shuffling (ScriptedDeckSource).
     std::string deckScriptPath;
+    // Threads that accept, hand-shake, read and write the connections.
+    std::int32_t networkThreads = 4;
     double timeScale = 1.0;
     std::int64_t startTime = 0;
     double idleTimeoutSeconds = 60.0;

@@ -5,13 +5,16 @@
 
 namespace server {
 
-// One open WebSocket peer, as the services see it. Everything runs on the server's one thread.
+// One open WebSocket peer, as the services see it, on the game strand.
 class Connection {
 public:
     virtual ~Connection() = default;
 
-    // Queues one binary message. Dropped once the connection is closing.
+    // Queues one binary message. Dropped once the connection is closing. It leaves once every
+    // change made before it is durable.
     virtual void send(std::string message) = 0;
+    // For a message that carries nothing read from the database: it need not wait for a commit.
+    virtual void sendAtOnce(std::string message) { send(std::move(message)); }
     // Sends what is queued, then closes. The handler's onClose follows.
     virtual void close() = 0;
     // The peer has logged in: from now on it is closed for saying nothing for too long, no longer

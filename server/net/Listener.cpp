@@ -1,6 +1,8 @@
 // Sections: the connection (handshake, read loop, write queue, login deadline and idle timer,
 // closing), the listener core (acceptor with its back-off, the limits and the set of open
-// connections), and the Listener facade.
+// connections), and the Listener facade. Each connection's state is touched on its own strand
+// only; the game reaches it through posts. The listener's tables are shared by the acceptor's
+// strand, the connections' strands and the game, under one mutex.
 #include "server/net/Listener.h"
 
 #include "server/core/Log.h"
@@ -10,13 +12,19 @@
 #include "server/net/PacketCodec.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace server {
 
@@ -39,16 +47,22 @@ constexpr auto kRefusalLogInterval = std::chrono::seconds(10);
 
 class Listener::Impl : public std::enable_shared_from_this<Listener::Impl> {
 public:
-    Impl(asio::io_context& io, Settings settings, ConnectionHandler& handler)
-        : io(io), settings(std::move(settings)), handler(handler), acceptor(io) {}
+    Impl(asio::io_context& game, asio::io_context& network, Settings settings, ConnectionHandler& handler)
+        : game(game), network(network), settings(std::move(settings)), handler(handler),
+          acceptor(asio::make_strand(network)), acceptPause(acceptor.get_executor()) {}
 
     bool start(std::string& error);
     void stop();
     void forget(std::uint64_t id);
+    std::size_t connectionCount() const;
+    // Runs `event` on the game's thread, after the events posted before it.
+    void toGame(std::function<void()> event) { asio::post(game, std::move(event)); }
 
-    asio::io_context& io;
+    asio::io_context& game;
+    asio::io_context& network;
     const Settings settings;
     ConnectionHandler& handler;
+    std::uint16_t boundPort = 0;
 
 private:
     struct Entry {
@@ -59,14 +73,18 @@ private:
     void acceptNext();
     void pauseAccepting(const beast::error_code& error);
     void take(tcp::socket socket);
+    // Both with `mutex` held.
     bool overLimits(const std::string& address) const;
     void noteRefusal(const std::string& address);
 
+    // On the acceptor's strand.
     tcp::acceptor acceptor;
-    asio::steady_timer acceptPause{io};
+    asio::steady_timer acceptPause;
     std::size_t acceptFailures = 0;
+    std::atomic<bool> stopping{false};
+
+    mutable std::mutex mutex;
     std::uint64_t nextId = 1;
-    bool stopping = false;
     std::unordered_map<std::uint64_t, Entry> connections;
     std::unordered_map<std::string, std::size_t> perAddress;
     std::size_t refusedSinceLog = 0;
@@ -81,8 +99,9 @@ namespace {
 
 class WebSocketConnection : public Connection, public std::enable_shared_from_this<WebSocketConnection> {
 public:
+    // `socket` has a strand of its own, on which everything of the connection runs.
     WebSocketConnection(tcp::socket socket, std::uint64_t id, std::shared_ptr<Listener::Impl> owner)
-        : _ws(std::move(socket)), _id(id), _owner(std::move(owner)), _idleTimer(_owner->io),
+        : _ws(std::move(socket)), _id(id), _owner(std::move(owner)), _idleTimer(_ws.get_executor()),
           _acceptedAt(std::chrono::steady_clock::now()) {
         beast::error_code error;
         const tcp::endpoint remote = beast::get_lowest_layer(_ws).socket().remote_endpoint(error);
@@ -92,12 +111,42 @@ public:
     }
 
     void start() {
+        asio::post(_ws.get_executor(), [self = shared_from_this()] { self->handshake(); });
+    }
+
+    // ---- what the game asks, carried over to the connection's strand ----
+
+    void send(std::string message) override {
+        asio::post(_ws.get_executor(), [self = shared_from_this(), message = std::move(message)]() mutable {
+            self->queue(std::move(message));
+        });
+    }
+
+    void close() override {
+        _open = false;
+        asio::post(_ws.get_executor(), [self = shared_from_this()] { self->closeHere(); });
+    }
+
+    void admit() override {
+        asio::post(_ws.get_executor(), [self = shared_from_this()] { self->admitHere(); });
+    }
+
+    bool isOpen() const override { return _open; }
+    std::uint64_t id() const override { return _id; }
+    const std::string& address() const override { return _address; }
+
+private:
+    enum class State { Handshaking, Open, Closing, Finished };
+
+    // ---- on the connection's strand ----
+
+    void handshake() {
         beast::get_lowest_layer(_ws).expires_after(
             std::min<std::chrono::steady_clock::duration>(kHandshakeTimeout, _owner->settings.loginDeadline));
         _ws.async_accept([self = shared_from_this()](beast::error_code error) { self->onAccepted(error); });
     }
 
-    void send(std::string message) override {
+    void queue(std::string message) {
         if (_state != State::Open)
             return;
         _queuedBytes += message.size();
@@ -109,7 +158,7 @@ public:
         writeNext();
     }
 
-    void close() override {
+    void closeHere() {
         if (_state == State::Handshaking) {
             closeSocket();
             return;
@@ -117,11 +166,12 @@ public:
         if (_state != State::Open)
             return;
         _state = State::Closing;
+        _open = false;
         if (!_writing)
             closeHandshake();
     }
 
-    void admit() override {
+    void admitHere() {
         if (_admitted)
             return;
         _admitted = true;
@@ -129,13 +179,6 @@ public:
         if (_state == State::Open)
             armIdleTimer();
     }
-
-    bool isOpen() const override { return _state == State::Open; }
-    std::uint64_t id() const override { return _id; }
-    const std::string& address() const override { return _address; }
-
-private:
-    enum class State { Handshaking, Open, Closing, Finished };
 
     void onAccepted(beast::error_code error) {
         if (error) {
@@ -148,8 +191,9 @@ private:
         _ws.binary(true);
         _ws.auto_fragment(false);
         _state = State::Open;
+        _open = true;
         Log::line("%s#%llu open from %s", name(), static_cast<unsigned long long>(_id), _peer.c_str());
-        _owner->handler.onOpen(shared_from_this());
+        _owner->toGame([owner = _owner, self = shared_from_this()] { owner->handler.onOpen(self); });
         touch();
         armIdleTimer();
         readNext();
@@ -172,12 +216,14 @@ private:
         touch();
         const bool open = _state == State::Open;
         const bool binary = _ws.got_binary();
-        const std::string message = beast::buffers_to_string(_buffer.data());
+        std::string message = beast::buffers_to_string(_buffer.data());
         _buffer.consume(_buffer.size());
         if (open && !binary) {
-            RefusalLog::line(describe(), "dropped a text frame");
+            _owner->toGame([who = describe()] { RefusalLog::line(who, "dropped a text frame"); });
         } else if (open) {
-            _owner->handler.onMessage(shared_from_this(), message);
+            _owner->toGame([owner = _owner, self = shared_from_this(), message = std::move(message)] {
+                owner->handler.onMessage(self, message);
+            });
         }
         readNext();
     }
@@ -221,6 +267,7 @@ private:
     void abort(const char* reason) {
         _abortReason = reason;
         _state = State::Closing;
+        _open = false;
         closeSocket();
     }
 
@@ -254,7 +301,7 @@ private:
         }
         Log::line(_admitted ? "%s#%llu idle for too long" : "%s#%llu not logged in in time", name(),
                   static_cast<unsigned long long>(_id));
-        close();
+        closeHere();
     }
 
     void finish(const char* reason) {
@@ -264,12 +311,13 @@ private:
             reason = _abortReason;
         const bool wasOpen = _state != State::Handshaking;
         _state = State::Finished;
+        _open = false;
         _idleTimer.cancel();
         _owner->forget(_id);
         if (!wasOpen)
             return;
         Log::line("%s#%llu closed (%s)", name(), static_cast<unsigned long long>(_id), reason);
-        _owner->handler.onClose(shared_from_this());
+        _owner->toGame([owner = _owner, self = shared_from_this()] { owner->handler.onClose(self); });
     }
 
     const char* name() const { return _owner->settings.name.c_str(); }
@@ -283,6 +331,8 @@ private:
     std::string _address;
     std::string _peer;
     State _state = State::Handshaking;
+    // What the game reads of the state: open from the handshake until closing begins.
+    std::atomic<bool> _open{false};
     std::deque<std::string> _outbox;
     std::size_t _queuedBytes = 0;
     bool _writing = false;
@@ -316,26 +366,28 @@ bool Listener::Impl::start(std::string& error) {
         error = settings.name + " port " + std::to_string(settings.port) + ": " + code.message();
         return false;
     }
-    acceptNext();
+    boundPort = acceptor.local_endpoint(code).port();
+    asio::post(acceptor.get_executor(), [self = shared_from_this()] { self->acceptNext(); });
     return true;
 }
 
 void Listener::Impl::acceptNext() {
-    acceptor.async_accept([self = shared_from_this()](beast::error_code error, tcp::socket socket) {
-        if (self->stopping)
-            return;
-        if (error) {
-            self->pauseAccepting(error);
-            return;
-        }
-        if (self->acceptFailures != 0) {
-            Log::line("%s: accepting again after %zu failed attempt(s)", self->settings.name.c_str(),
-                      self->acceptFailures);
-            self->acceptFailures = 0;
-        }
-        self->take(std::move(socket));
-        self->acceptNext();
-    });
+    acceptor.async_accept(asio::make_strand(network),
+                          [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
+                              if (self->stopping)
+                                  return;
+                              if (error) {
+                                  self->pauseAccepting(error);
+                                  return;
+                              }
+                              if (self->acceptFailures != 0) {
+                                  Log::line("%s: accepting again after %zu failed attempt(s)",
+                                            self->settings.name.c_str(), self->acceptFailures);
+                                  self->acceptFailures = 0;
+                              }
+                              self->take(std::move(socket));
+                              self->acceptNext();
+                          });
 }
 
 void Listener::Impl::pauseAccepting(const beast::error_code& error) {
@@ -354,8 +406,10 @@ void Listener::Impl::take(tcp::socket socket) {
     beast::error_code error;
     const tcp::endpoint remote = socket.remote_endpoint(error);
     const std::string address = error ? "?" : remote.address().to_string();
+    std::unique_lock<std::mutex> lock(mutex);
     if (overLimits(address)) {
         noteRefusal(address);
+        lock.unlock();
         socket.close(error);
         return;
     }
@@ -363,6 +417,7 @@ void Listener::Impl::take(tcp::socket socket) {
     auto connection = std::make_shared<WebSocketConnection>(std::move(socket), id, shared_from_this());
     connections[id] = Entry{connection, address};
     ++perAddress[address];
+    lock.unlock();
     connection->start();
 }
 
@@ -387,6 +442,7 @@ void Listener::Impl::noteRefusal(const std::string& address) {
 }
 
 void Listener::Impl::forget(std::uint64_t id) {
+    std::lock_guard<std::mutex> lock(mutex);
     const auto found = connections.find(id);
     if (found == connections.end())
         return;
@@ -396,34 +452,44 @@ void Listener::Impl::forget(std::uint64_t id) {
     connections.erase(found);
 }
 
+std::size_t Listener::Impl::connectionCount() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return connections.size();
+}
+
 void Listener::Impl::stop() {
-    stopping = true;
-    beast::error_code ignored;
-    acceptor.close(ignored);
-    acceptPause.cancel();
-    auto open = connections;
-    for (auto& [id, entry] : open) {
-        if (auto connection = entry.connection.lock())
-            connection->close();
+    if (stopping.exchange(true))
+        return;
+    asio::post(acceptor.get_executor(), [self = shared_from_this()] {
+        beast::error_code ignored;
+        self->acceptor.close(ignored);
+        self->acceptPause.cancel();
+    });
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto& [id, entry] : connections) {
+            if (auto connection = entry.connection.lock())
+                open.push_back(std::move(connection));
+        }
     }
+    for (auto& connection : open)
+        connection->close();
 }
 
 // ---- listener ----
 
-Listener::Listener(asio::io_context& io, Settings settings, ConnectionHandler& handler)
-    : _impl(std::make_shared<Impl>(io, std::move(settings), handler)) {}
+Listener::Listener(asio::io_context& game, asio::io_context& network, Settings settings, ConnectionHandler& handler)
+    : _impl(std::make_shared<Impl>(game, network, std::move(settings), handler)) {}
 
 Listener::~Listener() { stop(); }
 
 bool Listener::start(std::string& error) { return _impl->start(error); }
 
-std::uint16_t Listener::port() const {
-    beast::error_code ignored;
-    return _impl->acceptor.local_endpoint(ignored).port();
-}
+std::uint16_t Listener::port() const { return _impl->boundPort; }
 
 void Listener::stop() { _impl->stop(); }
 
-std::size_t Listener::connectionCount() const { return _impl->connections.size(); }
+std::size_t Listener::connectionCount() const { return _impl->connectionCount(); }
 
 } // namespace server

@@ -15,6 +15,12 @@ class ConnectionHandler;
 
 // Accepts WebSocket connections on one address and port and reports them to a handler. All of
 // the server's Beast code lives behind this class, which keeps its slow compile in one file.
+//
+// Threads. Accepting, handshakes, framing, reading and writing run on `network`, which several
+// threads run: the acceptor and each connection on a strand of their own. What the handler hears
+// (open, message, close) is posted to `game`, the one thread of the game, in each connection's
+// order; what the game asks of a connection (send, close, admit) is posted to its strand. So the
+// services never see another thread, and a slow request never holds up another socket.
 class Listener {
 public:
     struct Settings {
@@ -33,7 +39,8 @@ public:
         std::size_t maxConnectionsPerAddress = 64;
     };
 
-    Listener(boost::asio::io_context& io, Settings settings, ConnectionHandler& handler);
+    Listener(boost::asio::io_context& game, boost::asio::io_context& network, Settings settings,
+             ConnectionHandler& handler);
     ~Listener();
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
@@ -42,9 +49,9 @@ public:
     bool start(std::string& error);
     // The bound port (the chosen one when 0 was asked for).
     std::uint16_t port() const;
-    // Stops accepting and closes every open connection.
+    // Stops accepting and closes every open connection (from any thread).
     void stop();
-    // Connections not yet closed, handshakes included.
+    // Connections not yet closed, handshakes included (from any thread).
     std::size_t connectionCount() const;
 
     class Impl;

@@ -59,7 +59,7 @@ void GateService::onMessage(const std::shared_ptr<Connection>& connection, std::
         return;
     }
     if (is(*packet, MessageId{ID1_CGA, ID2_C2GA_HEART_BEAT})) {
-        client->send(MessageId{ID1_CGA, ID2_GA2C_HEART_BEAT}, common::code::kNone);
+        client->sendAtOnce(MessageId{ID1_CGA, ID2_GA2C_HEART_BEAT}, common::code::kNone);
         return;
     }
     if (!_router.dispatch(*client, *packet))

@@ -9,12 +9,22 @@ namespace server {
 Client::Client(std::shared_ptr<Connection> connection) : _connection(std::move(connection)) {}
 
 void Client::send(MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body) const {
+    std::string packet = encode(id, code, body);
+    if (!packet.empty())
+        _connection->send(std::move(packet));
+}
+
+void Client::sendAtOnce(MessageId id, std::uint16_t code) const {
+    std::string packet = encode(id, code, nullptr);
+    if (!packet.empty())
+        _connection->sendAtOnce(std::move(packet));
+}
+
+std::string Client::encode(MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body) const {
     std::string packet = PacketCodec::encode(id.id1, id.id2, code, body);
-    if (packet.empty()) {
+    if (packet.empty())
         Log::line("%s: reply %u/%u does not fit in a packet", describe().c_str(), id.id1, id.id2);
-        return;
-    }
-    _connection->send(std::move(packet));
+    return packet;
 }
 
 void Client::close() const { _connection->close(); }

@@ -21,6 +21,8 @@ public:
     explicit Client(std::shared_ptr<Connection> connection);
 
     void send(MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body = nullptr) const;
+    // For a packet that carries nothing read from the database: it does not wait for a commit.
+    void sendAtOnce(MessageId id, std::uint16_t code) const;
     void close() const;
 
     std::int32_t uid() const { return _uid; }
@@ -29,6 +31,8 @@ public:
     std::string describe() const;
 
 private:
+    std::string encode(MessageId id, std::uint16_t code, const google::protobuf::MessageLite* body) const;
+
     std::shared_ptr<Connection> _connection;
     std::int32_t _uid = 0;
 };

@@ -15,10 +15,9 @@ namespace {
 
 constexpr int kStartTimeoutMs = 20000;
 
-std::vector<char*> argv(const std::vector<std::string>& arguments) {
+std::vector<char*> argv(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<char*> pointers;
-    static std::string program = LUMORA_SERVER_BINARY;
-    pointers.push_back(program.data());
+    pointers.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         pointers.push_back(const_cast<char*>(argument.c_str()));
     pointers.push_back(nullptr);
@@ -45,7 +44,8 @@ std::string readFirstLine(int fd) {
 
 } // namespace
 
-ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const std::string& logFile) {
+ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const std::string& logFile,
+                             const std::string& program) {
     int out[2];
     if (pipe(out) != 0)
         return;
@@ -54,7 +54,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const st
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    std::vector<char*> args = argv(arguments);
+    std::vector<char*> args = argv(program, arguments);
     const int spawned = posix_spawn(&_pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -105,7 +105,8 @@ int ServerProcess::runCommand(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> args = argv(arguments);
+    const std::string program = LUMORA_SERVER_BINARY;
+    std::vector<char*> args = argv(program, arguments);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -9,7 +9,8 @@
 class ServerProcess {
 public:
     // `logFile` receives the server's standard error.
-    ServerProcess(const std::vector<std::string>& arguments, const std::string& logFile);
+    ServerProcess(const std::vector<std::string>& arguments, const std::string& logFile,
+                  const std::string& program = LUMORA_SERVER_BINARY);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -19,13 +19,13 @@ void ServerTest::startServer(const std::vector<std::string>& extra) {
                  "--achievements", std::string(LUMORA_RES_ROOT) + "/Achievements.txt",
                  "--idle-timeout", "30"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    server = std::make_unique<ServerProcess>(arguments, (folder / "server.log").string());
+    server = std::make_unique<ServerProcess>(arguments, (folder / "server.log").string(), program);
     ASSERT_TRUE(server->started()) << "lumora-server did not start; see " << folder / "server.log";
 }
 
 void ServerTest::restartServer() {
     ASSERT_EQ(server->stop(), 0);
-    server = std::make_unique<ServerProcess>(arguments, (folder / "server.log").string());
+    server = std::make_unique<ServerProcess>(arguments, (folder / "server.log").string(), program);
     ASSERT_TRUE(server->started());
 }
 

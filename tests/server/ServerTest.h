@@ -57,5 +57,7 @@ protected:
     test_support::TemporaryFolder temporaryFolder{"lumora-server"};
     std::filesystem::path folder{temporaryFolder.path()};
     std::unique_ptr<ServerProcess> server;
+    // The program startServer runs, and the arguments it gave it.
+    std::string program = LUMORA_SERVER_BINARY;
     std::vector<std::string> arguments;
 };
