@@ -35,18 +35,20 @@ protected:
 
 // Level 1 without VIP earns 100 chips an hour; at 36000 times speed that is 1000 chips a second.
 TEST_F(EconomyTest, FreeChipsFillByTheHourUpToTheCapacityAndAreCollectedOnce) {
-    startServer({"--time-scale", "36000"});
+    // About 333 chips a second: a loaded machine has 1.8 s to log in and ask before the first
+    // reading reaches its bound.
+    startServer({"--time-scale", "12000"});
     Player ann = join("device-ann");
     const msg_g2c_get_free_chips early = freeChips(ann);
     EXPECT_EQ(early.capacity(), 888);
     EXPECT_LT(early.chips(), 600);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
     const msg_g2c_get_free_chips later = freeChips(ann);
-    EXPECT_GE(later.chips() - early.chips(), 250) << "about 300 chips in 0.3 s";
+    EXPECT_GE(later.chips() - early.chips(), 250) << "about 300 chips in 0.9 s";
     EXPECT_LE(later.chips() - early.chips(), 888);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     EXPECT_EQ(freeChips(ann).chips(), 888) << "the store stops at its capacity";
     ann.gate->clear();
     const ServerPacket collected = ask(ann, 3, 1, 12, nullptr, 2);
