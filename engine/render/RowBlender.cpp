@@ -245,10 +245,12 @@ ON_AVX2 inline void blend(const Lanes& source, uint32_t* destination) {
     store(destination, narrowLanes({overLane(source.low, under.low), overLane(source.high, under.high)}));
 }
 
-// The texels of pixels i to i + 7, by the ways TexelMix reads them.
+// The texels of pixels i to i + 7, by the ways TexelMix reads them; `stepDown` moves them to the
+// rows `pitch` texels below.
 struct Copied {
     const uint32_t* source;
     ON_AVX2 Lanes at(int i) const { return widen(load(source + i)); }
+    void stepDown(int pitch) { source += pitch; }
 };
 
 struct Mixed {
@@ -264,6 +266,11 @@ struct Mixed {
           keepAcross(_mm256_set1_epi16(static_cast<short>(256 - acrossWeight))),
           down(_mm256_set1_epi16(static_cast<short>(downWeight))),
           keepDown(_mm256_set1_epi16(static_cast<short>(256 - downWeight))) {}
+
+    void stepDown(int pitch) {
+        top += pitch;
+        bottom += pitch;
+    }
 
     ON_AVX2 Lanes acrossAt(const uint32_t* texels) const {
         const Lanes left = widen(load(texels));
@@ -290,8 +297,7 @@ struct DownOnly : Mixed {
 
 // FourPixels::run, eight at a time, over a run of at least eight pixels.
 template <class Texels>
-ON_AVX2 void run(const Texels& texels, const Color4B& colour, uint32_t* destination, int count) {
-    const Tint tint(colour);
+ON_AVX2 inline void run(const Texels& texels, const Tint& tint, uint32_t* destination, int count) {
     const bool ragged = count % 8 != 0;
     const int tail = count - 8;
     __m256i last = _mm256_setzero_si256();
@@ -301,6 +307,18 @@ ON_AVX2 void run(const Texels& texels, const Color4B& colour, uint32_t* destinat
         blend(tint.apply(texels.at(i)), destination + i);
     if (ragged)
         store(destination + tail, last);
+}
+
+// `rows` runs, each `sourcePitch` texels and `destinationPitch` pixels below the one before,
+// with the tint's lanes made once for all of them.
+template <class Texels>
+ON_AVX2 void runRows(Texels texels, int sourcePitch, const Color4B& colour, uint32_t* destination, int destinationPitch,
+                     int count, int rows) {
+    const Tint tint(colour);
+    for (int row = 0; row < rows; ++row, destination += destinationPitch) {
+        run(texels, tint, destination, count);
+        texels.stepDown(sourcePitch);
+    }
 }
 
 bool available() {
@@ -331,38 +349,49 @@ void RowBlender::blendOne(uint32_t source, uint32_t& destination) {
 }
 
 void RowBlender::copy(const uint32_t* source, uint32_t* destination, int count) const {
+    copyRows(source, 0, destination, 0, count, 1);
+}
+
+void RowBlender::copyRows(const uint32_t* source, int sourcePitch, uint32_t* destination, int destinationPitch,
+                          int count, int rows) const {
 #if defined(LUMORA_ROWS_OF_EIGHT)
     if (count >= 8 && eight::available()) {
-        eight::run(eight::Copied{source}, _tint, destination, count);
+        eight::runRows(eight::Copied{source}, sourcePitch, _tint, destination, destinationPitch, count, rows);
         return;
     }
 #endif
 #if defined(__SSE2__)
     if (count >= 4) {
-        FourPixels(_tint).run([&](int at) { return widen(load(source + at)); }, destination, count);
+        const FourPixels lanes(_tint);
+        for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch)
+            lanes.run([&](int at) { return widen(load(source + at)); }, destination, count);
         return;
     }
 #endif
-    for (int i = 0; i < count; ++i)
-        blendOne(tinted(source[i]), destination[i]);
-}
-
-void RowBlender::copyRows(const uint32_t* source, int sourcePitch, uint32_t* destination, int destinationPitch,
-                          int count, int rows) const {
-    for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch)
-        copy(source, destination, count);
+    for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch) {
+        for (int i = 0; i < count; ++i)
+            blendOne(tinted(source[i]), destination[i]);
+    }
 }
 
 void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down, uint32_t* destination,
                      int count) const {
+    mixRows(top, bottom, 0, across, down, destination, 0, count, 1);
+}
+
+void RowBlender::mixRows(const uint32_t* top, const uint32_t* bottom, int sourcePitch, uint32_t across, uint32_t down,
+                         uint32_t* destination, int destinationPitch, int count, int rows) const {
 #if defined(LUMORA_ROWS_OF_EIGHT)
     if (count >= 8 && eight::available()) {
         if (across == 0) {
-            eight::run(eight::DownOnly(top, bottom, across, down), _tint, destination, count);
+            eight::runRows(eight::DownOnly(top, bottom, across, down), sourcePitch, _tint, destination,
+                           destinationPitch, count, rows);
         } else if (down == 0) {
-            eight::run(eight::AcrossOnly(top, bottom, across, down), _tint, destination, count);
+            eight::runRows(eight::AcrossOnly(top, bottom, across, down), sourcePitch, _tint, destination,
+                           destinationPitch, count, rows);
         } else {
-            eight::run(eight::Both(top, bottom, across, down), _tint, destination, count);
+            eight::runRows(eight::Both(top, bottom, across, down), sourcePitch, _tint, destination, destinationPitch,
+                           count, rows);
         }
         return;
     }
@@ -370,21 +399,26 @@ void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t acros
 #if defined(__SSE2__)
     if (count >= 4) {
         const FourPixels lanes(_tint);
-        const TexelMix texels(top, bottom, across, down);
-        if (across == 0) {
-            lanes.run([&](int at) { return texels.downOnly(at); }, destination, count);
-        } else if (down == 0) {
-            lanes.run([&](int at) { return texels.acrossOnly(at); }, destination, count);
-        } else {
-            lanes.run([&](int at) { return texels.both(at); }, destination, count);
+        for (int row = 0; row < rows;
+             ++row, top += sourcePitch, bottom += sourcePitch, destination += destinationPitch) {
+            const TexelMix texels(top, bottom, across, down);
+            if (across == 0) {
+                lanes.run([&](int at) { return texels.downOnly(at); }, destination, count);
+            } else if (down == 0) {
+                lanes.run([&](int at) { return texels.acrossOnly(at); }, destination, count);
+            } else {
+                lanes.run([&](int at) { return texels.both(at); }, destination, count);
+            }
         }
         return;
     }
 #endif
-    for (int i = 0; i < count; ++i) {
-        const uint32_t texel = across == 0 ? PackedColor::mix(top[i], bottom[i], down)
-                                           : mixOne(top[i], top[i + 1], bottom[i], bottom[i + 1], across, down);
-        blendOne(tinted(texel), destination[i]);
+    for (int row = 0; row < rows; ++row, top += sourcePitch, bottom += sourcePitch, destination += destinationPitch) {
+        for (int i = 0; i < count; ++i) {
+            const uint32_t texel = across == 0 ? PackedColor::mix(top[i], bottom[i], down)
+                                               : mixOne(top[i], top[i + 1], bottom[i], bottom[i + 1], across, down);
+            blendOne(tinted(texel), destination[i]);
+        }
     }
 }
 
@@ -399,10 +433,25 @@ void RowBlender::spread(const uint32_t* top, const uint32_t* bottom, uint32_t do
 
 void RowBlender::mixRow(const uint32_t* top, const uint32_t* bottom, const Columns& columns, uint32_t down,
                         uint32_t* destination) const {
-    spread(top + columns.left, bottom + columns.left, down, destination, columns.before);
-    destination += columns.before;
-    mix(top + columns.first, bottom + columns.first, columns.across, down, destination, columns.count);
-    spread(top + columns.right, bottom + columns.right, down, destination + columns.count, columns.after);
+    mixColumnRows(top, bottom, 0, columns, down, destination, 0, 1);
+}
+
+void RowBlender::mixColumnRows(const uint32_t* top, const uint32_t* bottom, int sourcePitch, const Columns& columns,
+                               uint32_t down, uint32_t* destination, int destinationPitch, int rows) const {
+    // The edge columns and the mixed ones never share a pixel, so each goes as its own block.
+    const uint32_t* edgeTop = top;
+    const uint32_t* edgeBottom = bottom;
+    uint32_t* edgeRow = destination;
+    for (int row = 0; row < rows && (columns.before > 0 || columns.after > 0); ++row) {
+        spread(edgeTop + columns.left, edgeBottom + columns.left, down, edgeRow, columns.before);
+        spread(edgeTop + columns.right, edgeBottom + columns.right, down, edgeRow + columns.before + columns.count,
+               columns.after);
+        edgeTop += sourcePitch;
+        edgeBottom += sourcePitch;
+        edgeRow += destinationPitch;
+    }
+    mixRows(top + columns.first, bottom + columns.first, sourcePitch, columns.across, down,
+            destination + columns.before, destinationPitch, columns.count, rows);
 }
 
 } // namespace engine

@@ -38,11 +38,17 @@ public:
     // count + 1 texels of each row, or count when `across` is 0.
     void mix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down, uint32_t* destination,
              int count) const;
+    // The same for `rows` rows; `top` and `bottom` step down by `sourcePitch` texels a row.
+    void mixRows(const uint32_t* top, const uint32_t* bottom, int sourcePitch, uint32_t across, uint32_t down,
+                 uint32_t* destination, int destinationPitch, int count, int rows) const;
     // Every pixel from the one texel column: the mix of top[0] and bottom[0] by `down` / 256.
     void spread(const uint32_t* top, const uint32_t* bottom, uint32_t down, uint32_t* destination, int count) const;
     // A whole row read as `columns` says: spread, mix, spread.
     void mixRow(const uint32_t* top, const uint32_t* bottom, const Columns& columns, uint32_t down,
                 uint32_t* destination) const;
+    // The same for `rows` rows that all mix with the weight `down`, stepping as mixRows does.
+    void mixColumnRows(const uint32_t* top, const uint32_t* bottom, int sourcePitch, const Columns& columns,
+                       uint32_t down, uint32_t* destination, int destinationPitch, int rows) const;
 
 private:
     uint32_t tinted(uint32_t texel) const;

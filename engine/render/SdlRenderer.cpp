@@ -300,13 +300,40 @@ RowBlender::Columns columnsOf(const MappedRect& rect, const PixelBounds& texels)
     return columns;
 }
 
-void mixRow(PixelCanvas& canvas, const MappedRect& rect, const RowBlender::Columns& columns, int y,
-            const TextureSampler& sampler, const RowBlender& blender) {
-    const PixelBounds& texels = sampler.region();
+// The two rows of texels that row y of the picture mixes, and with which weight.
+TextureSampler::Axis rowsUnder(const MappedRect& rect, int y, const PixelBounds& texels) {
     const int64_t v = onNearCentre(toFixed(rect.fromPixels.apply({0.5f, static_cast<float>(y) + 0.5f}).y));
-    const TextureSampler::Axis down = TextureSampler::axis(v, texels.y0, texels.y1);
-    blender.mixRow(sampler.row(down.first), sampler.row(down.second), columns, down.weight,
-                   canvas.row(y) + rect.area.x0);
+    return TextureSampler::axis(v, texels.y0, texels.y1);
+}
+
+// Whether the row `rows` below the one that reads `first` reads the texel rows just as far
+// below, with the same weight: the blender then takes them in one go.
+bool continues(const TextureSampler::Axis& first, const TextureSampler::Axis& next, int rows) {
+    return next.first == first.first + rows && next.second == first.second + rows && next.weight == first.weight;
+}
+
+// Row by row as rowsUnder finds them, handing the blender each run of rows that step one texel
+// row at a time with one weight (all but the edge rows of most pictures), so that it sets up
+// its lanes once a run rather than once a row.
+void mixRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler& sampler) {
+    const RowBlender blender(sampler.tint());
+    const RowBlender::Columns columns = columnsOf(rect, sampler.region());
+    const PixelBounds& texels = sampler.region();
+    int y = rect.area.y0;
+    TextureSampler::Axis down = rowsUnder(rect, y, texels);
+    while (y < rect.area.y1) {
+        int rows = 1;
+        TextureSampler::Axis next = down;
+        for (; y + rows < rect.area.y1; ++rows) {
+            next = rowsUnder(rect, y + rows, texels);
+            if (!continues(down, next, rows))
+                break;
+        }
+        blender.mixColumnRows(sampler.row(down.first), sampler.row(down.second), sampler.pitch(), columns, down.weight,
+                              canvas.row(y) + rect.area.x0, canvas.width(), rows);
+        y += rows;
+        down = next;
+    }
 }
 
 // One texel a pixel along every row, each row starting at the same column, exactly as the walk
@@ -325,10 +352,7 @@ bool paintRows(PixelCanvas& canvas, const MappedRect& rect, const TextureSampler
     }
     if (!stepsOneTexelAPixel(rect.fromPixels))
         return false;
-    const RowBlender blender(sampler.tint());
-    const RowBlender::Columns columns = columnsOf(rect, sampler.region());
-    for (int y = rect.area.y0; y < rect.area.y1; ++y)
-        mixRow(canvas, rect, columns, y, sampler, blender);
+    mixRows(canvas, rect, sampler);
     return true;
 }
 

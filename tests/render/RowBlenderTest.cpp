@@ -83,4 +83,67 @@ INSTANTIATE_TEST_SUITE_P(TintsAndWeights, RowBlenderTest,
                                             ::testing::Values(Weights{77, 200}, Weights{0, 200}, Weights{77, 0},
                                                               Weights{0, 0})));
 
+// A block of rows gives what the same rows give one at a time: each row reads its own texels
+// and touches only its own pixels.
+class RowBlockTest : public ::testing::TestWithParam<std::tuple<Color4B, Weights>> {
+protected:
+    static constexpr int kLongest = 19;
+    static constexpr int kRows = 4;
+    static constexpr int kPitch = kLongest + 5;
+
+    RowBlockTest() {
+        std::mt19937 random(11);
+        for (int i = 0; i < kPitch * (kRows + 1); ++i) {
+            const auto a = static_cast<uint8_t>(random() % 3 == 0 ? 255 : random() % 256);
+            texels.push_back(PackedColor::premultiply(
+                {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), a}));
+        }
+        for (int i = 0; i < kPitch * kRows; ++i)
+            under.push_back(PackedColor::pack(random() % 256, random() % 256, random() % 256, 255));
+    }
+
+    std::vector<uint32_t> texels;
+    std::vector<uint32_t> under;
+};
+
+TEST_P(RowBlockTest, BlocksMatchRowByRow) {
+    const RowBlender blender(std::get<Color4B>(GetParam()));
+    const auto [across, down] = std::get<Weights>(GetParam());
+    const uint32_t* top = texels.data();
+    const uint32_t* bottom = texels.data() + kPitch;
+    for (int count = 1; count <= kLongest; ++count) {
+        std::vector<uint32_t> copied = under;
+        std::vector<uint32_t> mixed = under;
+        std::vector<uint32_t> columned = under;
+        blender.copyRows(top, kPitch, copied.data(), kPitch, count, kRows);
+        blender.mixRows(top, bottom, kPitch, across, down, mixed.data(), kPitch, count, kRows);
+        RowBlender::Columns columns;
+        columns.before = 2;
+        columns.count = count;
+        columns.after = 1;
+        columns.left = 0;
+        columns.first = 1;
+        columns.right = count + 1;
+        columns.across = across;
+        blender.mixColumnRows(top, bottom, kPitch, columns, down, columned.data(), kPitch, kRows);
+
+        std::vector<uint32_t> copiedOne = under;
+        std::vector<uint32_t> mixedOne = under;
+        std::vector<uint32_t> columnedOne = under;
+        for (int row = 0; row < kRows; ++row) {
+            const int at = row * kPitch;
+            blender.copy(top + at, copiedOne.data() + at, count);
+            blender.mix(top + at, bottom + at, across, down, mixedOne.data() + at, count);
+            blender.mixRow(top + at, bottom + at, columns, down, columnedOne.data() + at);
+        }
+        EXPECT_EQ(copied, copiedOne) << "copy " << count;
+        EXPECT_EQ(mixed, mixedOne) << "mix " << count;
+        EXPECT_EQ(columned, columnedOne) << "mix with edges " << count;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TintsAndWeights, RowBlockTest,
+                         ::testing::Combine(::testing::Values(Color4B{255, 255, 255, 255}, Color4B{200, 100, 50, 51}),
+                                            ::testing::Values(Weights{77, 200}, Weights{0, 200}, Weights{77, 0})));
+
 } // namespace
