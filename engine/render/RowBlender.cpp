@@ -374,11 +374,6 @@ void RowBlender::copyRows(const uint32_t* source, int sourcePitch, uint32_t* des
     }
 }
 
-void RowBlender::mix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down, uint32_t* destination,
-                     int count) const {
-    mixRows(top, bottom, 0, across, down, destination, 0, count, 1);
-}
-
 void RowBlender::mixRows(const uint32_t* top, const uint32_t* bottom, int sourcePitch, uint32_t across, uint32_t down,
                          uint32_t* destination, int destinationPitch, int count, int rows) const {
 #if defined(LUMORA_ROWS_OF_EIGHT)
@@ -429,11 +424,6 @@ void RowBlender::spread(const uint32_t* top, const uint32_t* bottom, uint32_t do
     const uint32_t texel = tinted(PackedColor::mix(*top, *bottom, down));
     for (int i = 0; i < count; ++i)
         blendOne(texel, destination[i]);
-}
-
-void RowBlender::mixRow(const uint32_t* top, const uint32_t* bottom, const Columns& columns, uint32_t down,
-                        uint32_t* destination) const {
-    mixColumnRows(top, bottom, 0, columns, down, destination, 0, 1);
 }
 
 void RowBlender::mixColumnRows(const uint32_t* top, const uint32_t* bottom, int sourcePitch, const Columns& columns,

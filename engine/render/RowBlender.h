@@ -33,20 +33,16 @@ public:
     // The same for `rows` rows, each `pitch` texels or pixels below the one before.
     void copyRows(const uint32_t* source, int sourcePitch, uint32_t* destination, int destinationPitch, int count,
                   int rows) const;
-    // The same with each source texel a bilinear mix: between columns i and i + 1 by
-    // `across` / 256, then between the `top` and `bottom` rows by `down` / 256. Reads
-    // count + 1 texels of each row, or count when `across` is 0.
-    void mix(const uint32_t* top, const uint32_t* bottom, uint32_t across, uint32_t down, uint32_t* destination,
-             int count) const;
-    // The same for `rows` rows; `top` and `bottom` step down by `sourcePitch` texels a row.
+    // The same for `rows` rows with each source texel a bilinear mix: between columns i and
+    // i + 1 by `across` / 256, then between the `top` and `bottom` rows by `down` / 256. Reads
+    // count + 1 texels of each row, or count when `across` is 0; `top` and `bottom` step down by
+    // `sourcePitch` texels a row.
     void mixRows(const uint32_t* top, const uint32_t* bottom, int sourcePitch, uint32_t across, uint32_t down,
                  uint32_t* destination, int destinationPitch, int count, int rows) const;
     // Every pixel from the one texel column: the mix of top[0] and bottom[0] by `down` / 256.
     void spread(const uint32_t* top, const uint32_t* bottom, uint32_t down, uint32_t* destination, int count) const;
-    // A whole row read as `columns` says: spread, mix, spread.
-    void mixRow(const uint32_t* top, const uint32_t* bottom, const Columns& columns, uint32_t down,
-                uint32_t* destination) const;
-    // The same for `rows` rows that all mix with the weight `down`, stepping as mixRows does.
+    // Whole rows read as `columns` says (spread, mix, spread), `rows` of them that all mix with
+    // the weight `down`, stepping as mixRows does.
     void mixColumnRows(const uint32_t* top, const uint32_t* bottom, int sourcePitch, const Columns& columns,
                        uint32_t down, uint32_t* destination, int destinationPitch, int rows) const;
 

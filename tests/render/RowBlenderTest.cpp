@@ -60,7 +60,7 @@ TEST_P(RowBlenderTest, RowsMatchTheSamplerPixelByPixel) {
         std::vector<uint32_t> mixed = under;
         std::vector<uint32_t> spread = under;
         blender.copy(sampler.row(0), copied.data(), count);
-        blender.mix(sampler.row(0), sampler.row(1), across, down, mixed.data(), count);
+        blender.mixRows(sampler.row(0), sampler.row(1), 0, across, down, mixed.data(), 0, count, 1);
         blender.spread(sampler.row(0) + 3, sampler.row(1) + 3, down, spread.data(), count);
         const int64_t v = kOne / 2 + (kOne * down >> 8);
         for (int i = 0; i < count; ++i) {
@@ -133,8 +133,8 @@ TEST_P(RowBlockTest, BlocksMatchRowByRow) {
         for (int row = 0; row < kRows; ++row) {
             const int at = row * kPitch;
             blender.copy(top + at, copiedOne.data() + at, count);
-            blender.mix(top + at, bottom + at, across, down, mixedOne.data() + at, count);
-            blender.mixRow(top + at, bottom + at, columns, down, columnedOne.data() + at);
+            blender.mixRows(top + at, bottom + at, 0, across, down, mixedOne.data() + at, 0, count, 1);
+            blender.mixColumnRows(top + at, bottom + at, 0, columns, down, columnedOne.data() + at, 0, 1);
         }
         EXPECT_EQ(copied, copiedOne) << "copy " << count;
         EXPECT_EQ(mixed, mixedOne) << "mix " << count;
