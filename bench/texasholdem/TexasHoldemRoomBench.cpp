@@ -47,7 +47,7 @@ void seatEveryone(SceneTexasHoldem& room) {
         join.set_seat(seat);
         join.set_lv(3);
         join.set_exp(0);
-        room.onMsgPlayerJoin(Packet(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, join).head());
+        room.onMsgPlayerJoin(Packet(ID1_CG_ROOM, ID2_G2C_ROOM_PLAYER_JOIN, join).head(), join);
     }
 }
 
