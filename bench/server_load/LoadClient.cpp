@@ -2,14 +2,10 @@
 #include "LoadClient.h"
 
 #include "PB/message.pb.h"
-#include "server/net/PacketCodec.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
-using tcp = asio::ip::tcp;
 
 namespace {
 
@@ -24,117 +20,37 @@ LoadClient::LoadClient(asio::io_context& io, Settings settings, LoadReport& repo
 
 // ---- connections ----
 
-// Connections live as long as the client, so no pending operation outlives its stream.
-void LoadClient::open(std::unique_ptr<Connection>& connection, std::uint16_t port, Request first) {
-    connection = std::make_unique<Connection>(_io);
-    Connection* opened = connection.get();
-    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
-    beast::get_lowest_layer(opened->stream)
-        .async_connect(endpoint, [self = shared_from_this(), opened, port, first](beast::error_code error) {
-            if (error) {
-                self->fail("connect: " + error.message());
-                return;
-            }
-            opened->stream.async_handshake("127.0.0.1:" + std::to_string(port), "/",
-                                           [self, opened, first](beast::error_code error) {
-                                               if (error) {
-                                                   self->fail("handshake: " + error.message());
-                                                   return;
-                                               }
-                                               opened->stream.binary(true);
-                                               self->readNext(*opened);
-                                               self->sendFirstRequest(first);
-                                           });
-        });
-}
-
-void LoadClient::send(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
+void LoadClient::send(BenchConnection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
                       const google::protobuf::MessageLite* body, Request request) {
     _pending[request] = std::chrono::steady_clock::now();
-    write(connection, id1, id2, code, body);
-}
-
-void LoadClient::write(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-                       const google::protobuf::MessageLite* body) {
-    connection.outbox.push_back(server::PacketCodec::encode(id1, id2, code, body));
-    writeNext(connection);
-}
-
-void LoadClient::writeNext(Connection& connection) {
-    if (connection.writing || connection.outbox.empty() || _stage == Stage::Done)
-        return;
-    connection.writing = true;
-    connection.stream.async_write(asio::buffer(connection.outbox.front()),
-                                  [self = shared_from_this(), &connection](beast::error_code error, std::size_t) {
-                                      connection.writing = false;
-                                      if (error) {
-                                          self->fail("write: " + error.message());
-                                          return;
-                                      }
-                                      connection.outbox.pop_front();
-                                      self->writeNext(connection);
-                                  });
-}
-
-void LoadClient::readNext(Connection& connection) {
-    connection.stream.async_read(
-        connection.buffer, [self = shared_from_this(), &connection](beast::error_code error, std::size_t) {
-            const bool isLogin = &connection == self->_login.get();
-            if (error) {
-                if (self->_stage != Stage::Done && !(isLogin && self->_stage != Stage::LoggingIn))
-                    self->fail("connection lost: " + error.message());
-                return;
-            }
-            const std::string bytes = beast::buffers_to_string(connection.buffer.data());
-            connection.buffer.consume(connection.buffer.size());
-            self->onPacket(connection, bytes);
-            self->readNext(connection);
-        });
-}
-
-void LoadClient::onPacket(Connection& connection, const std::string& bytes) {
-    const std::optional<server::Packet> packet = server::PacketCodec::decode(bytes);
-    if (!packet) {
-        fail("malformed packet from the server");
-        return;
-    }
-    if (&connection == _login.get()) {
-        onLoginReply(packet->code, packet->body);
-        return;
-    }
-    onGateReply(packet->id1, packet->id2, packet->code, packet->body);
+    connection.write(id1, id2, code, body);
 }
 
 // ---- the login steps ----
 
 void LoadClient::start() {
     _started = std::chrono::steady_clock::now();
-    open(_login, _settings.loginPort, Request::Login);
+    _login = BenchConnection::open(_io, _settings.loginPort,
+                                   BenchConnection::Handlers::of(shared_from_this(), &LoadClient::sendLogin,
+                                                                 &LoadClient::onLoginReply, &LoadClient::fail));
     _ticker.expires_after(kTick);
-    _ticker.async_wait([self = shared_from_this()](beast::error_code error) {
+    _ticker.async_wait([self = shared_from_this()](boost::system::error_code error) {
         if (!error)
             self->tick();
     });
 }
 
-void LoadClient::sendFirstRequest(Request request) {
-    if (request == Request::Login) {
-        msg_c2l_login login;
-        login.set_device_id(_settings.deviceId);
-        login.set_version(1);
-        send(*_login, 1, 1, 0, &login, Request::Login);
-        return;
-    }
-    msg_c2ga_login login;
-    login.set_uid(_uid);
-    login.set_sessionkey(_sessionKey);
-    send(*_gate, 2, 1, 0, &login, Request::GateLogin);
+void LoadClient::sendLogin() {
+    msg_c2l_login login;
+    login.set_device_id(_settings.deviceId);
+    login.set_version(1);
+    send(*_login, 1, 1, 0, &login, Request::Login);
 }
 
-void LoadClient::onLoginReply(std::uint16_t code, const std::string& body) {
+void LoadClient::onLoginReply(const server::Packet& packet) {
     msg_l2c_login reply;
-    if (code != 2 || !reply.ParseFromString(body)) {
-        fail("login refused with code " + std::to_string(code));
+    if (packet.code != 2 || !reply.ParseFromString(packet.body)) {
+        fail("login refused with code " + std::to_string(packet.code));
         return;
     }
     _pending.erase(Request::Login);
@@ -142,16 +58,25 @@ void LoadClient::onLoginReply(std::uint16_t code, const std::string& body) {
     _sessionKey = reply.sessionkey();
     _gatePort = static_cast<std::uint16_t>(reply.serverport());
     _stage = Stage::EnteringGate;
-    _login->stream.async_close(beast::websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {});
-    open(_gate, _gatePort, Request::GateLogin);
+    _login->close();
+    _gate = BenchConnection::open(_io, _gatePort,
+                                  BenchConnection::Handlers::of(shared_from_this(), &LoadClient::sendGateLogin,
+                                                                &LoadClient::onGateReply, &LoadClient::fail));
+}
+
+void LoadClient::sendGateLogin() {
+    msg_c2ga_login login;
+    login.set_uid(_uid);
+    login.set_sessionkey(_sessionKey);
+    send(*_gate, 2, 1, 0, &login, Request::GateLogin);
 }
 
 // ---- playing ----
 
-void LoadClient::onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t code, const std::string& body) {
-    const std::uint32_t key = (static_cast<std::uint32_t>(id1) << 16) | id2;
-    switch (key) {
-    case (2u << 16) | 2: {
+void LoadClient::onGateReply(const server::Packet& packet) {
+    const std::uint16_t code = packet.code;
+    switch (server::packetKey(packet.id1, packet.id2)) {
+    case server::packetKey(2, 2): {
         if (code != 8) {
             fail("gate refused with code " + std::to_string(code));
             return;
@@ -174,27 +99,27 @@ void LoadClient::onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t
         _nextUserInfo = now + std::chrono::milliseconds(3000 + _random() % 6000);
         return;
     }
-    case (2u << 16) | 4: answered(Request::Heartbeat, &_report.heartbeat); return;
-    case (4u << 16) | 4:
+    case server::packetKey(2, 4): answered(Request::Heartbeat, &_report.heartbeat); return;
+    case server::packetKey(4, 4):
         if (code != 0)
             fail("user info refused with code " + std::to_string(code));
         answered(Request::UserInfo, &_report.userInfo);
         return;
-    case (3u << 16) | 6:
+    case server::packetKey(3, 6):
         if (code != 20) {
             fail("room entry refused with code " + std::to_string(code));
             return;
         }
         answered(Request::EnterRoom, &_report.enterRoom);
-        write(*_gate, 7, 1, 0, nullptr);
+        _gate->write(7, 1, 0);
         return;
-    case (7u << 16) | 5: {
+    case server::packetKey(7, 5): {
         msg_g2c_room_chat line;
-        if (line.ParseFromString(body) && line.uid() == _uid && line.msg() == _lastChat)
+        if (line.ParseFromString(packet.body) && line.uid() == _uid && line.msg() == _lastChat)
             answered(Request::Chat, &_report.chat);
         return;
     }
-    case (7u << 16) | 7:
+    case server::packetKey(7, 7):
         answered(Request::Leave, nullptr);
         finish();
         return;
@@ -235,7 +160,7 @@ void LoadClient::tick() {
         }
     }
     _ticker.expires_after(kTick);
-    _ticker.async_wait([self = shared_from_this()](beast::error_code error) {
+    _ticker.async_wait([self = shared_from_this()](boost::system::error_code error) {
         if (!error)
             self->tick();
     });
@@ -268,10 +193,8 @@ void LoadClient::finish() {
     _stage = Stage::Done;
     ++_report.finished;
     _ticker.cancel();
-    for (Connection* connection : {_login.get(), _gate.get()}) {
-        if (!connection)
-            continue;
-        beast::error_code ignored;
-        beast::get_lowest_layer(connection->stream).socket().close(ignored);
+    for (BenchConnection* connection : {_login.get(), _gate.get()}) {
+        if (connection)
+            connection->drop();
     }
 }
