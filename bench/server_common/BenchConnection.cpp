@@ -12,8 +12,8 @@ namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
 
 struct BenchConnection::Stream {
-    explicit Stream(asio::io_context& io) : socket(io) {}
-    beast::websocket::stream<beast::tcp_stream> socket;
+    explicit Stream(asio::io_context& io) : websocket(io) {}
+    beast::websocket::stream<beast::tcp_stream> websocket;
     beast::flat_buffer buffer;
 };
 
@@ -31,23 +31,27 @@ std::shared_ptr<BenchConnection> BenchConnection::open(asio::io_context& io, std
 // Every pending operation holds the connection, so none outlives its stream.
 void BenchConnection::connect(std::uint16_t port) {
     const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
-    beast::get_lowest_layer(_stream->socket)
+    beast::get_lowest_layer(_stream->websocket)
         .async_connect(endpoint, [self = shared_from_this(), port](beast::error_code error) {
             if (error) {
                 self->_handlers.failed("connect: " + error.message());
                 return;
             }
-            self->_stream->socket.async_handshake("127.0.0.1:" + std::to_string(port), "/",
-                                                  [self](beast::error_code error) {
-                                                      if (error) {
-                                                          self->_handlers.failed("handshake: " + error.message());
-                                                          return;
-                                                      }
-                                                      self->_stream->socket.binary(true);
-                                                      self->readNext();
-                                                      self->_handlers.ready();
-                                                  });
+            self->handshake(port);
         });
+}
+
+void BenchConnection::handshake(std::uint16_t port) {
+    _stream->websocket.async_handshake("127.0.0.1:" + std::to_string(port), "/",
+                                       [self = shared_from_this()](beast::error_code error) {
+                                           if (error) {
+                                               self->_handlers.failed("handshake: " + error.message());
+                                               return;
+                                           }
+                                           self->_stream->websocket.binary(true);
+                                           self->readNext();
+                                           self->_handlers.ready();
+                                       });
 }
 
 void BenchConnection::write(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
@@ -60,20 +64,20 @@ void BenchConnection::writeNext() {
     if (_writing || _outbox.empty() || _dropped)
         return;
     _writing = true;
-    _stream->socket.async_write(asio::buffer(_outbox.front()),
-                                [self = shared_from_this()](beast::error_code error, std::size_t) {
-                                    self->_writing = false;
-                                    if (error) {
-                                        self->_handlers.failed("write: " + error.message());
-                                        return;
-                                    }
-                                    self->_outbox.pop_front();
-                                    self->writeNext();
-                                });
+    _stream->websocket.async_write(asio::buffer(_outbox.front()),
+                                   [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                       self->_writing = false;
+                                       if (error) {
+                                           self->_handlers.failed("write: " + error.message());
+                                           return;
+                                       }
+                                       self->_outbox.pop_front();
+                                       self->writeNext();
+                                   });
 }
 
 void BenchConnection::readNext() {
-    _stream->socket.async_read(_stream->buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
+    _stream->websocket.async_read(_stream->buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
         if (error) {
             if (!self->_closing && !self->_dropped)
                 self->_handlers.failed("connection lost: " + error.message());
@@ -99,12 +103,12 @@ void BenchConnection::close() {
     if (_closing || _dropped)
         return;
     _closing = true;
-    _stream->socket.async_close(beast::websocket::close_code::normal,
-                                [self = shared_from_this()](beast::error_code) {});
+    _stream->websocket.async_close(beast::websocket::close_code::normal,
+                                   [self = shared_from_this()](beast::error_code) {});
 }
 
 void BenchConnection::drop() {
     _dropped = true;
     beast::error_code ignored;
-    beast::get_lowest_layer(_stream->socket).socket().close(ignored);
+    beast::get_lowest_layer(_stream->websocket).socket().close(ignored);
 }

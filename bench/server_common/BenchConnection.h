@@ -26,13 +26,6 @@ public:
         // Connect, handshake, write or read failed, or a packet did not decode; the read loop
         // ends on it. Not called for the end of a connection closed from this side.
         std::function<void(const std::string&)> failed;
-
-        // Handlers that call `owner`'s methods for as long as it lives; the connection keeps
-        // no hold on its owner, which owns it.
-        template <class Owner>
-        static Handlers of(const std::shared_ptr<Owner>& owner, void (Owner::*onReady)(),
-                           void (Owner::*onPacket)(const server::Packet&),
-                           void (Owner::*onFailure)(const std::string&));
     };
 
     static std::shared_ptr<BenchConnection> open(boost::asio::io_context& io, std::uint16_t port, Handlers handlers);
@@ -50,6 +43,7 @@ private:
 
     BenchConnection(boost::asio::io_context& io, Handlers handlers);
     void connect(std::uint16_t port);
+    void handshake(std::uint16_t port);
     void writeNext();
     void readNext();
     void onMessage();
@@ -61,22 +55,3 @@ private:
     bool _closing = false;
     bool _dropped = false;
 };
-
-template <class Owner>
-BenchConnection::Handlers BenchConnection::Handlers::of(const std::shared_ptr<Owner>& owner, void (Owner::*onReady)(),
-                                                        void (Owner::*onPacket)(const server::Packet&),
-                                                        void (Owner::*onFailure)(const std::string&)) {
-    const std::weak_ptr<Owner> weak = owner;
-    return {[weak, onReady] {
-                if (const auto self = weak.lock())
-                    (self.get()->*onReady)();
-            },
-            [weak, onPacket](const server::Packet& packet) {
-                if (const auto self = weak.lock())
-                    (self.get()->*onPacket)(packet);
-            },
-            [weak, onFailure](const std::string& what) {
-                if (const auto self = weak.lock())
-                    (self.get()->*onFailure)(what);
-            }};
-}

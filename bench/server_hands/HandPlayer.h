@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BenchConnection.h"
+#include "BenchLogin.h"
 
 #include <chrono>
 #include <cstdint>
@@ -29,9 +29,8 @@ public:
 private:
     enum class Stage { LoggingIn, EnteringGate, Seating, Seated, Dealing, Drawing, Done };
 
-    void sendLogin();
-    void onLoginReply(const server::Packet& packet);
-    void sendGateLogin();
+    void onDeviceAccepted();
+    void onLoggedIn();
     void onGatePacket(const server::Packet& packet);
     void deal();
     void fail(const std::string& what);
@@ -39,10 +38,7 @@ private:
     boost::asio::io_context& _io;
     Settings _settings;
     Stage _stage = Stage::LoggingIn;
-    std::shared_ptr<BenchConnection> _login;
-    std::shared_ptr<BenchConnection> _gate;
-    std::int32_t _uid = 0;
-    std::string _sessionKey;
+    std::shared_ptr<BenchLogin> _session;
     std::chrono::steady_clock::time_point _end;
     int _hands = 0;
 };

@@ -1,5 +1,7 @@
-// Sections: connections, the login steps, playing, bookkeeping.
+// Sections: the gate, the login steps, playing, bookkeeping.
 #include "LoadClient.h"
+
+#include "WeakCallback.h"
 
 #include "PB/message.pb.h"
 
@@ -18,87 +20,64 @@ constexpr auto kHeartbeatEvery = std::chrono::seconds(10);
 LoadClient::LoadClient(asio::io_context& io, Settings settings, LoadReport& report)
     : _io(io), _settings(std::move(settings)), _report(report), _random(_settings.seed), _ticker(io) {}
 
-// ---- connections ----
+// ---- the gate ----
 
-void LoadClient::send(BenchConnection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
+void LoadClient::send(std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
                       const google::protobuf::MessageLite* body, Request request) {
     _pending[request] = std::chrono::steady_clock::now();
-    connection.write(id1, id2, code, body);
+    _session->gate().write(id1, id2, code, body);
 }
 
 // ---- the login steps ----
 
 void LoadClient::start() {
     _started = std::chrono::steady_clock::now();
-    _login = BenchConnection::open(_io, _settings.loginPort,
-                                   BenchConnection::Handlers::of(shared_from_this(), &LoadClient::sendLogin,
-                                                                 &LoadClient::onLoginReply, &LoadClient::fail));
+    const std::shared_ptr<LoadClient> self = shared_from_this();
+    _session = BenchLogin::start(_io, _settings.loginPort, _settings.deviceId,
+                                 {weakCallback(self, &LoadClient::onLoginSent),
+                                  weakCallback(self, &LoadClient::onDeviceAccepted),
+                                  weakCallback(self, &LoadClient::onLoggedIn),
+                                  weakCallback(self, &LoadClient::onGateReply), weakCallback(self, &LoadClient::fail)});
     _ticker.expires_after(kTick);
-    _ticker.async_wait([self = shared_from_this()](boost::system::error_code error) {
+    _ticker.async_wait([self](boost::system::error_code error) {
         if (!error)
             self->tick();
     });
 }
 
-void LoadClient::sendLogin() {
-    msg_c2l_login login;
-    login.set_device_id(_settings.deviceId);
-    login.set_version(1);
-    send(*_login, 1, 1, 0, &login, Request::Login);
+void LoadClient::onLoginSent(BenchLogin::Step step) {
+    _pending[step == BenchLogin::Step::Device ? Request::Login : Request::GateLogin] = std::chrono::steady_clock::now();
 }
 
-void LoadClient::onLoginReply(const server::Packet& packet) {
-    msg_l2c_login reply;
-    if (packet.code != 2 || !reply.ParseFromString(packet.body)) {
-        fail("login refused with code " + std::to_string(packet.code));
-        return;
-    }
+void LoadClient::onDeviceAccepted() {
     _pending.erase(Request::Login);
-    _uid = reply.uid();
-    _sessionKey = reply.sessionkey();
-    _gatePort = static_cast<std::uint16_t>(reply.serverport());
     _stage = Stage::EnteringGate;
-    _login->close();
-    _gate = BenchConnection::open(_io, _gatePort,
-                                  BenchConnection::Handlers::of(shared_from_this(), &LoadClient::sendGateLogin,
-                                                                &LoadClient::onGateReply, &LoadClient::fail));
-}
-
-void LoadClient::sendGateLogin() {
-    msg_c2ga_login login;
-    login.set_uid(_uid);
-    login.set_sessionkey(_sessionKey);
-    send(*_gate, 2, 1, 0, &login, Request::GateLogin);
 }
 
 // ---- playing ----
 
+void LoadClient::onLoggedIn() {
+    answered(Request::GateLogin, nullptr);
+    _report.login.add(std::chrono::steady_clock::now() - _started);
+    _report.lastLogin = std::max(_report.lastLogin, std::chrono::steady_clock::now());
+    _stage = Stage::Playing;
+    msg_c2g_get_user_info info;
+    info.set_uid(_session->uid());
+    send(4, 3, 0, &info, Request::UserInfo);
+    msg_c2g_enter_room_req enter;
+    enter.set_game(_settings.game);
+    enter.set_roomsubtype(1);
+    enter.set_roomlv(1);
+    send(3, 5, 19, &enter, Request::EnterRoom);
+    const auto now = std::chrono::steady_clock::now();
+    _nextHeartbeat = now + kHeartbeatEvery;
+    _nextChat = now + std::chrono::milliseconds(1000 + _random() % 3000);
+    _nextUserInfo = now + std::chrono::milliseconds(3000 + _random() % 6000);
+}
+
 void LoadClient::onGateReply(const server::Packet& packet) {
     const std::uint16_t code = packet.code;
     switch (server::packetKey(packet.id1, packet.id2)) {
-    case server::packetKey(2, 2): {
-        if (code != 8) {
-            fail("gate refused with code " + std::to_string(code));
-            return;
-        }
-        answered(Request::GateLogin, nullptr);
-        _report.login.add(std::chrono::steady_clock::now() - _started);
-        _report.lastLogin = std::max(_report.lastLogin, std::chrono::steady_clock::now());
-        _stage = Stage::Playing;
-        msg_c2g_get_user_info info;
-        info.set_uid(_uid);
-        send(*_gate, 4, 3, 0, &info, Request::UserInfo);
-        msg_c2g_enter_room_req enter;
-        enter.set_game(_settings.game);
-        enter.set_roomsubtype(1);
-        enter.set_roomlv(1);
-        send(*_gate, 3, 5, 19, &enter, Request::EnterRoom);
-        const auto now = std::chrono::steady_clock::now();
-        _nextHeartbeat = now + kHeartbeatEvery;
-        _nextChat = now + std::chrono::milliseconds(1000 + _random() % 3000);
-        _nextUserInfo = now + std::chrono::milliseconds(3000 + _random() % 6000);
-        return;
-    }
     case server::packetKey(2, 4): answered(Request::Heartbeat, &_report.heartbeat); return;
     case server::packetKey(4, 4):
         if (code != 0)
@@ -111,11 +90,11 @@ void LoadClient::onGateReply(const server::Packet& packet) {
             return;
         }
         answered(Request::EnterRoom, &_report.enterRoom);
-        _gate->write(7, 1, 0);
+        _session->gate().write(7, 1, 0);
         return;
     case server::packetKey(7, 5): {
         msg_g2c_room_chat line;
-        if (line.ParseFromString(packet.body) && line.uid() == _uid && line.msg() == _lastChat)
+        if (line.ParseFromString(packet.body) && line.uid() == _session->uid() && line.msg() == _lastChat)
             answered(Request::Chat, &_report.chat);
         return;
     }
@@ -139,23 +118,23 @@ void LoadClient::tick() {
     }
     if (_stage == Stage::Playing && now >= _settings.end) {
         _stage = Stage::Leaving;
-        send(*_gate, 7, 6, 0, nullptr, Request::Leave);
+        send(7, 6, 0, nullptr, Request::Leave);
     } else if (_stage == Stage::Playing) {
         if (now >= _nextHeartbeat && !_pending.count(Request::Heartbeat)) {
-            send(*_gate, 2, 3, 0, nullptr, Request::Heartbeat);
+            send(2, 3, 0, nullptr, Request::Heartbeat);
             _nextHeartbeat += kHeartbeatEvery;
         }
         if (now >= _nextChat && !_pending.count(Request::Chat) && !_pending.count(Request::EnterRoom)) {
             msg_c2g_room_chat line;
-            _lastChat = "line " + std::to_string(++_chats) + " from " + std::to_string(_uid);
+            _lastChat = "line " + std::to_string(++_chats) + " from " + std::to_string(_session->uid());
             line.set_msg(_lastChat);
-            send(*_gate, 7, 4, 0, &line, Request::Chat);
+            send(7, 4, 0, &line, Request::Chat);
             _nextChat = now + std::chrono::milliseconds(2000 + _random() % 2000);
         }
         if (now >= _nextUserInfo && !_pending.count(Request::UserInfo)) {
             msg_c2g_get_user_info info;
-            info.set_uid(_uid);
-            send(*_gate, 4, 3, 0, &info, Request::UserInfo);
+            info.set_uid(_session->uid());
+            send(4, 3, 0, &info, Request::UserInfo);
             _nextUserInfo = now + std::chrono::milliseconds(5000 + _random() % 4000);
         }
     }
@@ -193,8 +172,6 @@ void LoadClient::finish() {
     _stage = Stage::Done;
     ++_report.finished;
     _ticker.cancel();
-    for (BenchConnection* connection : {_login.get(), _gate.get()}) {
-        if (connection)
-            connection->drop();
-    }
+    if (_session)
+        _session->drop();
 }

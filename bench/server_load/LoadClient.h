@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BenchConnection.h"
+#include "BenchLogin.h"
 #include "LoadReport.h"
 
 #include <boost/asio/steady_timer.hpp>
@@ -33,12 +33,12 @@ private:
     enum class Stage { LoggingIn, EnteringGate, Playing, Leaving, Done };
     enum class Request { Login, GateLogin, UserInfo, EnterRoom, Heartbeat, Chat, Leave };
 
-    // A request whose reply is timed; a packet that has none goes straight to the connection.
-    void send(BenchConnection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-              const google::protobuf::MessageLite* body, Request request);
-    void sendLogin();
-    void onLoginReply(const server::Packet& packet);
-    void sendGateLogin();
+    // A request on the gate whose reply is timed; a packet that has none goes straight to the gate.
+    void send(std::uint16_t id1, std::uint16_t id2, std::uint16_t code, const google::protobuf::MessageLite* body,
+              Request request);
+    void onLoginSent(BenchLogin::Step step);
+    void onDeviceAccepted();
+    void onLoggedIn();
     void onGateReply(const server::Packet& packet);
     void tick();
     void answered(Request request, LatencyStats* stats);
@@ -50,17 +50,13 @@ private:
     LoadReport& _report;
     std::mt19937 _random;
     Stage _stage = Stage::LoggingIn;
-    std::shared_ptr<BenchConnection> _login;
-    std::shared_ptr<BenchConnection> _gate;
+    std::shared_ptr<BenchLogin> _session;
     boost::asio::steady_timer _ticker;
     std::chrono::steady_clock::time_point _started;
     std::map<Request, std::chrono::steady_clock::time_point> _pending;
     std::chrono::steady_clock::time_point _nextHeartbeat;
     std::chrono::steady_clock::time_point _nextChat;
     std::chrono::steady_clock::time_point _nextUserInfo;
-    std::int32_t _uid = 0;
-    std::string _sessionKey;
-    std::uint16_t _gatePort = 0;
     std::string _lastChat;
     int _chats = 0;
 };
