@@ -1,16 +1,12 @@
 #pragma once
 
+#include "BenchLogin.h"
 #include "LoadReport.h"
 
-#include <google/protobuf/message_lite.h>
-
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <random>
@@ -34,30 +30,16 @@ public:
     bool done() const { return _stage == Stage::Done; }
 
 private:
-    using Stream = boost::beast::websocket::stream<boost::beast::tcp_stream>;
     enum class Stage { LoggingIn, EnteringGate, Playing, Leaving, Done };
     enum class Request { Login, GateLogin, UserInfo, EnterRoom, Heartbeat, Chat, Leave };
 
-    struct Connection {
-        explicit Connection(boost::asio::io_context& io) : stream(io) {}
-        Stream stream;
-        boost::beast::flat_buffer buffer;
-        std::deque<std::string> outbox;
-        bool writing = false;
-    };
-
-    void open(std::unique_ptr<Connection>& connection, std::uint16_t port, Request first);
-    // A request whose reply is timed; write() sends a packet that has none.
-    void send(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-              const google::protobuf::MessageLite* body, Request request);
-    void write(Connection& connection, std::uint16_t id1, std::uint16_t id2, std::uint16_t code,
-               const google::protobuf::MessageLite* body);
-    void writeNext(Connection& connection);
-    void readNext(Connection& connection);
-    void onPacket(Connection& connection, const std::string& bytes);
-    void onLoginReply(std::uint16_t code, const std::string& body);
-    void onGateReply(std::uint16_t id1, std::uint16_t id2, std::uint16_t code, const std::string& body);
-    void sendFirstRequest(Request request);
+    // A request on the gate whose reply is timed; a packet that has none goes straight to the gate.
+    void send(std::uint16_t id1, std::uint16_t id2, std::uint16_t code, const google::protobuf::MessageLite* body,
+              Request request);
+    void onLoginSent(BenchLogin::Step step);
+    void onDeviceAccepted();
+    void onLoggedIn();
+    void onGateReply(const server::Packet& packet);
     void tick();
     void answered(Request request, LatencyStats* stats);
     void fail(const std::string& what);
@@ -68,17 +50,13 @@ private:
     LoadReport& _report;
     std::mt19937 _random;
     Stage _stage = Stage::LoggingIn;
-    std::unique_ptr<Connection> _login;
-    std::unique_ptr<Connection> _gate;
+    std::shared_ptr<BenchLogin> _session;
     boost::asio::steady_timer _ticker;
     std::chrono::steady_clock::time_point _started;
     std::map<Request, std::chrono::steady_clock::time_point> _pending;
     std::chrono::steady_clock::time_point _nextHeartbeat;
     std::chrono::steady_clock::time_point _nextChat;
     std::chrono::steady_clock::time_point _nextUserInfo;
-    std::int32_t _uid = 0;
-    std::string _sessionKey;
-    std::uint16_t _gatePort = 0;
     std::string _lastChat;
     int _chats = 0;
 };
