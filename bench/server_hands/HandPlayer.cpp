@@ -67,6 +67,7 @@ void HandPlayer::onGatePacket(const server::Packet& packet) {
             return;
         if (std::chrono::steady_clock::now() >= _end) {
             _stage = Stage::Done;
+            _settings.finished();
             return;
         }
         ++_hands;

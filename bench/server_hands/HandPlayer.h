@@ -17,6 +17,8 @@ public:
         std::string deviceId;
         std::int64_t bet = 0;
         std::function<void()> seated;
+        // The first result after the end of play: this player's count is final.
+        std::function<void()> finished;
         std::function<void(const std::string&)> failed;
     };
 

@@ -57,6 +57,7 @@ double playHands(const Options& options, int count, const std::filesystem::path&
     boost::asio::io_context io;
     std::vector<std::shared_ptr<HandPlayer>> players;
     int seated = 0;
+    int finished = 0;
     std::string failure;
     std::chrono::steady_clock::time_point begin;
     const auto window =
@@ -73,6 +74,11 @@ double playHands(const Options& options, int count, const std::filesystem::path&
             for (auto& player : players)
                 player->play(begin + window);
         };
+        // Once every count is final nothing is left to wait for.
+        settings.finished = [&] {
+            if (++finished == count)
+                io.stop();
+        };
         settings.failed = [&](const std::string& what) {
             if (failure.empty())
                 failure = what;
@@ -83,7 +89,7 @@ double playHands(const Options& options, int count, const std::filesystem::path&
     }
     io.run_until(std::chrono::steady_clock::now() + std::chrono::seconds(30) + window);
     const bool stopped = server.stop();
-    if (!failure.empty() || seated < count || !stopped) {
+    if (!failure.empty() || finished < count || !stopped) {
         std::fprintf(stderr, "server_hands: %s\n", failure.empty() ? "the run did not finish" : failure.c_str());
         return -1;
     }
