@@ -4,12 +4,12 @@
 // counters whose texts change every frame, in software and on the GPU path, where texts are
 // drawn from glyphs rasterised once.
 
+#include "GlBench.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/LayerColor.h"
-#include "engine/render/EglSurfacelessContext.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testing/HeadlessHost.h"
@@ -136,14 +136,7 @@ void BM_CountingLabels(benchmark::State& state) {
 BENCHMARK(BM_CountingLabels)->Unit(benchmark::kMillisecond);
 
 void BM_CountingLabelsGl(benchmark::State& state) {
-    std::string error;
-    auto context = EglSurfacelessContext::create(error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    GlRenderer renderer;
-    countFrames(state, renderer, [] { glFinish(); });
+    withGlRenderer(state, [&](GlRenderer& renderer) { countFrames(state, renderer, [] { glFinish(); }); });
 }
 BENCHMARK(BM_CountingLabelsGl)->Unit(benchmark::kMillisecond);
 

@@ -5,12 +5,12 @@
 // the GPU path through a windowless EGL context (Mesa's software GL where there is no graphics
 // chip), waiting for the GPU to finish every frame.
 
+#include "GlBench.h"
 #include "engine/2d/Sprite.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
-#include "engine/render/EglSurfacelessContext.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/testing/HeadlessHost.h"
@@ -74,14 +74,7 @@ void BM_MovingSpritesFrame(benchmark::State& state) {
 BENCHMARK(BM_MovingSpritesFrame)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_MovingSpritesFrameGl(benchmark::State& state) {
-    std::string error;
-    auto context = EglSurfacelessContext::create(error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    GlRenderer renderer;
-    runFrames(state, renderer, [] { glFinish(); });
+    withGlRenderer(state, [&](GlRenderer& renderer) { runFrames(state, renderer, [] { glFinish(); }); });
 }
 BENCHMARK(BM_MovingSpritesFrameGl)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
