@@ -50,4 +50,17 @@ void BM_FrameWithIdleNodes(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithIdleNodes)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A screen torn down: every target's actions stopped at once.
+void BM_StoppingEveryAction(benchmark::State& state) {
+    HeadlessHost host;
+    int calls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.run(sceneOf(static_cast<int>(state.range(0)), true, calls));
+        state.ResumeTiming();
+        host.director().getActionManager().removeAllActions();
+    }
+}
+BENCHMARK(BM_StoppingEveryAction)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace

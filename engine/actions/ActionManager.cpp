@@ -154,18 +154,22 @@ void ActionManager::dropFinishedEntries() {
     if (!_somethingRemoved)
         return;
     _somethingRemoved = false;
+    // One pass that keeps the order: thousands of targets finishing at once (a screen torn
+    // down) must not cost a shift of the list for each.
     std::vector<std::unique_ptr<Entry>> emptied;
-    for (size_t i = 0; i < _entries.size();) {
-        auto& actions = _entries[i]->actions;
-        std::erase_if(actions, [](const Running& r) { return r.removed; });
-        if (!actions.empty()) {
-            ++i;
-            continue;
+    size_t kept = 0;
+    for (auto& entry : _entries) {
+        std::erase_if(entry->actions, [](const Running& r) { return r.removed; });
+        if (entry->actions.empty()) {
+            _byTarget.erase(entry->target.get());
+            emptied.push_back(std::move(entry));
+        } else if (&entry != &_entries[kept]) {
+            _entries[kept++] = std::move(entry);
+        } else {
+            ++kept;
         }
-        _byTarget.erase(_entries[i]->target.get());
-        emptied.push_back(std::move(_entries[i]));
-        _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    _entries.resize(kept);
     // Releasing a target may destroy it, and its destructor calls back into this manager;
     // by now the manager no longer knows the target.
     emptied.clear();
