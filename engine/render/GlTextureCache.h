@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/2d/Texture2D.h"
+#include "engine/render/RecentTextureCache.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace engine {
 
@@ -29,19 +28,13 @@ public:
 
     // Null when the picture cannot be decoded.
     const Entry* textureFor(Texture2D& texture);
-    // Starts a frame and deletes the textures not drawn in the last kFramesKept frames.
+    // Starts a frame and deletes the textures not drawn lately.
     void beginFrame();
 
 private:
-    static constexpr uint64_t kFramesKept = 120;
-    struct Slot {
-        RefPtr<Texture2D> texture; // keeps the key's address from being reused
-        Entry entry;
-        uint64_t lastUsed = 0;
-    };
+    static void deleteTexture(const Entry& entry);
 
-    std::unordered_map<const Texture2D*, Slot> _slots;
-    uint64_t _frame = 0;
+    RecentTextureCache<Entry> _textures;
 };
 
 } // namespace engine

@@ -6,9 +6,7 @@
 
 namespace engine {
 
-namespace {
-
-PremultipliedCache::Image premultiplied(const PixelView& view) {
+PremultipliedCache::Image PremultipliedCache::premultiplied(const PixelView& view) {
     PremultipliedCache::Image image;
     image.width = view.width;
     image.height = view.height;
@@ -26,26 +24,12 @@ PremultipliedCache::Image premultiplied(const PixelView& view) {
     return image;
 }
 
-} // namespace
-
 const PremultipliedCache::Image* PremultipliedCache::imageFor(Texture2D& texture) {
-    if (auto found = _entries.find(&texture); found != _entries.end()) {
-        found->second.lastUsed = _frame;
-        return &found->second.image;
-    }
-    const PixelView view = texture.getPixels();
-    if (!view.data || view.width <= 0 || view.height <= 0)
-        return nullptr;
-    Entry& entry = _entries[&texture];
-    entry.texture = RefPtr<Texture2D>(&texture);
-    entry.image = premultiplied(view);
-    entry.lastUsed = _frame;
-    return &entry.image;
+    return _images.valueFor(texture, &PremultipliedCache::premultiplied);
 }
 
 void PremultipliedCache::beginFrame() {
-    ++_frame;
-    std::erase_if(_entries, [&](const auto& item) { return item.second.lastUsed + kFramesKept < _frame; });
+    _images.beginFrame([](const Image&) {});
 }
 
 } // namespace engine

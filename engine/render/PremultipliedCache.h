@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/2d/Texture2D.h"
+#include "engine/render/RecentTextureCache.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -20,21 +19,16 @@ public:
         bool opaque = false; // every texel has full alpha
     };
 
+    // The premultiplied copy of a picture's texels.
+    static Image premultiplied(const PixelView& view);
+
     // Null when the picture cannot be decoded.
     const Image* imageFor(Texture2D& texture);
-    // Starts a frame and drops the copies not drawn in the last kFramesKept frames.
+    // Starts a frame and drops the copies not drawn lately.
     void beginFrame();
 
 private:
-    static constexpr uint64_t kFramesKept = 120;
-    struct Entry {
-        RefPtr<Texture2D> texture; // keeps the key's address from being reused
-        Image image;
-        uint64_t lastUsed = 0;
-    };
-
-    std::unordered_map<const Texture2D*, Entry> _entries;
-    uint64_t _frame = 0;
+    RecentTextureCache<Image> _images;
 };
 
 } // namespace engine
