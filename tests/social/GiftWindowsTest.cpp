@@ -32,6 +32,17 @@ protected:
                 return view;
         return nullptr;
     }
+    // A rose handed over by "Giver" (the other player) to `to`.
+    static msg_g2c_give_gift_res roseFromGiver(std::int32_t to) {
+        msg_g2c_give_gift_res gift;
+        gift.set_frompid(kOther);
+        gift.set_frompface(4);
+        gift.set_frompnick("Giver");
+        gift.set_frompsex(2);
+        gift.set_giftid(kRose);
+        gift.set_topid(to);
+        return gift;
+    }
     void select(std::int32_t id) {
         GiftItemView* view = item(id);
         ASSERT_TRUE(view) << id;
@@ -160,13 +171,7 @@ TEST_F(GiftWindowsTest, GivingToATableOfFourChecksFourTimesThePrice) {
 }
 
 TEST_F(GiftWindowsTest, AReceivedGiftSlidesInAndListsInTheOwnGiftTab) {
-    msg_g2c_give_gift_res gift;
-    gift.set_frompid(kOther);
-    gift.set_frompface(4);
-    gift.set_frompnick("Giver");
-    gift.set_frompsex(2);
-    gift.set_giftid(kRose);
-    gift.set_topid(999);
+    msg_g2c_give_gift_res gift = roseFromGiver(999);
     fromServer(ID1_CG, ID2_G2C_GIVE_GIFT_RES, common::code::kGiftHandedOver, &gift);
     EXPECT_EQ(ReceivedGiftWindow::existing(), nullptr) << "a gift for someone else";
 
@@ -209,13 +214,7 @@ TEST_F(GiftWindowsTest, ATouchedBannerGoesAtOnceSoThatTheProfileClosesAndTheScre
         touched += type == engine::ui::Widget::TouchEventType::ENDED;
     });
     scene->addChild(behind);
-    msg_g2c_give_gift_res gift;
-    gift.set_frompid(kOther);
-    gift.set_frompface(4);
-    gift.set_frompnick("Giver");
-    gift.set_frompsex(2);
-    gift.set_giftid(kRose);
-    gift.set_topid(kMe);
+    const msg_g2c_give_gift_res gift = roseFromGiver(kMe);
     fromServer(ID1_CG, ID2_G2C_GIVE_GIFT_RES, common::code::kGiftHandedOver, &gift);
     host.advance(1.5);
 
